@@ -1,0 +1,93 @@
+#include "input/InputDetector.h"
+
+#include "core/EventsManager.h"
+#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
+
+namespace brimful {
+
+InputDetector::InputDetector() { m_Results.reserve(50); }
+
+void InputDetector::Describe(FieldVisitor& v) {
+    v.Visit("m_TapObject", m_TapObject);
+    v.Visit("m_DetectInput", m_DetectInput);
+}
+
+void InputDetector::OnFirstActivated() {
+    if (m_TapObject) m_TapObject->SetActive(false);
+    EventsManager& bus = *EventsManager::Instance;
+    bus.LevelWon().Subscribe(this, &InputDetector::OnLevelWon);
+    bus.LevelLost().Subscribe(this, &InputDetector::OnLevelLost);
+    bus.GoNextLevel().Subscribe(this, &InputDetector::OnGoNextLevel);
+    bus.LevelRestart().Subscribe(this, &InputDetector::OnLevelRestart);
+    bus.StopShootingCannon().Subscribe(this, &InputDetector::OnStopShootingCannon);
+    bus.StartShootingCannon().Subscribe(this, &InputDetector::OnStartShootingCannon);
+    m_Subscribed = true;
+}
+
+void InputDetector::OnDestroyed() {
+    if (!m_Subscribed || EventsManager::Instance == nullptr) return;
+    EventsManager& bus = *EventsManager::Instance;
+    bus.LevelWon().Unsubscribe(this, &InputDetector::OnLevelWon);
+    bus.LevelLost().Unsubscribe(this, &InputDetector::OnLevelLost);
+    bus.GoNextLevel().Unsubscribe(this, &InputDetector::OnGoNextLevel);
+    bus.LevelRestart().Unsubscribe(this, &InputDetector::OnLevelRestart);
+    bus.StopShootingCannon().Unsubscribe(this, &InputDetector::OnStopShootingCannon);
+    bus.StartShootingCannon().Unsubscribe(this, &InputDetector::OnStartShootingCannon);
+}
+
+void InputDetector::OnFrame() {
+    if (!m_DetectInput) return;
+    const TouchSource& touches = GetEngine().Touches();
+    if (touches.TouchCount() == 0) return;
+    const Touch& touch = touches.GetTouch(0);
+    HandleTouch({touch.position.x, touch.position.y, 0}, touch.phase);
+}
+
+void InputDetector::HandleTouch(Vec3 posTouch, TouchPhase touchPhase) {
+    EventsManager& bus = *EventsManager::Instance;
+    switch (touchPhase) {
+    case TouchPhase::Began:
+        if (IsPointerOverUIObject(posTouch.XY())) return;
+        if (m_IsFirstGameInput) {
+            bus.OnGameStarted();
+            m_IsFirstGameInput = false;
+        }
+        bus.OnInputBegan(posTouch);
+        break;
+    case TouchPhase::Moved: bus.OnInputContinued(posTouch); break;
+    case TouchPhase::Stationary: bus.OnInputStationary(posTouch); break;
+    case TouchPhase::Ended: bus.OnInputEnd(posTouch); break;
+    case TouchPhase::Cancelled: break;
+    }
+}
+
+bool InputDetector::IsPointerOverUIObject(Vec2 pos) {
+    m_Results.clear();
+    m_EventDataCurrentPosition.position = pos;
+    GetScene().Get<UiCanvas>().Raycast(m_EventDataCurrentPosition.position, m_Results);
+    for (const UiElement* element : m_Results)
+        if (element->Node().Layer() == SceneNode::kUiLayer) return true;
+    return false;
+}
+
+void InputDetector::OnLevelWon(int, int) { m_DetectInput = false; }
+void InputDetector::OnLevelLost() {}
+void InputDetector::OnLevelRestart() {
+    m_DetectInput = true;
+    m_IsFirstGameInput = true;
+}
+void InputDetector::OnGoNextLevel() {
+    m_DetectInput = true;
+    m_IsFirstGameInput = true;
+}
+void InputDetector::OnStartShootingCannon() {
+    if (!m_IsFirstGameInput) return;
+    m_IsFirstGameInput = false;
+    EventsManager::Instance->OnGameStarted();
+}
+void InputDetector::OnStopShootingCannon() {}
+
+} // namespace brimful

@@ -1,0 +1,34 @@
+#include "platform/Engine.h"
+
+#include "platform/input/TouchSource.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+Engine::Engine() = default;
+
+Engine::~Engine() {
+    m_NextScene.reset();
+    m_Scene.reset();
+}
+
+void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
+    if (m_InFrame) {
+        m_NextScene = std::move(scene);
+        return;
+    }
+    m_Scene.reset();
+    m_Scene = std::move(scene);
+    if (m_Scene) m_Scene->Start();
+}
+
+void Engine::Frame(float realSeconds) {
+    if (m_Touches) m_Touches->BeginFrame();
+    m_Time.BeginFrame(realSeconds);
+    m_InFrame = true;
+    if (m_Scene) m_Scene->Frame();
+    m_InFrame = false;
+    if (m_NextScene) ReplaceScene(std::move(m_NextScene));
+}
+
+} // namespace brimful

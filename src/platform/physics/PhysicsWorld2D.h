@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/Vec.h"
+#include "platform/scene/SceneSystem.h"
+
+class b2World;
+class b2Body;
+
+namespace brimful {
+
+class Scene;
+class Shape2D;
+class Body2D;
+
+// The scene's 2D physics world on Box2D. Each fixed step advances the world once, then delivers the
+// trigger contacts that began during the step, in the order they began, to the components on both
+// nodes (skipping nodes that were deactivated or recycled meanwhile).
+class PhysicsWorld2D : public SceneSystem {
+public:
+    static constexpr Vec2 kDefaultGravity{0.0f, -12.0f};
+
+    explicit PhysicsWorld2D(Scene& scene);
+    ~PhysicsWorld2D() override;
+
+    Vec2 Gravity() const;
+    void SetGravity(Vec2 gravity);
+    void FixedStep(float stepSeconds) override;
+    // Only the Box2D step, for measuring the engine's own overhead against it.
+    void StepWorldOnly(float stepSeconds);
+
+    b2World& World();
+    Scene& GetScene() const { return m_Scene; }
+
+    // Used by shapes and bodies.
+    void QueueTriggerBegan(Shape2D& a, Shape2D& b);
+    void RegisterStaticHost(Shape2D& shape);
+    void UnregisterStaticHost(Shape2D& shape);
+
+private:
+    struct Impl;
+    Scene& m_Scene;
+    std::unique_ptr<Impl> m_Impl;
+};
+
+} // namespace brimful

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Vec.h"
+#include "platform/scene/SceneSystem.h"
+
+namespace brimful {
+
+class Scene;
+
+// The scene's main camera: orthographic, looking along +z from its position. Screen positions are
+// pixels with the origin at the bottom-left corner.
+class Camera : public SceneSystem {
+public:
+    explicit Camera(Scene&) {}
+
+    void SetScreenSize(Vec2Int pixels) { m_Screen = pixels; }
+    Vec2Int ScreenSize() const { return m_Screen; }
+    // Half the visible height in world units.
+    void SetOrthographicSize(float halfHeight) { m_HalfHeight = halfHeight; }
+    float OrthographicSize() const { return m_HalfHeight; }
+    void SetPosition(Vec3 p) { m_Position = p; }
+    Vec3 Position() const { return m_Position; }
+    float Aspect() const { return m_Screen.y > 0 ? static_cast<float>(m_Screen.x) / m_Screen.y : 1.0f; }
+
+    // The world point under a screen point at the given depth from the camera (z of the input).
+    Vec3 ScreenToWorld(Vec3 screen) const {
+        const float unitsPerPixel = m_Screen.y > 0 ? 2.0f * m_HalfHeight / m_Screen.y : 0.0f;
+        return {m_Position.x + (screen.x - m_Screen.x * 0.5f) * unitsPerPixel,
+                m_Position.y + (screen.y - m_Screen.y * 0.5f) * unitsPerPixel, m_Position.z + screen.z};
+    }
+    Vec3 WorldToScreen(Vec3 world) const {
+        const float pixelsPerUnit = m_HalfHeight > 0 ? m_Screen.y / (2.0f * m_HalfHeight) : 0.0f;
+        return {(world.x - m_Position.x) * pixelsPerUnit + m_Screen.x * 0.5f,
+                (world.y - m_Position.y) * pixelsPerUnit + m_Screen.y * 0.5f, world.z - m_Position.z};
+    }
+
+private:
+    Vec2Int m_Screen{1080, 1920};
+    float m_HalfHeight = 8.0f;
+    Vec3 m_Position{0, 0, -10};
+};
+
+} // namespace brimful

@@ -1,0 +1,62 @@
+#include "platform/scene/Component.h"
+
+#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+Scene& Component::GetScene() const { return m_Node->GetScene(); }
+Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
+const GameTime& Component::Time() const { return GetEngine().Time(); }
+
+bool Component::IsActiveAndEnabled() const { return m_Enabled && !m_Destroyed && m_Node->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled == m_Enabled || m_Destroyed) return;
+    m_Enabled = enabled;
+    Scene& scene = GetScene();
+    if (!scene.IsStarted() || !m_Node->ActiveInHierarchy()) return;
+    if (enabled) {
+        scene.RunCreated(*this);
+        if (m_Enabled && !m_Destroyed) scene.RunEnabled(*this);
+    } else {
+        scene.RunDisabled(*this);
+    }
+}
+
+void Component::Destroy() {
+    if (m_Destroyed) return;
+    GetScene().DestroyComponent(*this);
+}
+
+void Component::StartRoutine(RoutineRunner::Body body) { GetScene().Routines().Start(this, body, Time()); }
+
+void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+
+namespace {
+class OperationFinder : public FieldVisitor {
+public:
+    explicit OperationFinder(std::string_view name) : m_Name(name) {}
+    void Operation(std::string_view name, Delegate<void()> call) override {
+        if (name == m_Name && !m_Found) m_Found = call;
+    }
+    Delegate<void()> Found() const { return m_Found; }
+
+private:
+    std::string_view m_Name;
+    Delegate<void()> m_Found;
+};
+} // namespace
+
+Delegate<void()> Component::FindOperation(std::string_view operation) {
+    OperationFinder finder(operation);
+    Describe(finder);
+    return finder.Found();
+}
+
+void Component::InvokeLater(std::string_view operation, float gameSeconds) {
+    const Delegate<void()> call = FindOperation(operation);
+    if (call) GetScene().Routines().CallLater(this, call, gameSeconds, Time());
+}
+
+} // namespace brimful
