@@ -1,0 +1,188 @@
+#include "content/ContentLoader.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "content/ComponentRegistry.h"
+#include "content/JsonFieldBinder.h"
+#include "content/NodeBuilder.h"
+#include "platform/Engine.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/physics/PhysicsWorld2D.h"
+#include "platform/render/AssetLibrary.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiCanvas.h"
+
+namespace brimful {
+
+using nlohmann::json;
+
+ContentLoader::ContentLoader(const ComponentRegistry& registry, std::string contentRoot)
+    : m_Registry(registry), m_Root(std::move(contentRoot)) {}
+
+std::shared_ptr<const json> ContentLoader::ReadJson(const std::string& file, ContentReport& report) {
+    std::ifstream in(m_Root + "/" + file, std::ios::binary);
+    if (!in) {
+        report.Add(file, "", "cannot read the file");
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return std::make_shared<const json>(json::parse(text.str()));
+    } catch (const json::parse_error& e) {
+        report.Add(file, "", std::string("not valid JSON: ") + e.what());
+    }
+    return nullptr;
+}
+
+namespace {
+
+void ReadAssets(const json& assets, const std::string& file, AssetLibrary& library,
+                const ContentLoader::ClipMaker& makeClip, ContentReport& report) {
+    if (!assets.is_object()) {
+        report.Add(file, "/assets", "expected an object");
+        return;
+    }
+    static const std::set<std::string> kKeys{"materials", "sprites", "sounds"};
+    for (const auto& [key, value] : assets.items())
+        if (!kKeys.count(key)) report.Add(file, "/assets/" + key, "unknown asset kind");
+    if (auto it = assets.find("materials"); it != assets.end()) {
+        if (!it->is_array()) report.Add(file, "/assets/materials", "expected an array");
+        else
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const json& m = (*it)[i];
+                const std::string at = "/assets/materials/" + std::to_string(i);
+                if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
+                    report.Add(file, at, "expected an object with a string \"name\"");
+                    continue;
+                }
+                ColorRgba color{1, 1, 1, 1};
+                if (m.contains("color") && !JsonFieldBinder::ReadColor(m["color"], color))
+                    report.Add(file, at + "/color", "expected a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"");
+                RenderMaterial& mat = library.AddMaterial(m["name"].get<std::string>(), color);
+                if (m.contains("texture") && m["texture"].is_string()) mat.SetTexture(m["texture"].get<std::string>());
+            }
+    }
+    if (auto it = assets.find("sprites"); it != assets.end()) {
+        if (!it->is_array()) report.Add(file, "/assets/sprites", "expected an array of names");
+        else
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                if (!(*it)[i].is_string()) report.Add(file, "/assets/sprites/" + std::to_string(i), "expected a name");
+                else library.AddSprite((*it)[i].get<std::string>());
+            }
+    }
+    if (auto it = assets.find("sounds"); it != assets.end()) {
+        if (!it->is_array()) report.Add(file, "/assets/sounds", "expected an array");
+        else
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const json& s = (*it)[i];
+                const std::string at = "/assets/sounds/" + std::to_string(i);
+                if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+                    report.Add(file, at, "expected an object with a string \"name\"");
+                    continue;
+                }
+                const std::string name = s["name"].get<std::string>();
+                const json recipe = s.value("recipe", json::object());
+                std::unique_ptr<SoundClip> clip = makeClip ? makeClip(name, recipe) : nullptr;
+                if (!clip) clip = std::make_unique<SoundClip>(name, std::vector<float>{});
+                library.AddClip(std::move(clip));
+            }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::string& file, ContentReport& report) {
+    ContentReport faults;
+    auto doc = ReadJson(file, faults);
+    if (!doc) {
+        report.Merge(faults);
+        return nullptr;
+    }
+    const json& root = *doc;
+    if (!root.is_object()) {
+        faults.Add(file, "", "expected a scene object");
+        report.Merge(faults);
+        return nullptr;
+    }
+    static const std::set<std::string> kKeys{"name", "note", "camera", "physics", "canvas", "assets", "templates", "nodes"};
+    for (const auto& [key, value] : root.items())
+        if (!kKeys.count(key)) faults.Add(file, "/" + key, "unknown scene key");
+
+    auto scene = std::make_unique<Scene>(engine, root.value("name", file));
+    AssetLibrary& assets = scene->Get<AssetLibrary>();
+    if (root.contains("assets")) ReadAssets(root["assets"], file, assets, m_ClipMaker, faults);
+
+    if (auto it = root.find("camera"); it != root.end()) {
+        Camera& camera = scene->Get<Camera>();
+        float size = camera.OrthographicSize();
+        if (it->contains("size") && !(JsonFieldBinder::ReadFloat((*it)["size"], size) && size > 0))
+            faults.Add(file, "/camera/size", "expected a number > 0");
+        camera.SetOrthographicSize(size);
+        Vec3 position = camera.Position();
+        if (it->contains("position") && !JsonFieldBinder::ReadVec3((*it)["position"], position))
+            faults.Add(file, "/camera/position", "expected [x, y, z]");
+        camera.SetPosition(position);
+    }
+    if (auto it = root.find("physics"); it != root.end()) {
+        Vec2 gravity = PhysicsWorld2D::kDefaultGravity;
+        if (it->contains("gravity") && !JsonFieldBinder::ReadVec2((*it)["gravity"], gravity))
+            faults.Add(file, "/physics/gravity", "expected [x, y]");
+        scene->Get<PhysicsWorld2D>().SetGravity(gravity);
+        float step = engine.Time().FixedDeltaTime();
+        if (it->contains("fixedStep") && !(JsonFieldBinder::ReadFloat((*it)["fixedStep"], step) && step > 0))
+            faults.Add(file, "/physics/fixedStep", "expected a number > 0");
+        engine.Time().SetFixedDeltaTime(step);
+    }
+    if (auto it = root.find("canvas"); it != root.end()) {
+        Vec2 reference = scene->Get<UiCanvas>().ReferenceResolution();
+        if (it->contains("reference") && !JsonFieldBinder::ReadVec2((*it)["reference"], reference))
+            faults.Add(file, "/canvas/reference", "expected [width, height]");
+        scene->Get<UiCanvas>().SetReferenceResolution(reference);
+    }
+
+    auto include = [this](const std::string& f, ContentReport& r) { return ReadJson(f, r); };
+    if (auto it = root.find("templates"); it != root.end()) {
+        if (!it->is_array()) faults.Add(file, "/templates", "expected an array");
+        else
+            for (std::size_t i = 0; i < it->size(); ++i) {
+                const json& t = (*it)[i];
+                const std::string at = "/templates/" + std::to_string(i);
+                if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("node")) {
+                    faults.Add(file, at, "expected {\"name\": ..., \"node\": {...}}");
+                    continue;
+                }
+                auto prefab = std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
+                                                           at + "/node", m_Registry, assets, include);
+                assets.AddPrefab(std::move(prefab));
+            }
+        // Each template is built once aside, so a bad template refuses the file now, not during play.
+        Scene scratch(engine, "template-check");
+        for (std::size_t i = 0; i < it->size() && it->is_array(); ++i) {
+            const json& t = (*it)[i];
+            if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
+            if (auto* prefab = dynamic_cast<JsonPrefab*>(assets.FindPrefab(t["name"].get<std::string>())))
+                prefab->Check(scratch, faults);
+        }
+    }
+
+    NodeBuilder builder(m_Registry, *scene, faults, include);
+    if (auto it = root.find("nodes"); it != root.end()) {
+        if (!it->is_array()) faults.Add(file, "/nodes", "expected an array of nodes");
+        else
+            for (std::size_t i = 0; i < it->size(); ++i)
+                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false);
+    }
+    builder.BindAll(assets);
+    if (faults.Ok() && m_Rules) m_Rules(*scene, faults);
+    if (!faults.Ok()) {
+        report.Merge(faults);
+        return nullptr;
+    }
+    return scene;
+}
+
+} // namespace brimful

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentReport.h"
+
+namespace brimful {
+
+class Engine;
+class Scene;
+class SceneNode;
+class ComponentRegistry;
+class AssetLibrary;
+class SoundClip;
+
+// Reads scene files (JSON under content/) into scenes. A file is checked whole before anything of
+// it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
+class ContentLoader {
+public:
+    // Checks that need the game's own types (limits of configured values), run on a built scene.
+    using Rules = std::function<void(Scene&, ContentReport&)>;
+    // Makes a sound clip from its recipe.
+    using ClipMaker = std::function<std::unique_ptr<SoundClip>(const std::string& name, const nlohmann::json& recipe)>;
+
+    ContentLoader(const ComponentRegistry& registry, std::string contentRoot);
+    void SetRules(Rules rules) { m_Rules = std::move(rules); }
+    void SetClipMaker(ClipMaker maker) { m_ClipMaker = std::move(maker); }
+    const std::string& ContentRoot() const { return m_Root; }
+
+    // `file` is relative to the content root ("scenes/game.json"). Null when the file is refused.
+    std::unique_ptr<Scene> LoadScene(Engine& engine, const std::string& file, ContentReport& report);
+    // Reads and parses a JSON file of the content root; null (with a fault) when it can't.
+    std::shared_ptr<const nlohmann::json> ReadJson(const std::string& file, ContentReport& report);
+
+private:
+    struct Build;
+    const ComponentRegistry& m_Registry;
+    std::string m_Root;
+    Rules m_Rules;
+    ClipMaker m_ClipMaker;
+};
+
+} // namespace brimful

@@ -1,0 +1,318 @@
+#include "content/JsonFieldBinder.h"
+
+#include <cmath>
+
+#include "platform/render/AssetLibrary.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+using nlohmann::json;
+
+namespace {
+std::string Shown(const json& v) {
+    std::string s = v.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+bool Finite(float f) { return std::isfinite(f); }
+} // namespace
+
+JsonFieldBinder::JsonFieldBinder(const json& object, std::string pointer, std::string file, SceneNode* fileRoot,
+                                 Scene& scene, const AssetLibrary& assets, ContentReport& report)
+    : m_Object(object), m_Pointer(std::move(pointer)), m_File(std::move(file)), m_FileRoot(fileRoot),
+      m_Scene(scene), m_Assets(assets), m_Report(report) {}
+
+bool JsonFieldBinder::ReadFloat(const json& v, float& out) {
+    if (!v.is_number()) return false;
+    const float f = v.get<float>();
+    if (!Finite(f)) return false;
+    out = f;
+    return true;
+}
+
+bool JsonFieldBinder::ReadVec2(const json& v, Vec2& out) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return Finite(out.x) && Finite(out.y);
+}
+
+bool JsonFieldBinder::ReadVec3(const json& v, Vec3& out, float defaultZ) {
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) return false;
+    for (const auto& c : v)
+        if (!c.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : defaultZ};
+    return Finite(out.x) && Finite(out.y) && Finite(out.z);
+}
+
+bool JsonFieldBinder::ReadColor(const json& v, ColorRgba& out) {
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
+        unsigned channels[4] = {0, 0, 0, 255};
+        for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
+            unsigned value = 0;
+            for (std::size_t k = 1; k <= 2; ++k) {
+                const char c = s[i + k];
+                value *= 16;
+                if (c >= '0' && c <= '9') value += static_cast<unsigned>(c - '0');
+                else if (c >= 'a' && c <= 'f') value += static_cast<unsigned>(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F') value += static_cast<unsigned>(c - 'A' + 10);
+                else return false;
+            }
+            channels[i / 2] = value;
+        }
+        out = {channels[0] / 255.0f, channels[1] / 255.0f, channels[2] / 255.0f, channels[3] / 255.0f};
+        return true;
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
+    float c[4] = {0, 0, 0, 1};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) return false;
+        c[i] = v[i].get<float>();
+        if (!(c[i] >= 0 && c[i] <= 1)) return false;
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+const json* JsonFieldBinder::Take(std::string_view name) {
+    auto it = m_Object.find(std::string(name));
+    if (it == m_Object.end()) return nullptr;
+    m_Used.insert(std::string(name));
+    return &*it;
+}
+
+void JsonFieldBinder::Fault(std::string_view name, const std::string& expected, const json& got) {
+    m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "expected " + expected + ", got " + Shown(got));
+}
+
+void JsonFieldBinder::Visit(std::string_view name, int& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_number_integer() && v->get<long long>() >= INT32_MIN && v->get<long long>() <= INT32_MAX)
+            value = v->get<int>();
+        else Fault(name, "an integer", *v);
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, float& value) {
+    if (const json* v = Take(name))
+        if (!ReadFloat(*v, value)) Fault(name, "a number", *v);
+}
+void JsonFieldBinder::Visit(std::string_view name, bool& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_boolean()) value = v->get<bool>();
+        else Fault(name, "true or false", *v);
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, std::string& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_string()) value = v->get<std::string>();
+        else Fault(name, "a string", *v);
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, Vec2& value) {
+    if (const json* v = Take(name))
+        if (!ReadVec2(*v, value)) Fault(name, "[x, y]", *v);
+}
+void JsonFieldBinder::Visit(std::string_view name, Vec3& value) {
+    if (const json* v = Take(name))
+        if (!ReadVec3(*v, value)) Fault(name, "[x, y, z]", *v);
+}
+void JsonFieldBinder::Visit(std::string_view name, Vec2Int& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_array() && v->size() == 2 && (*v)[0].is_number_integer() && (*v)[1].is_number_integer())
+            value = {(*v)[0].get<int>(), (*v)[1].get<int>()};
+        else Fault(name, "[x, y] integers", *v);
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, ColorRgba& value) {
+    if (const json* v = Take(name))
+        if (!ReadColor(*v, value)) Fault(name, "a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"", *v);
+}
+void JsonFieldBinder::Visit(std::string_view name, std::vector<ColorRgba>& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_array()) {
+            Fault(name, "an array of colours", *v);
+            return;
+        }
+        value.clear();
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            ColorRgba c;
+            if (ReadColor((*v)[i], c)) value.push_back(c);
+            else Fault(std::string(name) + "/" + std::to_string(i), "a colour", (*v)[i]);
+        }
+    }
+}
+
+SceneNode* JsonFieldBinder::ResolveNode(std::string_view name, const json& path, const std::string& at) {
+    (void)name;
+    if (!path.is_string()) {
+        m_Report.Add(m_File, at, "expected a node path, got " + Shown(path));
+        return nullptr;
+    }
+    const std::string p = path.get<std::string>();
+    SceneNode* node = nullptr;
+    if (p.empty() || p == ".") node = m_FileRoot;
+    else if (p[0] == '/') node = m_Scene.FindPath(std::string_view(p).substr(1));
+    else if (m_FileRoot) node = m_FileRoot->FindPath(p);
+    else node = m_Scene.FindPath(p);
+    if (node == nullptr) m_Report.Add(m_File, at, "no node at path \"" + p + "\"");
+    return node;
+}
+
+Component* JsonFieldBinder::ResolveComponent(std::string_view typeName, IsA isA, const json& path,
+                                             const std::string& at) {
+    SceneNode* node = ResolveNode("", path, at);
+    if (node == nullptr) return nullptr;
+    for (const auto& c : node->Components())
+        if (!c->IsDestroyed() && isA(c.get())) return c.get();
+    m_Report.Add(m_File, at, "expected a " + std::string(typeName) + " on node \"" + path.get<std::string>() + "\"");
+    return nullptr;
+}
+
+void JsonFieldBinder::Visit(std::string_view name, SceneNode*& value) {
+    if (const json* v = Take(name)) value = v->is_null() ? nullptr : ResolveNode(name, *v, m_Pointer + "/" + std::string(name));
+}
+void JsonFieldBinder::Visit(std::string_view name, std::vector<SceneNode*>& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_array()) {
+            Fault(name, "an array of node paths", *v);
+            return;
+        }
+        value.clear();
+        for (std::size_t i = 0; i < v->size(); ++i)
+            value.push_back(ResolveNode(name, (*v)[i], m_Pointer + "/" + std::string(name) + "/" + std::to_string(i)));
+    }
+}
+void JsonFieldBinder::VisitComponent(std::string_view name, std::string_view typeName, IsA isA, Component*& value) {
+    if (const json* v = Take(name))
+        value = v->is_null() ? nullptr : ResolveComponent(typeName, isA, *v, m_Pointer + "/" + std::string(name));
+}
+void JsonFieldBinder::VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
+                                      std::vector<Component*>& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_array()) {
+            Fault(name, "an array of node paths", *v);
+            return;
+        }
+        value.clear();
+        for (std::size_t i = 0; i < v->size(); ++i)
+            value.push_back(ResolveComponent(typeName, isA, (*v)[i],
+                                             m_Pointer + "/" + std::string(name) + "/" + std::to_string(i)));
+    }
+}
+
+void JsonFieldBinder::Visit(std::string_view name, CallbackList& value) {
+    const json* v = Take(name);
+    if (v == nullptr) return;
+    if (!v->is_array()) {
+        Fault(name, "an array of {\"node\": path, \"call\": \"Type.Operation\"}", *v);
+        return;
+    }
+    value.Clear();
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        const std::string at = m_Pointer + "/" + std::string(name) + "/" + std::to_string(i);
+        if (!e.is_object() || !e.contains("node") || !e.contains("call") || !e["call"].is_string()) {
+            m_Report.Add(m_File, at, "expected {\"node\": path, \"call\": \"Type.Operation\"}, got " + Shown(e));
+            continue;
+        }
+        const std::string call = e["call"].get<std::string>();
+        const auto dot = call.find('.');
+        if (dot == std::string::npos) {
+            m_Report.Add(m_File, at + "/call", "expected \"Type.Operation\", got \"" + call + "\"");
+            continue;
+        }
+        SceneNode* node = ResolveNode(name, e["node"], at + "/node");
+        if (node == nullptr) continue;
+        Component* target = node->FindComponent(std::string_view(call).substr(0, dot));
+        if (target == nullptr) {
+            m_Report.Add(m_File, at + "/call", "no " + call.substr(0, dot) + " on node \"" + e["node"].get<std::string>() + "\"");
+            continue;
+        }
+        const std::string operation = call.substr(dot + 1);
+        const Delegate<void()> op = target->FindOperation(operation);
+        if (!op) {
+            m_Report.Add(m_File, at + "/call", call.substr(0, dot) + " has no operation \"" + operation + "\"");
+            continue;
+        }
+        value.Add(target, call, op);
+    }
+}
+
+void JsonFieldBinder::Visit(std::string_view name, Prefab*& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_string()) {
+            Fault(name, "a template name", *v);
+        } else if (!(value = m_Assets.FindPrefab(v->get<std::string>()))) {
+            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no template named \"" + v->get<std::string>() + "\"");
+        }
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, RenderMaterial*& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_string()) {
+            Fault(name, "a material name", *v);
+        } else if (!(value = m_Assets.FindMaterial(v->get<std::string>()))) {
+            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no material named \"" + v->get<std::string>() + "\"");
+        }
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, std::vector<RenderMaterial*>& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_array()) {
+            Fault(name, "an array of material names", *v);
+            return;
+        }
+        value.clear();
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            RenderMaterial* m = (*v)[i].is_string() ? m_Assets.FindMaterial((*v)[i].get<std::string>()) : nullptr;
+            if (m == nullptr)
+                m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
+                             "no material named " + Shown((*v)[i]));
+            else value.push_back(m);
+        }
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, SoundClip*& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_null()) value = nullptr;
+        else if (!v->is_string()) Fault(name, "a sound name", *v);
+        else if (!(value = m_Assets.FindClip(v->get<std::string>())))
+            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no sound named \"" + v->get<std::string>() + "\"");
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, Sprite*& value) {
+    if (const json* v = Take(name)) {
+        if (v->is_null()) value = nullptr;
+        else if (!v->is_string()) Fault(name, "a sprite name", *v);
+        else if (!(value = m_Assets.FindSprite(v->get<std::string>())))
+            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no sprite named \"" + v->get<std::string>() + "\"");
+    }
+}
+void JsonFieldBinder::Visit(std::string_view name, std::vector<Sprite*>& value) {
+    if (const json* v = Take(name)) {
+        if (!v->is_array()) {
+            Fault(name, "an array of sprite names", *v);
+            return;
+        }
+        value.clear();
+        for (std::size_t i = 0; i < v->size(); ++i) {
+            Sprite* s = (*v)[i].is_string() ? m_Assets.FindSprite((*v)[i].get<std::string>()) : nullptr;
+            if (s == nullptr)
+                m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
+                             "no sprite named " + Shown((*v)[i]));
+            else value.push_back(s);
+        }
+    }
+}
+
+void JsonFieldBinder::ReportUnknownFields(std::string_view typeName) {
+    for (const auto& [key, value] : m_Object.items()) {
+        if (key == "type" || m_Used.count(key)) continue;
+        m_Report.Add(m_File, m_Pointer + "/" + key, std::string(typeName) + " has no field \"" + key + "\"");
+    }
+}
+
+} // namespace brimful

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentReport.h"
+#include "platform/scene/FieldVisitor.h"
+
+namespace brimful {
+
+class Scene;
+class AssetLibrary;
+
+// Sets a component's described fields from its JSON object, checking each value's type and
+// resolving references; keys the component does not describe are faults.
+class JsonFieldBinder : public FieldVisitor {
+public:
+    JsonFieldBinder(const nlohmann::json& object, std::string pointer, std::string file, SceneNode* fileRoot,
+                    Scene& scene, const AssetLibrary& assets, ContentReport& report);
+
+    void Visit(std::string_view name, int& value) override;
+    void Visit(std::string_view name, float& value) override;
+    void Visit(std::string_view name, bool& value) override;
+    void Visit(std::string_view name, std::string& value) override;
+    void Visit(std::string_view name, Vec2& value) override;
+    void Visit(std::string_view name, Vec3& value) override;
+    void Visit(std::string_view name, Vec2Int& value) override;
+    void Visit(std::string_view name, ColorRgba& value) override;
+    void Visit(std::string_view name, std::vector<ColorRgba>& value) override;
+    void Visit(std::string_view name, SceneNode*& value) override;
+    void Visit(std::string_view name, std::vector<SceneNode*>& value) override;
+    void Visit(std::string_view name, CallbackList& value) override;
+    void Visit(std::string_view name, Prefab*& value) override;
+    void Visit(std::string_view name, RenderMaterial*& value) override;
+    void Visit(std::string_view name, std::vector<RenderMaterial*>& value) override;
+    void Visit(std::string_view name, SoundClip*& value) override;
+    void Visit(std::string_view name, Sprite*& value) override;
+    void Visit(std::string_view name, std::vector<Sprite*>& value) override;
+    void VisitComponent(std::string_view name, std::string_view typeName, IsA isA, Component*& value) override;
+    void VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
+                         std::vector<Component*>& value) override;
+
+    void ReportUnknownFields(std::string_view typeName);
+
+    static bool ReadFloat(const nlohmann::json& v, float& out);
+    static bool ReadVec2(const nlohmann::json& v, Vec2& out);
+    static bool ReadVec3(const nlohmann::json& v, Vec3& out, float defaultZ = 0.0f);
+    static bool ReadColor(const nlohmann::json& v, ColorRgba& out);
+
+private:
+    const nlohmann::json* Take(std::string_view name);
+    void Fault(std::string_view name, const std::string& expected, const nlohmann::json& got);
+    SceneNode* ResolveNode(std::string_view name, const nlohmann::json& path, const std::string& at);
+    Component* ResolveComponent(std::string_view typeName, IsA isA, const nlohmann::json& path, const std::string& at);
+
+    const nlohmann::json& m_Object;
+    std::string m_Pointer, m_File;
+    SceneNode* m_FileRoot;
+    Scene& m_Scene;
+    const AssetLibrary& m_Assets;
+    ContentReport& m_Report;
+    std::set<std::string, std::less<>> m_Used;
+};
+
+} // namespace brimful

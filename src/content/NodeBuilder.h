@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/ContentReport.h"
+#include "platform/scene/Prefab.h"
+
+namespace brimful {
+
+class Scene;
+class SceneNode;
+class Component;
+class ComponentRegistry;
+class AssetLibrary;
+
+// Builds nodes and components from their JSON description, then binds every component's fields
+// once all nodes exist (so references may point forward).
+class NodeBuilder {
+public:
+    using Include = std::function<std::shared_ptr<const nlohmann::json>(const std::string&, ContentReport&)>;
+
+    NodeBuilder(const ComponentRegistry& registry, Scene& scene, ContentReport& report, Include include);
+    // fileRoot: the node relative paths of this file start from (null: the scene's roots).
+    SceneNode* BuildNode(const nlohmann::json& node, const std::string& pointer, const std::string& file,
+                         SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot);
+    void BindAll(const AssetLibrary& assets);
+
+private:
+    struct PendingBind {
+        Component* component;
+        const nlohmann::json* object;
+        std::string pointer;
+        std::string file;
+        SceneNode* fileRoot;
+    };
+    const ComponentRegistry& m_Registry;
+    Scene& m_Scene;
+    ContentReport& m_Report;
+    Include m_Include;
+    std::vector<PendingBind> m_Pending;
+    std::vector<std::shared_ptr<const nlohmann::json>> m_Included;
+    int m_Depth = 0;
+};
+
+// A template described in a scene file; the pool copies it by building the description again.
+class JsonPrefab : public Prefab {
+public:
+    JsonPrefab(std::string name, std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node,
+               std::string file, std::string pointer, const ComponentRegistry& registry,
+               const AssetLibrary& assets, NodeBuilder::Include include);
+    SceneNode& Instantiate(Scene& scene, SceneNode* parent) override;
+    // Builds one copy into a scratch scene and reports what is wrong with the description.
+    void Check(Scene& scratch, ContentReport& report);
+
+private:
+    std::shared_ptr<const nlohmann::json> m_Doc;
+    const nlohmann::json* m_Node;
+    std::string m_File, m_Pointer;
+    const ComponentRegistry& m_Registry;
+    const AssetLibrary& m_Assets;
+    NodeBuilder::Include m_IncludeFn;
+};
+
+} // namespace brimful
