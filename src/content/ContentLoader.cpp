@@ -169,7 +169,13 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
         }
     }
 
+    std::map<std::string, const json*> templates;
+    if (auto it = root.find("templates"); it != root.end() && it->is_array())
+        for (const json& t : *it)
+            if (t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node"))
+                templates[t["name"].get<std::string>()] = &t["node"];
     NodeBuilder builder(m_Registry, *scene, faults, include);
+    builder.SetTemplates(&templates);
     if (auto it = root.find("nodes"); it != root.end()) {
         if (!it->is_array()) faults.Add(file, "/nodes", "expected an array of nodes");
         else
@@ -177,7 +183,7 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
                 builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false);
     }
     builder.BindAll(assets);
-    if (faults.Ok() && m_Rules) m_Rules(*scene, faults);
+    if (m_Rules) m_Rules(*scene, builder.Origins(), faults);
     if (!faults.Ok()) {
         report.Merge(faults);
         return nullptr;

@@ -23,7 +23,7 @@ class SoundClip;
 class ContentLoader {
 public:
     // Checks that need the game's own types (limits of configured values), run on a built scene.
-    using Rules = std::function<void(Scene&, ContentReport&)>;
+    using Rules = std::function<void(Scene&, const ContentOrigins&, ContentReport&)>;
     // Makes a sound clip from its recipe.
     using ClipMaker = std::function<std::unique_ptr<SoundClip>(const std::string& name, const nlohmann::json& recipe)>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace brimful {
@@ -26,5 +27,14 @@ public:
 private:
     std::vector<Fault> m_Faults;
 };
+
+class Component;
+
+// Where each component of a loaded scene was described: file and JSON path.
+struct ContentOrigin {
+    std::string file;
+    std::string path;
+};
+using ContentOrigins = std::unordered_map<const Component*, ContentOrigin>;
 
 } // namespace brimful

@@ -155,8 +155,18 @@ SceneNode* JsonFieldBinder::ResolveNode(std::string_view name, const json& path,
     SceneNode* node = nullptr;
     if (p.empty() || p == ".") node = m_FileRoot;
     else if (p[0] == '/') node = m_Scene.FindPath(std::string_view(p).substr(1));
-    else if (m_FileRoot) node = m_FileRoot->FindPath(p);
-    else node = m_Scene.FindPath(p);
+    else if (m_FileRoot) {
+        // Relative to the file's root; ".." climbs to a parent.
+        node = m_FileRoot;
+        std::string_view rest = p;
+        while (node && !rest.empty()) {
+            const auto slash = rest.find('/');
+            const std::string_view part = rest.substr(0, slash);
+            rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+            if (part == "..") node = node->Parent();
+            else if (part != "." && !part.empty()) node = node->FindChild(part);
+        }
+    } else node = m_Scene.FindPath(p);
     if (node == nullptr) m_Report.Add(m_File, at, "no node at path \"" + p + "\"");
     return node;
 }

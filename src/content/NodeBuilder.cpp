@@ -42,6 +42,7 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
         --m_Depth;
         return node;
     }
+    if (auto tpl = j.find("template"); tpl != j.end()) return BuildFromTemplate(j, pointer, file, parent, inactiveRoot);
     static const std::set<std::string> kKeys{"name", "note", "tag", "layer", "active", "position",
                                              "rotation", "scale", "components", "children"};
     for (const auto& [key, value] : j.items())
@@ -101,6 +102,7 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
                     continue;
                 }
                 m_Pending.push_back({component, &c, at, file, fileRoot});
+                m_Origins[component] = {file, at};
             }
     }
     if (auto it = j.find("children"); it != j.end()) {
@@ -110,6 +112,65 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
                 BuildNode((*it)[i], pointer + "/children/" + std::to_string(i), file, &node, fileRoot, false);
     }
     return &node;
+}
+
+SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& pointer, const std::string& file,
+                                          SceneNode* parent, bool inactiveRoot) {
+    static const std::set<std::string> kKeys{"template", "name", "note", "tag", "active", "position", "rotation",
+                                             "scale", "set", "children"};
+    for (const auto& [key, value] : j.items())
+        if (!kKeys.count(key)) m_Report.Add(file, pointer + "/" + key, "unknown key of a template instance");
+    if (!j["template"].is_string() || m_Templates == nullptr || !m_Templates->count(j["template"].get<std::string>())) {
+        m_Report.Add(file, pointer + "/template", "no template named " + j["template"].dump());
+        return nullptr;
+    }
+    // The instance is the template's description with the instance's own keys and field values on top.
+    auto copy = std::make_shared<json>(*m_Templates->at(j["template"].get<std::string>()));
+    for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
+        if (j.contains(key)) (*copy)[key] = j[key];
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) m_Report.Add(file, pointer + "/children", "expected an array of nodes");
+        else {
+            json& children = (*copy)["children"];
+            if (!children.is_array()) children = json::array();
+            for (const auto& child : j["children"]) children.push_back(child);
+        }
+    }
+    if (auto set = j.find("set"); set != j.end()) {
+        if (!set->is_object()) m_Report.Add(file, pointer + "/set", "expected {\"path:Type\": {fields}}");
+        else
+            for (const auto& [target, fields] : set->items()) {
+                const std::string at = pointer + "/set/" + target;
+                const auto colon = target.rfind(':');
+                const std::string path = colon == std::string::npos ? "" : target.substr(0, colon);
+                const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
+                json* node = copy.get();
+                std::string rest = path;
+                while (node && !rest.empty()) {
+                    const auto slash = rest.find('/');
+                    const std::string part = rest.substr(0, slash);
+                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+                    json* next = nullptr;
+                    if (node->contains("children") && (*node)["children"].is_array())
+                        for (auto& child : (*node)["children"])
+                            if (child.is_object() && child.value("name", "") == part) next = &child;
+                    node = next;
+                }
+                json* component = nullptr;
+                if (node && node->contains("components") && (*node)["components"].is_array())
+                    for (auto& c : (*node)["components"])
+                        if (c.is_object() && c.value("type", "") == type) component = &c;
+                if (component == nullptr || !fields.is_object()) {
+                    m_Report.Add(file, at, "the template has no " + type + (path.empty() ? "" : " at \"" + path + "\"") +
+                                               " to set fields of (expected {fields})");
+                    continue;
+                }
+                for (const auto& [field, value] : fields.items()) (*component)[field] = value;
+            }
+    }
+    m_Included.push_back(copy);
+    // Paths inside the instance are relative to the instance itself.
+    return BuildNode(*copy, pointer, file, parent, nullptr, inactiveRoot);
 }
 
 void NodeBuilder::BindAll(const AssetLibrary& assets) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,13 @@ public:
     SceneNode* BuildNode(const nlohmann::json& node, const std::string& pointer, const std::string& file,
                          SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot);
     void BindAll(const AssetLibrary& assets);
+    const ContentOrigins& Origins() const { return m_Origins; }
+    // Template descriptions by name: a node {"template": name, ...} builds a copy of one.
+    void SetTemplates(const std::map<std::string, const nlohmann::json*>* templates) { m_Templates = templates; }
 
 private:
+    SceneNode* BuildFromTemplate(const nlohmann::json& node, const std::string& pointer, const std::string& file,
+                                 SceneNode* parent, bool inactiveRoot);
     struct PendingBind {
         Component* component;
         const nlohmann::json* object;
@@ -43,8 +49,10 @@ private:
     ContentReport& m_Report;
     Include m_Include;
     std::vector<PendingBind> m_Pending;
+    ContentOrigins m_Origins;
     std::vector<std::shared_ptr<const nlohmann::json>> m_Included;
     int m_Depth = 0;
+    const std::map<std::string, const nlohmann::json*>* m_Templates = nullptr;
 };
 
 // A template described in a scene file; the pool copies it by building the description again.

@@ -1,0 +1,80 @@
+#include "app/common/GameRuntime.h"
+
+#include <iostream>
+
+#include "content/ComponentRegistry.h"
+#include "content/GameContentRules.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/scene/Scene.h"
+#include "platform/scenes/SceneLoader.h"
+#include "platform/services/HeadlessAnalytics.h"
+#include "platform/services/SqliteAnalyticsService.h"
+#include "platform/store/MemorySettingsStore.h"
+#include "platform/store/SaveLocation.h"
+#include "platform/store/SqliteSettingsStore.h"
+
+namespace brimful {
+
+namespace {
+const char* const kSceneFiles[] = {"scenes/boot.json", "scenes/game.json"};
+}
+
+GameRuntime::GameRuntime(Options options, AudioMixer* audio, HapticsBackend* haptics)
+    : m_Options(std::move(options)), m_Haptics(haptics), m_Names(m_Engine.GetRandom()) {
+    m_Engine.GetRandom().Seed(m_Options.seed);
+    m_Engine.SetTouches(m_Touches);
+    m_Engine.SetAudio(audio);
+    m_Engine.SetHaptics(&m_Haptics);
+    m_Engine.SetNames(&m_Names);
+    m_Loader = std::make_unique<ContentLoader>(ComponentRegistry::Game(), m_Options.contentRoot);
+    m_Loader->SetRules(&GameContentRules::Check);
+    m_Loader->SetClipMaker(&GameContentRules::MakeClip);
+    m_Scenes = std::make_unique<SceneLoader>(m_Engine);
+    m_Engine.SetScenes(m_Scenes.get());
+    for (int index : {kBootScene, kGameScene}) {
+        m_Scenes->Register(index, [this, index](Engine& engine) {
+            ContentReport report;
+            auto scene = m_Loader->LoadScene(engine, kSceneFiles[index], report);
+            for (const auto& fault : report.Faults()) std::cerr << report.Format(fault) << "\n";
+            return scene;
+        });
+    }
+}
+
+GameRuntime::~GameRuntime() {
+    // Scenes go first: their components still talk to the services.
+    m_Engine.ReplaceScene(nullptr);
+}
+
+bool GameRuntime::Open(ContentReport& report) {
+    if (m_Options.memoryStore) {
+        m_Store = std::make_unique<MemorySettingsStore>();
+        m_Analytics = std::make_unique<HeadlessAnalytics>();
+    } else {
+        const std::filesystem::path path =
+            m_Options.savePath.empty() ? SaveLocation::DefaultPath() : std::filesystem::path(m_Options.savePath);
+        std::string notice;
+        auto store = SqliteSettingsStore::Open(path, &notice);
+        if (!notice.empty()) std::cerr << notice << "\n";
+        m_Analytics = std::make_unique<SqliteAnalyticsService>(store->Database());
+        m_Store = std::move(store);
+    }
+    m_Engine.SetStore(m_Store.get());
+    m_Engine.SetAnalytics(m_Analytics.get());
+    for (const char* file : kSceneFiles) {
+        auto scene = m_Loader->LoadScene(m_Engine, file, report);
+        (void)scene; // built to be checked only
+    }
+    return report.Ok();
+}
+
+void GameRuntime::StartAtBoot() { m_Scenes->LoadScene(kBootScene); }
+
+void GameRuntime::StartAtGame() { m_Scenes->LoadScene(kGameScene); }
+
+void GameRuntime::Frame(float realSeconds) {
+    m_Engine.Frame(realSeconds);
+    m_Scenes->Update();
+}
+
+} // namespace brimful

@@ -1,0 +1,392 @@
+#include "app/sim/Simulator.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/GameRuntime.h"
+#include "cannons/Cannon.h"
+#include "content/ScriptPlayer.h"
+#include "core/EventsManager.h"
+#include "levels/Level.h"
+#include "levels/LevelsManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "screens/Leaderboard.h"
+#include "screens/WinUIPanel.h"
+
+namespace brimful {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr long kMaxBootFrames = 600;
+constexpr float kSettleSeconds = 120.0f; // after the script: time for the level to be decided
+constexpr long kMaxPanelFrames = 900;
+
+// Watches the bus for the outcome of the level being played.
+class Session {
+public:
+    explicit Session(GameRuntime& runtime) : m_Runtime(runtime) {}
+
+    // Runs the boot scene until the game scene is current; `level` (when > 0) is stored as the level
+    // to play before the game scene's first frame.
+    bool Boot(int level) {
+        m_Runtime.StartAtBoot();
+        for (long i = 0; i < kMaxBootFrames; ++i) {
+            Scene* scene = m_Runtime.GetEngine().CurrentScene();
+            if (scene && scene->FindComponent<LevelsManager>() != nullptr) {
+                if (level > 0) m_Runtime.Store().SetInt("CurrentLevel", level);
+                Attach();
+                return true;
+            }
+            Frame();
+        }
+        return false;
+    }
+
+    void Frame() {
+        m_Runtime.Frame(Simulator::kFrameSeconds);
+        ++m_Frames;
+    }
+
+    // Plays the script until the level is decided (or the time runs out).
+    void Play(const InputScript& script) {
+        m_Decided = false;
+        Scene& scene = *m_Runtime.GetEngine().CurrentScene();
+        ScriptPlayer player(script, m_Runtime.Touches(), scene.Get<Camera>());
+        const long limit = m_Frames + static_cast<long>((script.TotalSeconds() + kSettleSeconds) / Simulator::kFrameSeconds);
+        m_StartTime = m_Runtime.GetEngine().Time().Time();
+        m_StartFrame = m_Frames;
+        while (!m_Decided && m_Frames < limit) {
+            player.BeforeFrame(Simulator::kFrameSeconds);
+            Frame();
+        }
+    }
+
+    // Presses the button that calls the given operation, like a finger would.
+    bool Tap(std::string_view operation) {
+        Scene& scene = *m_Runtime.GetEngine().CurrentScene();
+        std::vector<UiButton*> buttons;
+        scene.FindComponents(buttons);
+        for (UiButton* button : buttons) {
+            if (!button->IsActiveAndEnabled()) continue;
+            for (const auto& entry : button->m_OnClick.Entries()) {
+                if (entry.operation != operation) continue;
+                Vec2 min, size;
+                scene.Get<UiCanvas>().ScreenRect(*button, min, size);
+                const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
+                m_Runtime.Touches().FingerDown(0, centre);
+                Frame();
+                m_Runtime.Touches().FingerUp(0, centre);
+                Frame();
+                Frame();
+                return true;
+            }
+        }
+        return false;
+    }
+
+    Simulator::Result Outcome() const {
+        Simulator::Result r;
+        r.level = m_LevelNumber;
+        r.result = !m_Decided ? "undecided" : (m_Won ? "won" : "lost");
+        r.score = m_Score;
+        r.stars = m_Stars;
+        r.frames = m_Frames - m_StartFrame;
+        r.gameSeconds = m_Runtime.GetEngine().Time().Time() - m_StartTime;
+        if (m_Level)
+            for (const Cannon* c : m_Level->Cannons()) r.ballsShot += c->m_BallToShoot - c->BallsRemaining();
+        return r;
+    }
+    bool Decided() const { return m_Decided; }
+    bool Won() const { return m_Won; }
+    Level* CurrentLevel() const { return m_Level; }
+    int LevelChanges() const { return m_LevelChanges; }
+    void SetLevelNumber(int n) { m_LevelNumber = n; }
+    GameRuntime& Runtime() { return m_Runtime; }
+
+private:
+    void Attach() {
+        EventsManager& bus = *EventsManager::Instance;
+        bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
+        bus.LevelLost().Subscribe(Delegate<void()>([this] { OnLost(); }));
+        bus.LevelChange().Subscribe(Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
+    }
+    void OnWon(int score, int stars) {
+        m_Decided = true;
+        m_Won = true;
+        m_Score = score;
+        m_Stars = stars;
+    }
+    void OnLost() {
+        m_Decided = true;
+        m_Won = false;
+        m_Score = 0;
+        m_Stars = 0;
+    }
+    void OnChange(Level& level) {
+        m_Level = &level;
+        ++m_LevelChanges;
+    }
+
+    GameRuntime& m_Runtime;
+    Level* m_Level = nullptr;
+    bool m_Decided = false, m_Won = false;
+    int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
+    long m_Frames = 0, m_StartFrame = 0;
+    float m_StartTime = 0;
+};
+
+std::string LevelFileName(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level-%02d", level);
+    return name;
+}
+
+} // namespace
+
+std::string Simulator::Result::Json() const {
+    json j = json::object();
+    j["level"] = level;
+    j["result"] = result;
+    j["score"] = score;
+    j["stars"] = stars;
+    j["ballsShot"] = ballsShot;
+    j["frames"] = frames;
+    j["gameSeconds"] = std::round(gameSeconds * 1000) / 1000;
+    return j.dump();
+}
+
+Simulator::Simulator(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
+
+int Simulator::LevelCount() const {
+    int count = 0;
+    while (fs::exists(fs::path(m_Root) / "levels" / (LevelFileName(count + 1) + ".json"))) ++count;
+    return count;
+}
+
+std::vector<std::string> Simulator::SolutionsOf(int level) const {
+    std::vector<std::string> files;
+    const fs::path dir = fs::path(m_Root) / "solutions";
+    if (!fs::is_directory(dir)) return files;
+    const std::string prefix = LevelFileName(level);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".json" && name.rfind(prefix, 0) == 0 &&
+            (name.size() == prefix.size() + 5 || name[prefix.size()] == '-' || name[prefix.size()] == '.'))
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool Simulator::LoadScript(const std::string& file, InputScript& script, std::ostream& err) const {
+    std::ifstream in(file, std::ios::binary);
+    ContentReport report;
+    if (!in) {
+        report.Add(file, "", "cannot read the file");
+    } else {
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            InputScript::Parse(json::parse(text.str()), file, script, report);
+        } catch (const json::parse_error& e) {
+            report.Add(file, "", std::string("not valid JSON: ") + e.what());
+        }
+    }
+    for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
+    return report.Ok();
+}
+
+int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
+    ContentReport report;
+    GameRuntime::Options options;
+    options.contentRoot = m_Root;
+    options.memoryStore = true;
+    GameRuntime runtime(options, nullptr, nullptr);
+    if (files.empty()) {
+        runtime.Open(report);
+        const fs::path dir = fs::path(m_Root) / "solutions";
+        if (fs::is_directory(dir))
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (entry.path().extension() != ".json") continue;
+                InputScript script;
+                std::ostringstream faults;
+                if (!LoadScript(entry.path().string(), script, faults)) out << faults.str();
+                if (!faults.str().empty()) report.Add(entry.path().string(), "", "bad script");
+            }
+    } else {
+        runtime.Open(report); // the store only; the files are checked below
+        report = ContentReport();
+        for (const std::string& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            json j;
+            try {
+                j = json::parse(text.str());
+            } catch (const json::parse_error& e) {
+                report.Add(file, "", std::string("not valid JSON: ") + e.what());
+                continue;
+            }
+            if (j.is_object() && j.contains("steps")) {
+                InputScript script;
+                InputScript::Parse(j, file, script, report);
+                continue;
+            }
+            // Scene and level files are read relative to the content root.
+            std::string relative = fs::relative(fs::absolute(file), fs::absolute(m_Root)).string();
+            if (j.is_object() && j.contains("nodes")) {
+                runtime.Loader().LoadScene(runtime.GetEngine(), relative, report);
+            } else {
+                // A level file is checked as part of the game scene.
+                runtime.Loader().LoadScene(runtime.GetEngine(), "scenes/game.json", report);
+            }
+        }
+    }
+    for (const auto& f : report.Faults()) out << report.Format(f) << "\n";
+    out << (report.Ok() ? "content is valid" : std::to_string(report.Faults().size()) + " faults") << "\n";
+    return report.Ok() ? 0 : 2;
+}
+
+std::optional<Simulator::Result> Simulator::Replay(int level, const std::string& scriptFile, std::uint64_t seed,
+                                                   const std::string& savePath, std::ostream& err) {
+    InputScript script;
+    if (!LoadScript(scriptFile, script, err)) return std::nullopt;
+    GameRuntime::Options options;
+    options.contentRoot = m_Root;
+    options.seed = seed;
+    options.savePath = savePath;
+    options.memoryStore = savePath.empty();
+    GameRuntime runtime(options, nullptr, nullptr);
+    ContentReport report;
+    if (!runtime.Open(report)) {
+        for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
+        return std::nullopt;
+    }
+    Session session(runtime);
+    session.SetLevelNumber(level);
+    if (!session.Boot(level)) {
+        err << "the game scene did not load\n";
+        return std::nullopt;
+    }
+    session.Play(script);
+    return session.Outcome();
+}
+
+int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
+    int passed = 0, failed = 0;
+    const int count = LevelCount();
+    for (int level = 1; level <= count; ++level) {
+        const auto solutions = SolutionsOf(level);
+        if (solutions.empty()) {
+            out << json({{"level", level}, {"result", "no solution"}}).dump() << "\n";
+            ++failed;
+            continue;
+        }
+        for (const std::string& file : solutions) {
+            auto result = Replay(level, file, 1, "", err);
+            if (!result) {
+                ++failed;
+                continue;
+            }
+            json line = json::parse(result->Json());
+            line["script"] = fs::path(file).filename().string();
+            out << line.dump() << "\n";
+            (result->result == "won" ? passed : failed)++;
+        }
+    }
+    out << passed << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
+}
+
+int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {
+    GameRuntime::Options options;
+    options.contentRoot = m_Root;
+    options.savePath = savePath;
+    options.memoryStore = savePath.empty();
+    GameRuntime runtime(options, nullptr, nullptr);
+    ContentReport report;
+    if (!runtime.Open(report)) {
+        for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
+        return 2;
+    }
+    Session session(runtime);
+    if (!session.Boot(0)) {
+        err << "the game scene did not load\n";
+        return 2;
+    }
+    SettingsStore& store = runtime.Store();
+    int passed = 0, failed = 0;
+    const int count = LevelCount();
+    for (int i = 0; i < count; ++i) {
+        // Run the frame in which the levels manager shows the stored level.
+        if (session.CurrentLevel() == nullptr) session.Frame();
+        const int number = store.GetInt("CurrentLevel");
+        const int shown = (number - 1) % count + 1; // levels repeat after the last
+        const auto solutions = SolutionsOf(shown);
+        InputScript script;
+        if (solutions.empty() || !LoadScript(solutions.front(), script, err)) {
+            out << json({{"level", number}, {"result", "no solution"}}).dump() << "\n";
+            ++failed;
+            break;
+        }
+        const int coins = store.GetInt("Coins"), stars = store.GetInt("Stars");
+        const int total = store.GetInt("TotalScore"), rank = store.GetInt("LeaderboardRank");
+        session.SetLevelNumber(number);
+        session.Play(script);
+        Simulator::Result result = session.Outcome();
+        json line = json::parse(result.Json());
+        std::vector<std::string> wrong;
+        if (session.Won()) {
+            Scene& scene = *runtime.GetEngine().CurrentScene();
+            const Leaderboard* board = scene.FindComponent<Leaderboard>();
+            int gain = result.score / 50 + 10;
+            if (board) {
+                gain = std::min(gain, board->m_RangePositionsToGain.y);
+                gain = std::max(gain, board->m_RangePositionsToGain.x);
+            }
+            auto expect = [&](const char* key, int want) {
+                const int got = store.GetInt(key);
+                if (got != want) wrong.push_back(std::string(key) + " " + std::to_string(got) + " != " + std::to_string(want));
+            };
+            expect("CurrentLevel", number + 1);
+            expect("Coins", coins + number * 50);
+            expect("Stars", stars + result.stars);
+            expect("TotalScore", total + result.score);
+            expect("LeaderboardRank", rank - gain);
+            // Wait for the win panel to come up, then press its continue button.
+            const WinUIPanel* panel = scene.FindComponent<WinUIPanel>();
+            for (long f = 0; f < kMaxPanelFrames && panel && panel->m_OpacityGroup &&
+                             panel->m_OpacityGroup->Alpha() < 1.0f;
+                 ++f)
+                session.Frame();
+            const int changes = session.LevelChanges();
+            if (!session.Tap("WinUIPanel.ContinueGame")) wrong.push_back("no continue button to press");
+            else if (session.LevelChanges() == changes) wrong.push_back("continue did not change the level");
+        }
+        if (!wrong.empty()) line["faults"] = wrong;
+        out << line.dump() << "\n";
+        (session.Won() && wrong.empty() ? passed : failed)++;
+        if (!session.Won()) break;
+    }
+    out << json({{"CurrentLevel", store.GetInt("CurrentLevel")}, {"Coins", store.GetInt("Coins")},
+                 {"Stars", store.GetInt("Stars")}, {"TotalScore", store.GetInt("TotalScore")},
+                 {"MaxScore", store.GetInt("MaxScore")}, {"LeaderboardRank", store.GetInt("LeaderboardRank")}})
+               .dump()
+        << "\n";
+    out << passed << " passed, " << failed << " failed\n";
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace brimful

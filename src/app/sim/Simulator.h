@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "content/InputScript.h"
+
+namespace brimful {
+
+class GameRuntime;
+
+// Plays the real game scenes headless: no window, no audio device, a fixed frame of 1/60 s, seeded
+// random numbers and scripted touches, so one script on one build always gives the same game.
+class Simulator {
+public:
+    struct Result {
+        int level = 0;
+        std::string result = "undecided"; // won, lost or undecided
+        int score = 0;
+        int stars = 0;
+        int ballsShot = 0;
+        long frames = 0;
+        double gameSeconds = 0;
+        std::string Json() const;
+    };
+    static constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+    explicit Simulator(std::string contentRoot);
+
+    // Checks all content (or the given files); prints each fault. Exit status 0 or 2.
+    int Check(const std::vector<std::string>& files, std::ostream& out);
+    // Plays one level with a script from the given store (a fresh one in memory when empty).
+    std::optional<Result> Replay(int level, const std::string& scriptFile, std::uint64_t seed,
+                                 const std::string& savePath, std::ostream& err);
+    // Every level with each of its solutions; exit status 0 when all win.
+    int ReplayAll(std::ostream& out, std::ostream& err);
+    // From a fresh store, every level in order with its first solution, through the win panel's
+    // continue button, checking the stored progress after each win.
+    int PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err);
+
+    // The solution scripts of a level, in file-name order.
+    std::vector<std::string> SolutionsOf(int level) const;
+    int LevelCount() const;
+
+private:
+    bool LoadScript(const std::string& file, InputScript& script, std::ostream& err) const;
+    std::string m_Root;
+};
+
+} // namespace brimful

@@ -1,0 +1,77 @@
+// brimful-sim: plays the game's levels headless, from scripts, for tests and benchmarks.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/Simulator.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage:\n"
+                 "  brimful-sim check [FILE...]\n"
+                 "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH]\n"
+                 "  brimful-sim replay --all\n"
+                 "  brimful-sim play-through [--save PATH]\n"
+                 "options: --content DIR (default: the repository's content/)\n";
+    return 64;
+}
+
+bool ParseInt(const std::string& text, long long& out) {
+    try {
+        std::size_t used = 0;
+        out = std::stoll(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return Usage();
+    const std::string command = args[0];
+    std::string content = BRIMFUL_CONTENT_DIR, script, save;
+    long long level = 0, seed = 1;
+    bool all = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--content" && value(content)) continue;
+        if (a == "--script" && value(script)) continue;
+        if (a == "--save" && value(save)) continue;
+        if (a == "--all") {
+            all = true;
+            continue;
+        }
+        if (a == "--level" && value(v) && ParseInt(v, level) && level >= 1 && level <= 100000) continue;
+        if (a == "--seed" && value(v) && ParseInt(v, seed) && seed >= 0) continue;
+        if (command == "check" && a.rfind("--", 0) != 0) {
+            files.push_back(a);
+            continue;
+        }
+        std::cerr << "brimful-sim: bad argument \"" << a << "\"\n";
+        return Usage();
+    }
+    brimful::Simulator sim(content);
+    if (command == "check") return sim.Check(files, std::cout);
+    if (command == "replay" && all) return sim.ReplayAll(std::cout, std::cerr);
+    if (command == "replay") {
+        if (level < 1 || script.empty()) return Usage();
+        auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save, std::cerr);
+        if (!result) return 2;
+        std::cout << result->Json() << "\n";
+        return 0;
+    }
+    if (command == "play-through") return sim.PlayThrough(save, std::cout, std::cerr);
+    return Usage();
+}
