@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -29,6 +30,7 @@ public:
     Ball* GetBallByTransform(const SceneNode& node) const;
     const std::vector<Ball*>& BallsSpawned() const { return m_BallsSpawned; }
     bool IsRainbowColors() const { return m_IsRainbowColors; }
+    std::size_t BallsByTransformCount() const { return m_BallsSpawnedByTransform.Size(); }
 
 protected:
     void OnCreated() override;
@@ -46,14 +48,34 @@ private:
     RenderMaterial* NextRainbowMaterial();
     void ClearSpawnedBalls();
 
-    std::vector<Ball*> m_BallsSpawned;
-    // Node-to-ball map: kept in a flat open-addressing table so inserting never allocates.
-    struct Slot {
-        const SceneNode* node = nullptr;
-        Ball* ball = nullptr;
-        bool tombstone = false;
+    // Node-to-ball map in a flat table made once: open addressing with linear probing. Removal
+    // shifts the following entries back instead of leaving tombstones, so a long run of spawns
+    // and despawns never degrades lookups and the table never needs rebuilding.
+    class NodeTable {
+    public:
+        explicit NodeTable(std::size_t slots);
+        Ball* Find(const SceneNode& node) const;
+        void Insert(const SceneNode& node, Ball& ball);
+        void Erase(const SceneNode& node);
+        void Clear();
+        std::size_t Size() const { return m_Size; }
+
+    private:
+        struct Slot {
+            const SceneNode* node = nullptr;
+            Ball* ball = nullptr;
+        };
+        std::size_t Home(const SceneNode* node) const;
+        std::size_t IndexOf(const SceneNode* node) const; // the slot holding node, or the table's size
+        void Grow();
+
+        std::vector<Slot> m_Slots;
+        std::size_t m_Mask = 0;
+        std::size_t m_Size = 0;
     };
-    std::vector<Slot> m_BallsSpawnedByTransform;
+
+    std::vector<Ball*> m_BallsSpawned;
+    NodeTable m_BallsSpawnedByTransform;
     RenderMaterial* m_LastMat = nullptr;
     RenderMaterial* m_TempMat = nullptr;
     Ball* m_TempBall = nullptr;

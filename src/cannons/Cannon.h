@@ -40,6 +40,8 @@ public:
 
     float LaunchForce() const { return m_LaunchForce; }
     int BallsRemaining() const { return m_BallsRemaining; }
+    const TweenSequence* BallsRemainderSequence() const { return m_BallsRemainderSequence; }
+    float RemainderTimer() const { return m_RemainderTimer; }
 
     void StartShooting();
     void StopShooting();

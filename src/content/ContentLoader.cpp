@@ -145,6 +145,12 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
     }
 
     auto include = [this](const std::string& f, ContentReport& r) { return ReadJson(f, r); };
+    // Template descriptions by name, for the pool and for nodes that are copies of a template.
+    auto templates = std::make_shared<std::map<std::string, const json*>>();
+    if (auto it = root.find("templates"); it != root.end() && it->is_array())
+        for (const json& t : *it)
+            if (t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node"))
+                (*templates)[t["name"].get<std::string>()] = &t["node"];
     if (auto it = root.find("templates"); it != root.end()) {
         if (!it->is_array()) faults.Add(file, "/templates", "expected an array");
         else
@@ -156,7 +162,7 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
                     continue;
                 }
                 auto prefab = std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
-                                                           at + "/node", m_Registry, assets, include);
+                                                           at + "/node", m_Registry, assets, include, templates);
                 assets.AddPrefab(std::move(prefab));
             }
         // Each template is built once aside, so a bad template refuses the file now, not during play.
@@ -169,18 +175,13 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
         }
     }
 
-    std::map<std::string, const json*> templates;
-    if (auto it = root.find("templates"); it != root.end() && it->is_array())
-        for (const json& t : *it)
-            if (t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node"))
-                templates[t["name"].get<std::string>()] = &t["node"];
     NodeBuilder builder(m_Registry, *scene, faults, include);
-    builder.SetTemplates(&templates);
+    builder.SetTemplates(templates.get());
     if (auto it = root.find("nodes"); it != root.end()) {
         if (!it->is_array()) faults.Add(file, "/nodes", "expected an array of nodes");
         else
             for (std::size_t i = 0; i < it->size(); ++i)
-                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false);
+                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false, true);
     }
     builder.BindAll(assets);
     if (m_Rules) m_Rules(*scene, builder.Origins(), faults);

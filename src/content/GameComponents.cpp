@@ -34,6 +34,7 @@
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Body3D.h"
 #include "platform/physics/Shape2D.h"
+#include "platform/physics/TriggerRelay.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PolylineView.h"
@@ -102,6 +103,7 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<Body2D>();
         r.Register<Body3D>();
         r.Register<Shape2D>();
+        r.Register<TriggerRelay>();
         r.Register<MeshView>();
         r.Register<ParticleEffect>();
         r.Register<HighlightFx>();

@@ -318,6 +318,10 @@ void JsonFieldBinder::Visit(std::string_view name, std::vector<Sprite*>& value) 
     }
 }
 
+void JsonFieldBinder::VisitJson(std::string_view name, json& value) {
+    if (const json* v = Take(name)) value = *v;
+}
+
 void JsonFieldBinder::ReportUnknownFields(std::string_view typeName) {
     for (const auto& [key, value] : m_Object.items()) {
         if (key == "type" || m_Used.count(key)) continue;

@@ -39,6 +39,7 @@ public:
     void Visit(std::string_view name, SoundClip*& value) override;
     void Visit(std::string_view name, Sprite*& value) override;
     void Visit(std::string_view name, std::vector<Sprite*>& value) override;
+    void VisitJson(std::string_view name, nlohmann::json& value) override;
     void VisitComponent(std::string_view name, std::string_view typeName, IsA isA, Component*& value) override;
     void VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
                          std::vector<Component*>& value) override;

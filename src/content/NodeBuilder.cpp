@@ -19,7 +19,7 @@ NodeBuilder::NodeBuilder(const ComponentRegistry& registry, Scene& scene, Conten
     : m_Registry(registry), m_Scene(scene), m_Report(report), m_Include(std::move(include)) {}
 
 SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, const std::string& file,
-                                  SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot) {
+                                  SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel) {
     if (!j.is_object()) {
         m_Report.Add(file, pointer, "expected a node object");
         return nullptr;
@@ -53,7 +53,8 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
     }
     SceneNode& node = m_Scene.CreateNode(j["name"].get<std::string>(), parent);
     if (inactiveRoot) node.SetActive(false);
-    if (fileRoot == nullptr) fileRoot = &node;
+    const bool startsFile = fileRoot == nullptr && !sceneLevel;
+    if (startsFile) fileRoot = &node;
 
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string()) node.SetTag(it->get<std::string>());
@@ -109,7 +110,7 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
         if (!it->is_array()) m_Report.Add(file, pointer + "/children", "expected an array of nodes");
         else
             for (std::size_t i = 0; i < it->size(); ++i)
-                BuildNode((*it)[i], pointer + "/children/" + std::to_string(i), file, &node, fileRoot, false);
+                BuildNode((*it)[i], pointer + "/children/" + std::to_string(i), file, &node, fileRoot, false, fileRoot == nullptr);
     }
     return &node;
 }
@@ -117,7 +118,7 @@ SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, con
 SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& pointer, const std::string& file,
                                           SceneNode* parent, bool inactiveRoot) {
     static const std::set<std::string> kKeys{"template", "name", "note", "tag", "active", "position", "rotation",
-                                             "scale", "set", "children"};
+                                             "scale", "set", "place", "children"};
     for (const auto& [key, value] : j.items())
         if (!kKeys.count(key)) m_Report.Add(file, pointer + "/" + key, "unknown key of a template instance");
     if (!j["template"].is_string() || m_Templates == nullptr || !m_Templates->count(j["template"].get<std::string>())) {
@@ -156,6 +157,12 @@ SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& poin
                             if (child.is_object() && child.value("name", "") == part) next = &child;
                     node = next;
                 }
+                if (node && node->contains("template") && fields.is_object()) {
+                    // A part that is itself a template instance takes the values through its own "set".
+                    json& nested = (*node)["set"][type];
+                    for (const auto& [field, value] : fields.items()) nested[field] = value;
+                    continue;
+                }
                 json* component = nullptr;
                 if (node && node->contains("components") && (*node)["components"].is_array())
                     for (auto& c : (*node)["components"])
@@ -166,6 +173,33 @@ SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& poin
                     continue;
                 }
                 for (const auto& [field, value] : fields.items()) (*component)[field] = value;
+            }
+    }
+    if (auto place = j.find("place"); place != j.end()) {
+        // {"Child/Path": {"position": ..., "rotation": ..., "scale": ..., "active": ...}} moves parts of the copy.
+        if (!place->is_object()) m_Report.Add(file, pointer + "/place", "expected {\"child/path\": {\"position\": ...}}");
+        else
+            for (const auto& [path, keys] : place->items()) {
+                json* node = copy.get();
+                std::string rest = path;
+                while (node && !rest.empty()) {
+                    const auto slash = rest.find('/');
+                    const std::string part = rest.substr(0, slash);
+                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+                    json* next = nullptr;
+                    if (node->contains("children") && (*node)["children"].is_array())
+                        for (auto& child : (*node)["children"])
+                            if (child.is_object() && child.value("name", "") == part) next = &child;
+                    node = next;
+                }
+                if (node == nullptr || !keys.is_object()) {
+                    m_Report.Add(file, pointer + "/place/" + path, "the template has no part \"" + path + "\" to place");
+                    continue;
+                }
+                for (const auto& [key, value] : keys.items()) {
+                    if (key == "position" || key == "rotation" || key == "scale" || key == "active") (*node)[key] = value;
+                    else m_Report.Add(file, pointer + "/place/" + path + "/" + key, "expected position, rotation, scale or active");
+                }
             }
     }
     m_Included.push_back(copy);
@@ -184,13 +218,16 @@ void NodeBuilder::BindAll(const AssetLibrary& assets) {
 
 JsonPrefab::JsonPrefab(std::string name, std::shared_ptr<const json> doc, const json* node, std::string file,
                        std::string pointer, const ComponentRegistry& registry, const AssetLibrary& assets,
-                       NodeBuilder::Include include)
+                       NodeBuilder::Include include,
+                       std::shared_ptr<const std::map<std::string, const nlohmann::json*>> templates)
     : Prefab(std::move(name)), m_Doc(std::move(doc)), m_Node(node), m_File(std::move(file)),
-      m_Pointer(std::move(pointer)), m_Registry(registry), m_Assets(assets), m_IncludeFn(std::move(include)) {}
+      m_Pointer(std::move(pointer)), m_Registry(registry), m_Assets(assets), m_IncludeFn(std::move(include)),
+      m_Templates(std::move(templates)) {}
 
 SceneNode& JsonPrefab::Instantiate(Scene& scene, SceneNode* parent) {
     ContentReport report;
     NodeBuilder builder(m_Registry, scene, report, m_IncludeFn);
+    builder.SetTemplates(m_Templates.get());
     SceneNode* root = builder.BuildNode(*m_Node, m_Pointer, m_File, parent, nullptr, true);
     builder.BindAll(m_Assets);
     if (root == nullptr) {
@@ -203,6 +240,7 @@ SceneNode& JsonPrefab::Instantiate(Scene& scene, SceneNode* parent) {
 
 void JsonPrefab::Check(Scene& scratch, ContentReport& report) {
     NodeBuilder builder(m_Registry, scratch, report, m_IncludeFn);
+    builder.SetTemplates(m_Templates.get());
     builder.BuildNode(*m_Node, m_Pointer, m_File, nullptr, nullptr, true);
     builder.BindAll(m_Assets);
 }

@@ -27,8 +27,10 @@ public:
 
     NodeBuilder(const ComponentRegistry& registry, Scene& scene, ContentReport& report, Include include);
     // fileRoot: the node relative paths of this file start from (null: the scene's roots).
+    // fileRoot null with sceneLevel true: a top-level node of a scene file, whose paths start at
+    // the scene's roots.
     SceneNode* BuildNode(const nlohmann::json& node, const std::string& pointer, const std::string& file,
-                         SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot);
+                         SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel = false);
     void BindAll(const AssetLibrary& assets);
     const ContentOrigins& Origins() const { return m_Origins; }
     // Template descriptions by name: a node {"template": name, ...} builds a copy of one.
@@ -60,7 +62,8 @@ class JsonPrefab : public Prefab {
 public:
     JsonPrefab(std::string name, std::shared_ptr<const nlohmann::json> doc, const nlohmann::json* node,
                std::string file, std::string pointer, const ComponentRegistry& registry,
-               const AssetLibrary& assets, NodeBuilder::Include include);
+               const AssetLibrary& assets, NodeBuilder::Include include,
+               std::shared_ptr<const std::map<std::string, const nlohmann::json*>> templates);
     SceneNode& Instantiate(Scene& scene, SceneNode* parent) override;
     // Builds one copy into a scratch scene and reports what is wrong with the description.
     void Check(Scene& scratch, ContentReport& report);
@@ -72,6 +75,7 @@ private:
     const ComponentRegistry& m_Registry;
     const AssetLibrary& m_Assets;
     NodeBuilder::Include m_IncludeFn;
+    std::shared_ptr<const std::map<std::string, const nlohmann::json*>> m_Templates;
 };
 
 } // namespace brimful

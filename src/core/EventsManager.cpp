@@ -5,7 +5,8 @@ namespace brimful {
 EventsManager* EventsManager::Instance = nullptr;
 
 void EventsManager::OnCreated() {
-    if (Instance != nullptr && Instance != this) {
+    // A removed bus that the end of the frame has not released yet counts as absent.
+    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
         // A bus is already registered: the newcomer removes itself and the first keeps everything.
         Destroy();
         return;

@@ -27,9 +27,13 @@ void Level::OnCreated() {
     if (m_LevelCompleteChecker) m_LevelCompleteChecker->SetEnabled(false);
 }
 
-void Level::OnEnabled() { EventsManager::Instance->CupCompleted().Subscribe(this, &Level::OnCupCompleted); }
+void Level::OnEnabled() {
+    EventsManager::Instance->CupCompleted().Subscribe(this, &Level::OnCupCompleted);
+}
 
-void Level::OnDisabled() { EventsManager::Instance->CupCompleted().Unsubscribe(this, &Level::OnCupCompleted); }
+void Level::OnDisabled() {
+    EventsManager::Instance->CupCompleted().Unsubscribe(this, &Level::OnCupCompleted);
+}
 
 void Level::EnableLevel() {
     if (m_LevelObjectsParent) m_LevelObjectsParent->SetActive(true);
@@ -42,7 +46,9 @@ void Level::DisableLevel() {
     if (m_LevelObjectsParent) m_LevelObjectsParent->SetActive(false);
 }
 
-void Level::RestartLevel() { ResetObjects(); }
+void Level::RestartLevel() {
+    ResetObjects();
+}
 
 void Level::ResetObjects() {
     for (Resettable* r : m_Resettables)

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "platform/Random.h"
+#include "platform/input/TouchSource.h"
 #include "platform/time/GameTime.h"
 
 namespace brimful {
 
 class Scene;
-class TouchSource;
 class AudioMixer;
 class HapticsService;
 class SettingsStore;
@@ -30,7 +30,7 @@ public:
     const GameTime& Time() const { return m_Time; }
     Random& GetRandom() { return m_Random; }
 
-    TouchSource& Touches() const { return *m_Touches; }
+    TouchSource& Touches() const { return *m_Touches; } // never null
     void SetTouches(TouchSource& touches) { m_Touches = &touches; }
     AudioMixer* Audio() const { return m_Audio; }
     void SetAudio(AudioMixer* audio) { m_Audio = audio; }
@@ -54,7 +54,8 @@ public:
 private:
     GameTime m_Time;
     Random m_Random;
-    TouchSource* m_Touches = nullptr;
+    TouchSource m_NoTouches; // until a device or script is plugged in, nothing touches the screen
+    TouchSource* m_Touches = &m_NoTouches;
     AudioMixer* m_Audio = nullptr;
     HapticsService* m_Haptics = nullptr;
     SettingsStore* m_Store = nullptr;

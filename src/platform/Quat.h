@@ -23,7 +23,8 @@ struct Quat {
         // Inverse of FromEuler (y * x * z order).
         const float sinX = 2.0f * (w * x - y * z);
         Vec3 e;
-        if (std::fabs(sinX) >= 0.9999f) {
+        // Only within a few hundredths of a degree of upright is the turn about y and z shared.
+        if (std::fabs(sinX) >= 0.999999f) {
             e.x = std::copysign(90.0f, sinX);
             e.y = std::atan2(2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z)) * -kRadToDeg;
             e.z = 0;

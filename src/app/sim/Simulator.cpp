@@ -8,7 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameRuntime.h"
+#include "cannons/Ball.h"
+#include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
+#include "platform/physics/Body2D.h"
+#include "pieces/Cup.h"
+#include "platform/scene/SceneNode.h"
+#include <cstdio>
+#include <cstdlib>
 #include "content/ScriptPlayer.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
@@ -67,9 +74,11 @@ public:
         const long limit = m_Frames + static_cast<long>((script.TotalSeconds() + kSettleSeconds) / Simulator::kFrameSeconds);
         m_StartTime = m_Runtime.GetEngine().Time().Time();
         m_StartFrame = m_Frames;
+        const bool trace = std::getenv("BRIMFUL_TRACE") != nullptr;
         while (!m_Decided && m_Frames < limit) {
             player.BeforeFrame(Simulator::kFrameSeconds);
             Frame();
+            if (trace && (m_Frames - m_StartFrame) % 30 == 0) Trace();
         }
     }
 
@@ -94,6 +103,24 @@ public:
             }
         }
         return false;
+    }
+
+    // A designer's view of the play: where the balls are and how full the cups are.
+    void Trace() const {
+        std::fprintf(stderr, "t=%.2f", m_Runtime.GetEngine().Time().Time() - m_StartTime);
+        if (m_Level)
+            for (const Cup* cup : m_Level->Cups()) std::fprintf(stderr, " cup=%d/%d", cup->BallsInBasket(), cup->BallsToWin());
+        if (const BallsManager* balls = BallsManager::Instance) {
+            std::fprintf(stderr, " balls=%zu", balls->BallsSpawned().size());
+            int shown = 0;
+            for (const Ball* b : balls->BallsSpawned()) {
+                if (shown++ == 4) break;
+                const Vec3 p = b->Node().WorldPosition();
+                const Vec2 v = b->Rb2D().Velocity();
+                std::fprintf(stderr, " (%.2f,%.2f v=%.1f,%.1f%s)", p.x, p.y, v.x, v.y, b->Node().ActiveInHierarchy() ? "" : " inactive");
+            }
+        }
+        std::fprintf(stderr, "\n");
     }
 
     Simulator::Result Outcome() const {

@@ -13,7 +13,8 @@ Touch* TouchSource::Find(int fingerId) {
 void TouchSource::BeginFrame() {
     m_Touches.erase(std::remove_if(m_Touches.begin(), m_Touches.end(),
                                    [](const Touch& t) {
-                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+                                       return t.phase == TouchPhase::Ended ||
+                                              t.phase == TouchPhase::Cancelled;
                                    }),
                     m_Touches.end());
     for (Touch& t : m_Touches) t.phase = TouchPhase::Stationary;
@@ -22,6 +23,12 @@ void TouchSource::BeginFrame() {
     for (; used < m_Events.size(); ++used) {
         const Event& e = m_Events[used];
         Touch* touch = Find(e.fingerId);
+        // A finger that came down this frame is reported as began first, and one that lifted this frame
+        // as ended; what it does after that waits for the next frame.
+        const bool beganNow = touch != nullptr && touch->phase == TouchPhase::Began;
+        const bool endedNow =
+            touch != nullptr && (touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Cancelled);
+        if (endedNow || (beganNow && (e.kind == Kind::Up || e.kind == Kind::Cancel))) break;
         if (e.kind == Kind::Down) {
             if (touch == nullptr) m_Touches.push_back({e.fingerId, TouchPhase::Began, e.position});
             continue;
@@ -33,8 +40,6 @@ void TouchSource::BeginFrame() {
             if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
             continue;
         }
-        // A finger that came down this frame is reported as began first; its end waits a frame.
-        if (touch->phase == TouchPhase::Began) break;
         if (e.kind == Kind::Up) {
             touch->position = e.position;
             touch->phase = TouchPhase::Ended;

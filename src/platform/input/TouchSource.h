@@ -15,7 +15,7 @@ struct Touch {
 };
 
 // The touches of the current frame, in the order the fingers came down. A device backend (or a
-// script) reports finger events as they happen; EndFrame turns them into the next frame's phases.
+// script) reports finger events as they happen; BeginFrame turns them into the frame's phases.
 class TouchSource {
 public:
     TouchSource() {

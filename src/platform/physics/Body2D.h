@@ -35,6 +35,8 @@ public:
     void SetAngularVelocity(float degreesPerSecond);
     float LinearDrag() const { return m_LinearDrag; }
     void SetLinearDrag(float drag);
+    float GravityScale() const { return m_GravityScale; }
+    void SetGravityScale(float scale);
 
     b2Body* Handle() const { return m_Body; }
     void OnNodeMoved() override;
@@ -50,6 +52,8 @@ protected:
 private:
     void ApplyState();
     b2Body* m_Body = nullptr;
+    bool m_Active = false;       // the node is active and the component enabled
+    bool m_PoseWasAwake = false; // the last step that moved the body is copied too, then it rests
 };
 
 } // namespace brimful

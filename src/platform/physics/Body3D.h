@@ -12,10 +12,12 @@ class Body3D : public Component {
 public:
     // Configured.
     Vec2 m_Size{0.3f, 0.6f}; // the part's box
+    Vec2 m_Offset;           // the box's centre in the node's space; the hinge sits at the node
     float m_Mass = 1.0f;
     float m_JointLowerDegrees = -60.0f;
     float m_JointUpperDegrees = 60.0f;
 
+    Body3D();
     ~Body3D() override;
     void Describe(FieldVisitor& v) override;
 
@@ -38,6 +40,13 @@ protected:
 
 private:
     struct State;
+    // Stepped by the ragdoll world.
+    void ConnectToParent();
+    void FollowNode(float stepSeconds);
+    void CopyPoseToNode();
+    void OnJointLost();
+    void CaptureBase(float bodyRadians);
+
     State* m_State = nullptr;
     friend class RagdollWorld;
 };

@@ -29,14 +29,21 @@ void Component::Destroy() {
     GetScene().DestroyComponent(*this);
 }
 
-void Component::StartRoutine(RoutineRunner::Body body) { GetScene().Routines().Start(this, body, Time()); }
+void Component::StartRoutine(RoutineRunner::Body body) {
+    // Deactivation ends routines, so none starts on an inactive node; one whose first step
+    // deactivated the node ends with the others.
+    if (m_Destroyed || !m_Node->ActiveInHierarchy()) return;
+    GetScene().Routines().Start(this, body, Time());
+    if (m_Destroyed || !m_Node->ActiveInHierarchy()) GetScene().Routines().StopAll(this);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(this); }
+void Component::StopAllRoutines() { GetScene().Routines().StopRoutines(this); }
 
 namespace {
 class OperationFinder : public FieldVisitor {
 public:
     explicit OperationFinder(std::string_view name) : m_Name(name) {}
+    bool VisitsFields() const override { return false; }
     void Operation(std::string_view name, Delegate<void()> call) override {
         if (name == m_Name && !m_Found) m_Found = call;
     }
@@ -55,6 +62,7 @@ Delegate<void()> Component::FindOperation(std::string_view operation) {
 }
 
 void Component::InvokeLater(std::string_view operation, float gameSeconds) {
+    if (m_Destroyed) return; // the call would outlive the component
     const Delegate<void()> call = FindOperation(operation);
     if (call) GetScene().Routines().CallLater(this, call, gameSeconds, Time());
 }

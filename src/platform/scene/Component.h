@@ -45,7 +45,7 @@ public:
     void Destroy();
 
     // Timed routines run on this component; they end when it stops them, or when its node is
-    // deactivated.
+    // deactivated. Stopping routines leaves delayed calls alone; deactivation ends both.
     void StartRoutine(RoutineRunner::Body body);
     void StopAllRoutines();
     // Calls the operation registered under this name after some seconds of game time.

@@ -1,5 +1,7 @@
 #include "platform/scene/ObjectPool.h"
 
+#include <algorithm>
+
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Scene.h"
 
@@ -30,8 +32,8 @@ SceneNode& ObjectPool::Spawn(Prefab& prefab, Vec3 position, Quat rotation, Scene
         node = &prefab.Instantiate(m_Scene, parent);
     }
     m_Instances[node] = {&prefab, true};
-    node->SetLocalPosition(position);
-    node->SetLocalRotation(rotation);
+    node->SetWorldPosition(position);
+    node->SetWorldRotation(rotation);
     node->SetActive(true);
     NotifySubtree(*node, true);
     return *node;
@@ -65,6 +67,15 @@ bool ObjectPool::IsSpawned(const SceneNode& node) const {
 int ObjectPool::FreeCount(Prefab& prefab) const {
     auto it = m_Free.find(&prefab);
     return it == m_Free.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+void ObjectPool::OnNodeDestroyed(SceneNode& node) {
+    // A copy destroyed by the scene is never handed out again.
+    auto it = m_Instances.find(&node);
+    if (it == m_Instances.end()) return;
+    auto& free = m_Free[it->second.prefab];
+    free.erase(std::remove(free.begin(), free.end(), &node), free.end());
+    m_Instances.erase(it);
 }
 
 } // namespace brimful

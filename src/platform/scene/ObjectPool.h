@@ -19,6 +19,7 @@ class ObjectPool : public SceneSystem {
 public:
     explicit ObjectPool(Scene& scene) : m_Scene(scene) {}
 
+    // Position and rotation are in world space, also when a parent is given.
     SceneNode& Spawn(Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneNode* parent = nullptr);
     template <class T> T* Spawn(Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneNode* parent = nullptr);
     // Takes the object back at once; an object that is not handed out is left alone.
@@ -27,6 +28,7 @@ public:
     void Prewarm(Prefab& prefab, int count);
     bool IsSpawned(const SceneNode& node) const;
     int FreeCount(Prefab& prefab) const;
+    void OnNodeDestroyed(SceneNode& node) override;
 
 private:
     struct Slot {

@@ -48,7 +48,8 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
 
 void Scene::DestroyNode(SceneNode& node) {
     node.SetActive(false);
-    m_NodesToDestroy.push_back(&node);
+    if (std::find(m_NodesToDestroy.begin(), m_NodesToDestroy.end(), &node) == m_NodesToDestroy.end())
+        m_NodesToDestroy.push_back(&node);
 }
 
 SceneNode* Scene::FindPath(std::string_view path) const {
@@ -158,8 +159,10 @@ void Scene::DispatchTriggerBegan(SceneNode& node, Shape2D& other) {
 
 void Scene::DestroyNodeNow(SceneNode& node) {
     while (!node.m_Children.empty()) DestroyNodeNow(*node.m_Children.back());
-    for (auto& c : node.m_Components)
-        if (!c->m_Destroyed) DestroyComponent(*c);
+    // Index loop: a destroyed call may add components to the node.
+    for (std::size_t i = 0; i < node.m_Components.size(); ++i)
+        if (!node.m_Components[i]->m_Destroyed) DestroyComponent(*node.m_Components[i]);
+    for (std::size_t i = 0; i < m_Systems.size(); ++i) m_Systems[i].second->OnNodeDestroyed(node);
     auto& siblings = node.m_Parent ? node.m_Parent->m_Children : m_Roots;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &node), siblings.end());
     m_Nodes.erase(std::remove_if(m_Nodes.begin(), m_Nodes.end(),
@@ -171,7 +174,13 @@ void Scene::CollectGarbage() {
     if (!m_NodesToDestroy.empty()) {
         auto nodes = std::move(m_NodesToDestroy);
         m_NodesToDestroy.clear();
-        for (SceneNode* n : nodes) DestroyNodeNow(*n);
+        for (SceneNode* n : nodes) {
+            // A node may already have gone with an ancestor asked for earlier in the list.
+            const bool alive =
+                std::any_of(m_Nodes.begin(), m_Nodes.end(),
+                            [n](const std::unique_ptr<SceneNode>& owned) { return owned.get() == n; });
+            if (alive) DestroyNodeNow(*n);
+        }
     }
     if (!m_HasDestroyed) return;
     m_HasDestroyed = false;

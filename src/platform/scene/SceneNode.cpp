@@ -96,10 +96,23 @@ void SceneNode::SetPoseFromPhysics(Vec3 position, float zDegrees) {
     m_LocalRotation = Quat::AxisAngle({0, 0, 1}, zDegrees);
 }
 
+namespace {
+Vec3 Multiply(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Divide(Vec3 a, Vec3 b) {
+    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};
+}
+} // namespace
+
+// Each level scales, then turns, then moves, so an outer stretch applies after an inner turn.
 Vec3 SceneNode::TransformPoint(Vec3 local) const {
-    const Vec3 s = WorldScale();
-    const Vec3 scaled{local.x * s.x, local.y * s.y, local.z * s.z};
-    return WorldPosition() + WorldRotation().Rotate(scaled);
+    const Vec3 inParent = m_LocalPosition + m_LocalRotation.Rotate(Multiply(m_LocalScale, local));
+    return m_Parent ? m_Parent->TransformPoint(inParent) : inParent;
+}
+
+Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = m_Parent ? m_Parent->InverseTransformPoint(world) : world;
+    return Divide(m_LocalRotation.Inverse().Rotate(inParent - m_LocalPosition), m_LocalScale);
 }
 
 Vec3 SceneNode::WorldPosition() const {
@@ -108,14 +121,7 @@ Vec3 SceneNode::WorldPosition() const {
 }
 
 void SceneNode::SetWorldPosition(Vec3 p) {
-    if (m_Parent == nullptr) {
-        SetLocalPosition(p);
-        return;
-    }
-    const Vec3 rel = m_Parent->WorldRotation().Inverse().Rotate(p - m_Parent->WorldPosition());
-    const Vec3 s = m_Parent->WorldScale();
-    auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-    SetLocalPosition({safe(rel.x, s.x), safe(rel.y, s.y), safe(rel.z, s.z)});
+    SetLocalPosition(m_Parent == nullptr ? p : m_Parent->InverseTransformPoint(p));
 }
 
 Quat SceneNode::WorldRotation() const {

@@ -70,7 +70,9 @@ public:
     void SetWorldRotation(Quat q);
     void SetWorldEuler(Vec3 euler) { SetWorldRotation(Quat::FromEuler(euler)); }
     Vec3 WorldScale() const;
+    // A point in this node's space to world space, and back.
     Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 Up() const { return WorldRotation().Rotate({0, 1, 0}); }
     // Moved by physics: sets the local pose without telling the body back.
     void SetPoseFromPhysics(Vec3 position, float zDegrees);

@@ -10,7 +10,7 @@ public:
 
     // Starts a frame of the given real length; returns the scaled (game) length.
     float BeginFrame(float realSeconds) {
-        if (realSeconds < 0) realSeconds = 0;
+        if (!(realSeconds >= 0)) realSeconds = 0; // negative or not a number
         if (realSeconds > kMaxFrameLength) realSeconds = kMaxFrameLength;
         m_UnscaledDelta = realSeconds;
         m_Delta = realSeconds * m_TimeScale;
@@ -20,11 +20,14 @@ public:
         return m_Delta;
     }
 
-    float Time() const { return m_Time; }                 // game seconds since start
-    float DeltaTime() const { return m_Delta; }           // this frame's game length
-    float RealTime() const { return m_RealTime; }         // real seconds since start
+    float Time() const { return static_cast<float>(m_Time); }         // game seconds since start
+    float DeltaTime() const { return m_Delta; }                       // this frame's game length
+    float RealTime() const { return static_cast<float>(m_RealTime); } // real seconds since start
+    // The clocks at full precision: summed in double so waits stay exact after hours of play.
+    double PreciseTime() const { return m_Time; }
+    double PreciseRealTime() const { return m_RealTime; }
     float UnscaledDeltaTime() const { return m_UnscaledDelta; }
-    float FixedDeltaTime() const { return m_FixedStep; }  // game seconds per physics step
+    float FixedDeltaTime() const { return m_FixedStep; } // game seconds per physics step
     void SetFixedDeltaTime(float seconds) { m_FixedStep = seconds > 0 ? seconds : kDefaultFixedStep; }
     float TimeScale() const { return m_TimeScale; }
     void SetTimeScale(float scale) { m_TimeScale = scale < 0 ? 0 : scale; }
@@ -33,7 +36,8 @@ public:
     long FrameCount() const { return m_FrameCount; }
 
 private:
-    float m_Time = 0, m_Delta = 0, m_RealTime = 0, m_UnscaledDelta = 0;
+    double m_Time = 0, m_RealTime = 0;
+    float m_Delta = 0, m_UnscaledDelta = 0;
     float m_FixedStep = kDefaultFixedStep;
     float m_TimeScale = 1;
     int m_TargetFrameRate = 60;

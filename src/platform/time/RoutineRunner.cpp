@@ -11,18 +11,21 @@ constexpr double kTimeEpsilon = 1e-5;
 void RoutineRunner::Schedule(Entry& entry, Wait wait, const GameTime& time) {
     entry.kind = wait.kind;
     switch (wait.kind) {
-    case Wait::Kind::GameSeconds: entry.target = static_cast<double>(time.Time()) + wait.amount; break;
-    case Wait::Kind::RealSeconds: entry.target = static_cast<double>(time.RealTime()) + wait.amount; break;
-    case Wait::Kind::Frames: entry.target = wait.amount < 1 ? 1 : wait.amount; break;
+    case Wait::Kind::GameSeconds: entry.target = time.PreciseTime() + wait.amount; break;
+    case Wait::Kind::RealSeconds: entry.target = time.PreciseRealTime() + wait.amount; break;
+    // Counted in frames begun: a wait started during a frame never ends within that frame.
+    case Wait::Kind::Frames:
+        entry.target = static_cast<double>(time.FrameCount()) + (wait.amount < 1 ? 1 : wait.amount);
+        break;
     case Wait::Kind::Done: entry.alive = false; break;
     }
 }
 
 bool RoutineRunner::IsDue(const Entry& entry, const GameTime& time) const {
     switch (entry.kind) {
-    case Wait::Kind::GameSeconds: return time.Time() + kTimeEpsilon >= entry.target;
-    case Wait::Kind::RealSeconds: return time.RealTime() + kTimeEpsilon >= entry.target;
-    case Wait::Kind::Frames: return entry.target <= 0;
+    case Wait::Kind::GameSeconds: return time.PreciseTime() + kTimeEpsilon >= entry.target;
+    case Wait::Kind::RealSeconds: return time.PreciseRealTime() + kTimeEpsilon >= entry.target;
+    case Wait::Kind::Frames: return static_cast<double>(time.FrameCount()) >= entry.target;
     case Wait::Kind::Done: return false;
     }
     return false;
@@ -53,6 +56,11 @@ void RoutineRunner::StopAll(const Component* owner) {
         if (e.owner == owner) e.alive = false;
 }
 
+void RoutineRunner::StopRoutines(const Component* owner) {
+    for (Entry& e : m_Entries)
+        if (e.owner == owner && !e.call) e.alive = false;
+}
+
 int RoutineRunner::CountFor(const Component* owner) const {
     return static_cast<int>(std::count_if(m_Entries.begin(), m_Entries.end(),
                                           [owner](const Entry& e) { return e.alive && e.owner == owner; }));
@@ -63,7 +71,6 @@ void RoutineRunner::Update(const GameTime& time) {
     for (std::size_t i = 0; i < count; ++i) {
         // Index access on purpose: a step may start routines and grow the list.
         if (!m_Entries[i].alive) continue;
-        if (m_Entries[i].kind == Wait::Kind::Frames) m_Entries[i].target -= 1;
         if (!IsDue(m_Entries[i], time)) continue;
         if (m_Entries[i].call) {
             m_Entries[i].alive = false;

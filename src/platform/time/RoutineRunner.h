@@ -22,7 +22,10 @@ public:
 
     void Start(Component* owner, Body body, const GameTime& time);
     void CallLater(Component* owner, Call call, float gameSeconds, const GameTime& time);
+    // Ends the owner's routines and delayed calls (deactivation, removal).
     void StopAll(const Component* owner);
+    // Ends the owner's routines only; its delayed calls still come.
+    void StopRoutines(const Component* owner);
     int CountFor(const Component* owner) const;
     // Advances every routine that was waiting when the update began.
     void Update(const GameTime& time);
@@ -34,14 +37,13 @@ private:
         Call call;
         int step = 0;
         Wait::Kind kind = Wait::Kind::Done;
-        double target = 0; // game or real time, or frames left
+        double target = 0; // game or real time, or frame number
         bool alive = true;
     };
     void Schedule(Entry& entry, Wait wait, const GameTime& time);
     bool IsDue(const Entry& entry, const GameTime& time) const;
 
     std::vector<Entry> m_Entries;
-    bool m_Updating = false;
 };
 
 } // namespace brimful

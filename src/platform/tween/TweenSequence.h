@@ -7,8 +7,10 @@
 namespace brimful {
 
 class SceneNode;
+class GameTime;
+class TweenRunner;
 
-enum class Ease { Default, Linear };      // Default is an ease-out quad
+enum class Ease { Default, Linear }; // Default is an ease-out quad
 enum class LoopType { Restart, Yoyo };
 
 // A sequence of tweens of node properties, played one after another. Made by the scene's
@@ -17,7 +19,8 @@ enum class LoopType { Restart, Yoyo };
 class TweenSequence {
 public:
     TweenSequence& AppendScale(SceneNode& node, Vec3 to, float duration);
-    TweenSequence& AppendPunchScale(SceneNode& node, Vec3 punch, float duration, int vibrato, float elasticity);
+    TweenSequence& AppendPunchScale(SceneNode& node, Vec3 punch, float duration, int vibrato,
+                                    float elasticity);
     TweenSequence& AppendLocalMove(SceneNode& node, Vec3 to, float duration);
     TweenSequence& AppendLocalMoveX(SceneNode& node, float to, float duration);
     // Applies to the tween appended last.
@@ -34,7 +37,7 @@ public:
     bool IsPlaying() const { return m_Playing && !m_Killed; }
     bool IsComplete() const { return m_Complete; }
     bool IsKilled() const { return m_Killed; }
-    float Elapsed() const { return m_Elapsed; }
+    float Elapsed() const { return static_cast<float>(m_Elapsed); }
     float Duration() const;
 
     // Called by the runner.
@@ -42,6 +45,7 @@ public:
     void Reset(); // back to an empty, paused sequence for reuse
 
 private:
+    friend class TweenRunner;
     enum class Property { Scale, PunchScale, LocalMove, LocalMoveX };
     struct Step {
         SceneNode* node = nullptr;
@@ -53,9 +57,14 @@ private:
         float elasticity = 1;
         Ease ease = Ease::Default;
         bool captured = false;
+        double start = 0; // within one loop
     };
-    void Apply(float sequenceTime);
-    void ApplyStep(Step& step, float localTime);
+    TweenSequence& Append(SceneNode& node, Property property, Vec3 to, float duration);
+    void Apply(double sequenceTime);
+    void ApplyStep(const Step& step, double localTime);
+    static void Capture(Step& step);
+    double LoopTime(double elapsed) const;
+    void Finish();
 
     std::vector<Step> m_Steps;
     int m_Loops = 1;
@@ -65,8 +74,16 @@ private:
     bool m_Playing = true;
     bool m_Complete = false;
     bool m_Killed = false;
-    float m_Elapsed = 0; // within the current loop
+    double m_Duration = 0;
+    // Within the current loop. Kept in double so that a leg of d seconds run in float frame
+    // lengths ends in the frame where the frames add up to d.
+    double m_Elapsed = 0;
     int m_LoopIndex = 0;
+    // Runner bookkeeping: whether the sequence is handed out, the clock it reads the frame number
+    // from, and the frame in which it was made or restarted (that frame's time has already passed).
+    bool m_InUse = false;
+    const GameTime* m_Clock = nullptr;
+    long m_HoldFrame = -1;
 };
 
 } // namespace brimful

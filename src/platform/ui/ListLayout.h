@@ -22,6 +22,13 @@ public:
     // Places the children now.
     void Layout();
 
+protected:
+    void OnEnabled() override { Layout(); }
+    void OnFrame() override {
+        if (m_NeedsLayout) Layout();
+    }
+    bool RunsPerFrame() const override { return true; }
+
 private:
     int m_PaddingTop = 0;
     bool m_NeedsLayout = true;

@@ -14,11 +14,25 @@ float UiCanvas::ScaleFactor() const {
 }
 
 void UiCanvas::ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const {
+    // An element is placed in the rectangle of its nearest ancestor element (or the screen): its
+    // anchor is a point of that rectangle (0..1), its offset and its node's position are canvas units
+    // from there. Moving a node therefore moves its elements, which is how screens animate.
     const float scale = ScaleFactor();
+    const SceneNode* ancestorNode = element.Node().Parent();
+    const UiElement* parent = nullptr;
+    for (; ancestorNode != nullptr && parent == nullptr; ancestorNode = ancestorNode->Parent())
+        parent = ancestorNode->GetComponent<UiElement>();
+    Vec2 parentMin{0, 0};
+    Vec2 parentSize{static_cast<float>(m_Screen.x), static_cast<float>(m_Screen.y)};
+    Vec3 moved = element.Node().WorldPosition();
+    if (parent != nullptr) {
+        ScreenRect(*parent, parentMin, parentSize);
+        moved = moved - parent->Node().WorldPosition();
+    }
     const Vec3 nodeScale = element.Node().WorldScale();
     size = {element.m_Rect.size.x * scale * nodeScale.x, element.m_Rect.size.y * scale * nodeScale.y};
-    const Vec2 centre{element.m_Rect.anchor.x * m_Screen.x + element.m_Rect.offset.x * scale,
-                      element.m_Rect.anchor.y * m_Screen.y + element.m_Rect.offset.y * scale};
+    const Vec2 centre{parentMin.x + element.m_Rect.anchor.x * parentSize.x + (element.m_Rect.offset.x + moved.x) * scale,
+                      parentMin.y + element.m_Rect.anchor.y * parentSize.y + (element.m_Rect.offset.y + moved.y) * scale};
     min = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f};
 }
 
@@ -32,8 +46,14 @@ void UiCanvas::Raycast(Vec2 p, std::vector<UiElement*>& results) const {
             results.push_back(e);
         }
     }
-    std::stable_sort(results.begin(), results.end(),
-                     [](const UiElement* a, const UiElement* b) { return a->m_Order > b->m_Order; });
+    // Topmost first, ties in registration order. Sorted in place: std::stable_sort takes a heap buffer,
+    // and this runs at every touch.
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        UiElement* e = results[i];
+        std::size_t j = i;
+        for (; j > 0 && results[j - 1]->m_Order < e->m_Order; --j) results[j] = results[j - 1];
+        results[j] = e;
+    }
 }
 
 void UiCanvas::Register(UiElement& element) { m_Elements.push_back(&element); }

@@ -11,6 +11,7 @@ void UiElement::Describe(FieldVisitor& v) {
     v.Visit("m_Size", m_Rect.size);
     v.Visit("m_RaycastTarget", m_RaycastTarget);
     v.Visit("m_Order", m_Order);
+    v.Visit("m_ClipChildren", m_ClipChildren);
 }
 
 void UiElement::OnEnabled() { GetScene().Get<UiCanvas>().Register(*this); }

@@ -1,0 +1,177 @@
+// The desktop game: a window with touch and mouse input, or, with --screenshot, one frame rendered
+// without a display and written to a PNG file.
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/desktop/DemoScene.h"
+#include "platform/Engine.h"
+#include "platform/desktop/DesktopLoop.h"
+#include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/OffscreenContext.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/OffscreenTarget.h"
+#include "platform/input/TouchSource.h"
+#include "platform/scene/Scene.h"
+
+namespace {
+
+using namespace brimful;
+
+constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kUsage =
+    "usage: brimful [--font FILE] [--balls N]\n"
+    "       brimful --screenshot FILE [--frames N] [--size WxH] [--timing] [--font FILE] [--balls N]\n";
+
+struct Options {
+    std::string font = kDefaultFont;
+    std::string screenshot;
+    int frames = 30;
+    Vec2Int size{540, 960};
+    int balls = 6;
+    bool timing = false;
+};
+
+bool ParseInt(std::string_view text, int low, int high, int& out) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSize(std::string_view text, Vec2Int& out) {
+    const auto x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    return ParseInt(text.substr(0, x), 16, 8192, out.x) && ParseInt(text.substr(x + 1), 16, 8192, out.y);
+}
+
+// False with a message on standard error when the arguments are not understood.
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+        if (arg == "--timing") {
+            o.timing = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        }
+        if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" && arg != "--balls") {
+            std::fprintf(stderr, "brimful: unknown argument '%s'\n%s", argv[i], kUsage);
+            return false;
+        }
+        if (!hasValue || value.empty()) {
+            std::fprintf(stderr, "brimful: %s needs a value\n%s", argv[i], kUsage);
+            return false;
+        }
+        ++i;
+        bool ok = true;
+        if (arg == "--screenshot") o.screenshot = value;
+        if (arg == "--font") o.font = value;
+        if (arg == "--frames") ok = ParseInt(value, 1, 100000, o.frames);
+        if (arg == "--balls") ok = ParseInt(value, 0, 20000, o.balls);
+        if (arg == "--size") ok = ParseSize(value, o.size);
+        if (!ok) {
+            std::fprintf(stderr, "brimful: bad value '%s' for %s\n%s", argv[i], argv[i - 1], kUsage);
+            return false;
+        }
+    }
+    if (o.timing && o.screenshot.empty()) {
+        std::fprintf(stderr, "brimful: --timing goes with --screenshot\n%s", kUsage);
+        return false;
+    }
+    return true;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+int RunScreenshot(const Options& o) {
+    OffscreenContext context;
+    std::string error;
+    if (!context.Create(error)) {
+        std::fprintf(stderr, "brimful: %s\n", error.c_str());
+        return 1;
+    }
+    GlRenderer renderer;
+    OffscreenTarget target;
+    if (!renderer.Init(o.font, error) || !target.Create(o.size, error)) {
+        std::fprintf(stderr, "brimful: %s\n", error.c_str());
+        return 1;
+    }
+    target.Bind();
+    Engine engine;
+    TouchSource touches;
+    engine.SetTouches(touches);
+    engine.ReplaceScene(DemoScene::Build(engine, o.balls));
+
+    std::vector<double> build, submit, finish;
+    for (int i = 0; i < o.frames; ++i) {
+        engine.Frame(1.0f / 60.0f);
+        if (!o.timing && i + 1 < o.frames) continue;
+        renderer.Render(*engine.CurrentScene(), o.size);
+        const double finished = renderer.Finish();
+        build.push_back(renderer.LastFrame().buildSeconds);
+        submit.push_back(renderer.LastFrame().submitSeconds);
+        finish.push_back(finished);
+    }
+    if (o.timing) {
+        const auto& last = renderer.LastFrame();
+        std::printf("frames %d, %dx%d, %d items, %d quads, %d draw calls\n", o.frames, o.size.x, o.size.y, last.items,
+                    last.quads, last.drawCalls);
+        std::printf("median per frame: build %.3f ms, submit %.3f ms, glFinish %.3f ms\n", Median(build) * 1e3,
+                    Median(submit) * 1e3, Median(finish) * 1e3);
+    }
+    std::vector<std::uint8_t> pixels;
+    renderer.ReadPixels(o.size, pixels);
+    if (!PngFile::Write(o.screenshot, o.size, pixels, error)) {
+        std::fprintf(stderr, "brimful: %s\n", error.c_str());
+        return 1;
+    }
+    renderer.Shutdown();
+    target.Release();
+    return 0;
+}
+
+int RunWindow(const Options& o) {
+    DesktopWindow window;
+    std::string error;
+    if (!window.Open("Brimful", {450, 800}, error)) {
+        std::fprintf(stderr, "brimful: %s\n", error.c_str());
+        return 1;
+    }
+    GlRenderer renderer;
+    if (!renderer.Init(o.font, error)) {
+        std::fprintf(stderr, "brimful: %s\n", error.c_str());
+        return 1;
+    }
+    Engine engine;
+    TouchSource touches;
+    engine.SetTouches(touches);
+    engine.ReplaceScene(DemoScene::Build(engine, o.balls));
+    DesktopLoop(engine, touches, window, renderer).Run();
+    engine.ReplaceScene(nullptr);
+    renderer.Shutdown();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!Parse(argc, argv, options)) return 2;
+    return options.screenshot.empty() ? RunWindow(options) : RunScreenshot(options);
+}

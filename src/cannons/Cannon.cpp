@@ -1,0 +1,134 @@
+#include "cannons/Cannon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cannons/AudioPlayer.h"
+#include "cannons/Ball.h"
+#include "core/EventsManager.h"
+#include "platform/physics/Body2D.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/scene/ObjectPool.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/TweenRunner.h"
+#include "platform/ui/TextLabel.h"
+
+namespace brimful {
+
+namespace {
+constexpr float kPulseScale = 1.25f;
+constexpr float kPulseHalfSeconds = 0.5f;
+constexpr Vec3 kLabelFacing{0, 180, 180}; // a half turn about x: the label reads right way up
+} // namespace
+
+void Cannon::Describe(FieldVisitor& v) {
+    v.Visit("m_ShootingCannonRot", m_ShootingCannonRot);
+    v.Visit("m_IsRotating", m_IsRotating);
+    v.Visit("m_RotatingSpeed", m_RotatingSpeed);
+    v.Visit("m_RotationClamping", m_RotationClamping);
+    v.Visit("m_LaunchForce", m_LaunchForce);
+    v.Visit("m_BallToShoot", m_BallToShoot);
+    v.Visit("m_BallTemplate", m_BallTemplate);
+    v.Visit("m_ShootingCannon", m_ShootingCannon);
+    v.Visit("m_BallsSpawningPoint", m_BallsSpawningPoint);
+    v.Ref("m_ExampleBall", m_ExampleBall);
+    v.Visit("m_BallsRemainingParent", m_BallsRemainingParent);
+    v.Visit("m_TapRemainderGO", m_TapRemainderGO);
+    v.Ref("m_BallsRemainingText", m_BallsRemainingText);
+    v.Ref("m_MuzzleParticles", m_MuzzleParticles);
+    v.Ref("m_ShootingBallAudioPlayer", m_ShootingBallAudioPlayer);
+    v.Operation("StartShooting", Delegate<void()>::Bind(this, &Cannon::StartShooting));
+    v.Operation("StopShooting", Delegate<void()>::Bind(this, &Cannon::StopShooting));
+    v.Operation("LevelReset", Delegate<void()>::Bind(this, &Cannon::LevelReset));
+}
+
+void Cannon::OnFirstActivated() {
+    m_BallsRemaining = m_BallToShoot;
+    SetBallsRemainingText();
+    CreateSequence();
+    SetShootingCannon();
+    m_BallsRemainingParent->SetWorldEuler(kLabelFacing);
+}
+
+void Cannon::OnFrame() {
+    RotateCannon();
+    if (m_BallsRemaining < 1) return;
+    // The fixed step, not the frame's length: the reminder's delay follows the frame rate.
+    m_RemainderTimer += Time().FixedDeltaTime();
+    if (m_RemainderTimer > m_RemainderInterval && !m_BallsRemainderSequence->IsPlaying()) {
+        m_TapRemainderGO->SetActive(true);
+        m_BallsRemainderSequence->Restart();
+    }
+}
+
+void Cannon::StartShooting() {
+    if (m_BallsRemaining <= 0) return;
+    m_TapRemainderGO->SetActive(false);
+    m_BallsRemainingParent->SetLocalScale(Vec3::One());
+    m_BallsRemainderSequence->Pause();
+    StartRoutine(RoutineRunner::Body::Bind(this, &Cannon::ShootingRoutine));
+    EventsManager::Instance->OnStartShootingCannon();
+}
+
+void Cannon::StopShooting() {
+    StopAllRoutines();
+    EventsManager::Instance->OnStopShootingCannon();
+}
+
+void Cannon::LevelReset() {
+    m_BallsRemaining = m_BallToShoot;
+    SetBallsRemainingText();
+}
+
+Wait Cannon::ShootingRoutine(int& step) {
+    if (step == 1) {
+        // Hand over to a fresh routine for the next ball.
+        if (m_BallsRemaining >= 1) StartRoutine(RoutineRunner::Body::Bind(this, &Cannon::ShootingRoutine));
+        return Wait::Done();
+    }
+    m_RemainderTimer = 0;
+    --m_BallsRemaining;
+    m_TempBall = GetScene().Get<ObjectPool>().Spawn<Ball>(*m_BallTemplate);
+    m_TempBall->Node().SetWorldPosition(m_BallsSpawningPoint->WorldPosition());
+    m_TempBall->ActivatePhysics();
+    const Vec3 up = m_ExampleBall->Node().Up();
+    m_TempBall->Rb2D().SetVelocity({up.x * m_LaunchForce, up.y * m_LaunchForce});
+    m_MuzzleParticles->Play();
+    m_ShootingBallAudioPlayer->Play();
+    SetBallsRemainingText();
+    step = 1;
+    return m_WaitForShoot;
+}
+
+void Cannon::SetBallsRemainingText() {
+    m_TextBuffer.Clear().Append(m_BallsRemaining);
+    m_BallsRemainingText->SetText(m_TextBuffer.View());
+}
+
+void Cannon::SetShootingCannon() {
+    m_ShootingCannon->SetLocalEuler({0, 0, m_ShootingCannonRot});
+}
+
+void Cannon::CreateSequence() {
+    const Vec3 pulse{kPulseScale, kPulseScale, kPulseScale};
+    m_BallsRemainderSequence = &GetScene().Get<TweenRunner>().CreateSequence();
+    m_BallsRemainderSequence->AppendScale(*m_BallsRemainingParent, pulse, kPulseHalfSeconds)
+        .AppendScale(*m_BallsRemainingParent, Vec3::One(), kPulseHalfSeconds)
+        .SetLoops(-1, LoopType::Restart)
+        .SetAutoKill(false);
+    m_BallsRemainderSequence->Pause();
+}
+
+void Cannon::RotateCannon() {
+    if (!m_IsRotating) return;
+    m_TimeRot += Time().DeltaTime();
+    const float p = m_TimeRot / m_RotatingSpeed;
+    // Ping-pong over a length of 1: 0 -> 1 -> 0 every two sweeps.
+    const float q = std::clamp(p - 2.0f * std::floor(p / 2.0f), 0.0f, 2.0f);
+    const float t = 1.0f - std::fabs(q - 1.0f);
+    const Vec2 limits = m_RotationClamping;
+    m_ShootingCannonRot = limits.x + (limits.y - limits.x) * std::clamp(t, 0.0f, 1.0f);
+    SetShootingCannon();
+}
+
+} // namespace brimful

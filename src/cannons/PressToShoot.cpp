@@ -1,0 +1,61 @@
+#include "cannons/PressToShoot.h"
+
+#include "core/EventsManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+namespace {
+constexpr float kTapRadius = 0.4f; // the same radius within which the shooter still takes a touch as a tap
+}
+
+void PressToShoot::Describe(FieldVisitor& v) {
+    v.Visit("m_HoldTime", m_HoldTime);
+    v.Visit("m_OnPress", m_OnPress);
+}
+
+void PressToShoot::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.InputBegan().Subscribe(this, &PressToShoot::OnInputBegan);
+    bus.InputContinued().Subscribe(this, &PressToShoot::OnInputContinued);
+    bus.InputEnd().Subscribe(this, &PressToShoot::OnInputEnd);
+}
+
+void PressToShoot::OnDisabled() {
+    m_IsPressing = false;
+    EventsManager* bus = EventsManager::Instance;
+    if (bus == nullptr) return;
+    bus->InputBegan().Unsubscribe(this, &PressToShoot::OnInputBegan);
+    bus->InputContinued().Unsubscribe(this, &PressToShoot::OnInputContinued);
+    bus->InputEnd().Unsubscribe(this, &PressToShoot::OnInputEnd);
+}
+
+Vec2 PressToShoot::WorldPoint(Vec3 screen) {
+    return GetScene().Get<Camera>().ScreenToWorld({screen.x, screen.y, 0}).XY();
+}
+
+void PressToShoot::OnInputBegan(Vec3 position) {
+    m_FirstInputPos = WorldPoint(position);
+    m_PressStart = Time().RealTime();
+    m_IsPressing = true;
+    m_HasFired = false;
+}
+
+void PressToShoot::OnInputContinued(Vec3 position) {
+    if (m_IsPressing && Vec2::Distance(m_FirstInputPos, WorldPoint(position)) > kTapRadius)
+        m_IsPressing = false;
+}
+
+void PressToShoot::OnInputEnd(Vec3) {
+    m_IsPressing = false;
+}
+
+void PressToShoot::OnFrame() {
+    if (!m_IsPressing || m_HasFired) return;
+    if (Time().RealTime() - m_PressStart < m_HoldTime) return;
+    m_HasFired = true;
+    m_OnPress.Invoke();
+}
+
+} // namespace brimful

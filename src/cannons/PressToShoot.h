@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/Vec.h"
+#include "platform/scene/CallbackList.h"
+#include "platform/scene/Component.h"
+
+namespace brimful {
+
+// Tells a deliberate press from a stroke: a touch that stays within the tap radius of where it
+// began for m_HoldTime seconds of real time calls m_OnPress, once per press.
+class PressToShoot : public Component {
+    BRIMFUL_COMPONENT(PressToShoot)
+public:
+    // Configured.
+    float m_HoldTime = 0.2f;
+    CallbackList m_OnPress;
+
+    void Describe(FieldVisitor& v) override;
+
+    bool IsPressing() const { return m_IsPressing; }
+    bool HasFired() const { return m_HasFired; }
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnFrame() override;
+    bool RunsPerFrame() const override { return true; }
+
+private:
+    void OnInputBegan(Vec3 position);
+    void OnInputContinued(Vec3 position);
+    void OnInputEnd(Vec3 position);
+    Vec2 WorldPoint(Vec3 screen);
+
+    Vec2 m_FirstInputPos;
+    float m_PressStart = 0;    // real seconds
+    bool m_IsPressing = false; // a touch that began off the interface is down and still a tap
+    bool m_HasFired = false;
+};
+
+} // namespace brimful

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/TextBuffer.h"
+#include "platform/scene/Component.h"
+#include "platform/services/AnalyticsService.h"
+
+namespace brimful {
+
+// Turns the outcome of a level into lasting progress, haptics and analytics events.
+class GameManager : public Component {
+    BRIMFUL_COMPONENT(GameManager)
+public:
+    static constexpr int kTargetFrameRate = 60;
+    static constexpr int kCoinsPerLevelNumber = 50;
+
+    // Coins paid for winning the level with this number.
+    static int CoinsReward(int levelNumber);
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void OnGameStarted();
+    void OnLevelLost();
+    void OnLevelWon(int score, int stars);
+    void SendProgression(ProgressionStatus status);
+
+    TextBuffer m_TextBuffer;
+};
+
+} // namespace brimful

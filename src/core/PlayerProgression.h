@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/scene/Component.h"
+
+namespace brimful {
+
+class SettingsStore;
+
+// The player's record kept on the device between runs. It keeps no copies: every operation reads
+// or writes the device store at the moment it is called.
+class PlayerProgression : public Component {
+    BRIMFUL_COMPONENT(PlayerProgression)
+public:
+    // The live record, or null. A destroyed record counts as absent.
+    static PlayerProgression* Instance;
+
+    // The persisted keys of the whole game; other components read the store with them.
+    const std::string_view m_CurrentLevelID = "CurrentLevel";
+    const std::string_view m_CoinsID = "Coins";
+    const std::string_view m_StarsID = "Stars";
+    const std::string_view m_HapticsStatusID = "HapticsStatus";
+    const std::string_view m_SoundStatusID = "SoundStatus";
+    const std::string_view m_TotalScoreID = "TotalScore";
+    const std::string_view m_MaxScoreID = "MaxScore";
+    const std::string_view m_LeaderboardRankID = "LeaderboardRank";
+    static constexpr std::string_view kFirstPlayMarker = "HasEverPlayedBefore";
+
+    ~PlayerProgression() override;
+
+    bool IsThisFirstPlay();
+    void CreateInitialValues();
+
+    int GetCurrentLevel() const;
+    void AdvanceCurrentLevel();
+    int GetCoins() const;
+    void SetCoins(int toSet);
+    void AddCoins(int coinsToAdd);
+    void SubCoins(int coinsToSub);
+    int GetStars() const;
+    void AddStars(int starsToAdd);
+    int GetMaxScore() const;
+    void SetMaxScore(int score);
+    int GetTotalScore() const;
+    void AddToTalScore(int toAdd);
+    int GetLeaderboardRank() const;
+    void SetLeaderboardRank(int rank);
+    bool GetHapticsStatus() const;
+    void ChangeStatusHaptics();
+    bool GetSoundStatus() const;
+    void ChangeStatusSound();
+
+    // Plain 32-bit arithmetic on stored values: wraps instead of overflowing.
+    static int WrappingAdd(int a, int b);
+    static int WrappingSub(int a, int b);
+
+protected:
+    void OnCreated() override;
+
+private:
+    SettingsStore& Store() const;
+    int Read(std::string_view key) const;
+    void Write(std::string_view key, int value);
+    void Add(std::string_view key, int amount);
+    void Toggle(std::string_view key);
+};
+
+} // namespace brimful

@@ -1,0 +1,141 @@
+#include "input/SplinesDrawer.h"
+
+#include "core/EventsManager.h"
+#include "input/InputDetector.h"
+#include "input/SplineLine.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/ObjectPool.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+namespace {
+constexpr std::size_t kLineRoom = 10;
+constexpr float kStrokeThreshold = 0.6f; // world units a stroke travels before it becomes a line
+} // namespace
+
+SplinesDrawer::SplinesDrawer() {
+    m_SpawnedSplineLines.reserve(kLineRoom);
+}
+
+void SplinesDrawer::Describe(FieldVisitor& v) {
+    v.Visit("m_SplineLineTemplate", m_SplineLineTemplate);
+    v.Ref("m_DrawingAudioSource", m_DrawingAudioSource);
+}
+
+void SplinesDrawer::OnCreated() {
+    m_CanDrawSpline = true;
+    m_SpawnedSplineLines.clear();
+    m_InputDetector = GetScene().FindComponent<InputDetector>();
+}
+
+void SplinesDrawer::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.InputBegan().Subscribe(this, &SplinesDrawer::OnInputBegan);
+    bus.InputContinued().Subscribe(this, &SplinesDrawer::OnInputContinued);
+    bus.InputEnd().Subscribe(this, &SplinesDrawer::OnInputEnd);
+    bus.LevelRestart().Subscribe(this, &SplinesDrawer::OnLevelRestart);
+    bus.GoNextLevel().Subscribe(this, &SplinesDrawer::OnGoNextLevel);
+    bus.LevelLost().Subscribe(this, &SplinesDrawer::OnLevelLost);
+    bus.LevelWon().Subscribe(this, &SplinesDrawer::OnLevelWon);
+    bus.UndoDrawing().Subscribe(this, &SplinesDrawer::OnUndoDrawing);
+    bus.CannonShooterShooting().Subscribe(this, &SplinesDrawer::OnCannonShooterShooting);
+}
+
+void SplinesDrawer::OnDisabled() {
+    EventsManager* bus = EventsManager::Instance;
+    if (bus == nullptr) return;
+    bus->InputBegan().Unsubscribe(this, &SplinesDrawer::OnInputBegan);
+    bus->InputContinued().Unsubscribe(this, &SplinesDrawer::OnInputContinued);
+    bus->InputEnd().Unsubscribe(this, &SplinesDrawer::OnInputEnd);
+    bus->LevelRestart().Unsubscribe(this, &SplinesDrawer::OnLevelRestart);
+    bus->GoNextLevel().Unsubscribe(this, &SplinesDrawer::OnGoNextLevel);
+    bus->LevelLost().Unsubscribe(this, &SplinesDrawer::OnLevelLost);
+    bus->LevelWon().Unsubscribe(this, &SplinesDrawer::OnLevelWon);
+    bus->UndoDrawing().Unsubscribe(this, &SplinesDrawer::OnUndoDrawing);
+    bus->CannonShooterShooting().Unsubscribe(this, &SplinesDrawer::OnCannonShooterShooting);
+}
+
+Vec3 SplinesDrawer::WorldPoint(Vec3 touchPos) {
+    return GetScene().Get<Camera>().ScreenToWorld({touchPos.x, touchPos.y, 0});
+}
+
+void SplinesDrawer::OnInputBegan(Vec3 touchPos) {
+    if (!m_CanDrawSpline) return;
+    m_IsCannonShooting = false;
+    m_FirstPoint = WorldPoint(touchPos);
+}
+
+void SplinesDrawer::OnInputContinued(Vec3 touchPos) {
+    if (!m_CanDrawSpline) return;
+    m_LastPoint = WorldPoint(touchPos);
+    if (Vec3::Distance(m_FirstPoint, m_LastPoint) < kStrokeThreshold || m_IsCannonShooting) return;
+    if (!m_HasCreatedSpline) {
+        // Over the interface the next move of the stroke tries again.
+        if (m_InputDetector != nullptr && m_InputDetector->IsPointerOverUIObject(touchPos.XY())) return;
+        m_CurrentSplineLine = GetScene().Get<ObjectPool>().Spawn<SplineLine>(*m_SplineLineTemplate);
+        m_SpawnedSplineLines.push_back(m_CurrentSplineLine);
+        m_LastPoint = {m_FirstPoint.x, m_FirstPoint.y, 0};
+        m_CurrentSplineLine->SetFirstPoint(m_LastPoint);
+        m_DrawingAudioSource->Play();
+        m_HasCreatedSpline = true;
+        return;
+    }
+    const Vec3 world = WorldPoint(touchPos);
+    m_CurrentSplineLine->SetLastPoint({world.x, world.y, 0});
+}
+
+void SplinesDrawer::OnInputEnd(Vec3 touchPos) {
+    if (!m_CanDrawSpline || !m_HasCreatedSpline) return;
+    const Vec3 world = WorldPoint(touchPos);
+    m_LastPoint = {world.x, world.y, 0};
+    m_CurrentSplineLine->SetLastPoint(m_LastPoint);
+    m_CurrentSplineLine->EndDrawingThisSpline();
+    m_HasCreatedSpline = false;
+    m_DrawingAudioSource->Stop();
+    EventsManager::Instance->OnLineDrawed();
+}
+
+void SplinesDrawer::OnUndoDrawing() {
+    if (m_SpawnedSplineLines.empty()) return;
+    GetScene().Get<ObjectPool>().Despawn(m_SpawnedSplineLines.back()->Node());
+    m_SpawnedSplineLines.pop_back();
+}
+
+void SplinesDrawer::DespawnSplineLines() {
+    ObjectPool& pool = GetScene().Get<ObjectPool>();
+    for (SplineLine* line : m_SpawnedSplineLines) pool.Despawn(line->Node());
+    m_SpawnedSplineLines.clear();
+    // A stroke cut short by the level's end must not go on pulling a line that is back in the pool.
+    if (m_HasCreatedSpline) {
+        m_HasCreatedSpline = false;
+        m_DrawingAudioSource->Stop();
+    }
+}
+
+void SplinesDrawer::OnGoNextLevel() {
+    DespawnSplineLines();
+    m_CanDrawSpline = true;
+}
+
+void SplinesDrawer::OnLevelRestart() {
+    DespawnSplineLines();
+    m_CanDrawSpline = true;
+}
+
+void SplinesDrawer::OnLevelWon(int, int) {
+    m_CanDrawSpline = false;
+    m_DrawingAudioSource->Stop();
+}
+
+void SplinesDrawer::OnLevelLost() {
+    m_CanDrawSpline = false;
+    m_DrawingAudioSource->Stop();
+}
+
+void SplinesDrawer::OnCannonShooterShooting() {
+    m_IsCannonShooting = true;
+}
+
+} // namespace brimful

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Vec.h"
+#include "platform/scene/Component.h"
+
+namespace brimful {
+
+class InputDetector;
+class Prefab;
+class SoundSource;
+class SplineLine;
+
+// Turns strokes into straight solid lines taken from the pool; keeps the current level's lines.
+class SplinesDrawer : public Component {
+    BRIMFUL_COMPONENT(SplinesDrawer)
+public:
+    // Configured.
+    Prefab* m_SplineLineTemplate = nullptr;
+    SoundSource* m_DrawingAudioSource = nullptr;
+
+    SplinesDrawer();
+    void Describe(FieldVisitor& v) override;
+
+    bool CanDrawSpline() const { return m_CanDrawSpline; }
+    bool HasCreatedSpline() const { return m_HasCreatedSpline; }
+    bool IsCannonShooting() const { return m_IsCannonShooting; }
+    Vec3 FirstPoint() const { return m_FirstPoint; }
+    Vec3 LastPoint() const { return m_LastPoint; }
+    const std::vector<SplineLine*>& SpawnedSplineLines() const { return m_SpawnedSplineLines; }
+    SplineLine* CurrentSplineLine() const { return m_CurrentSplineLine; }
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void OnInputBegan(Vec3 touchPos);
+    void OnInputContinued(Vec3 touchPos);
+    void OnInputEnd(Vec3 touchPos);
+    void OnUndoDrawing();
+    void OnGoNextLevel();
+    void OnLevelRestart();
+    void OnLevelWon(int score, int stars);
+    void OnLevelLost();
+    void OnCannonShooterShooting();
+    void DespawnSplineLines();
+    Vec3 WorldPoint(Vec3 touchPos);
+
+    InputDetector* m_InputDetector = nullptr;
+    bool m_CanDrawSpline = true;
+    bool m_HasCreatedSpline = false;
+    bool m_IsCannonShooting = false;
+    Vec3 m_FirstPoint;
+    Vec3 m_LastPoint;
+    std::vector<SplineLine*> m_SpawnedSplineLines;
+    SplineLine* m_CurrentSplineLine = nullptr;
+};
+
+} // namespace brimful

@@ -1,0 +1,43 @@
+#include "pieces/RandomColorChanger.h"
+
+#include "core/EventsManager.h"
+#include "platform/Engine.h"
+#include "platform/render/RenderMaterial.h"
+
+namespace brimful {
+
+void RandomColorChanger::Describe(FieldVisitor& v) {
+    v.Visit("m_WallsMat", m_WallsMat);
+    v.Visit("m_BallsMat", m_BallsMat);
+    v.Visit("m_PossibleColorsWalls", m_PossibleColorsWalls);
+    v.Visit("m_PossibleColorsBalls", m_PossibleColorsBalls);
+    v.Visit("m_CurrentColorWall", m_CurrentColorWall);
+}
+
+void RandomColorChanger::OnEnabled() {
+    EventsManager::Instance->LevelChange().Subscribe(this, &RandomColorChanger::OnLevelChange);
+}
+
+void RandomColorChanger::OnDisabled() {
+    EventsManager::Instance->LevelChange().Unsubscribe(this, &RandomColorChanger::OnLevelChange);
+}
+
+ColorRgba RandomColorChanger::DrawOther(ColorRgba candidate, ColorRgba avoid,
+                                        const std::vector<ColorRgba>& colors) {
+    if (colors.empty()) return candidate;
+    Random& random = GetEngine().GetRandom();
+    const int count = static_cast<int>(colors.size());
+    for (int draw = 0; draw < kMaxDraws && ColorRgba::Same(candidate, avoid); ++draw)
+        candidate = colors[static_cast<std::size_t>(random.Range(0, count))];
+    return candidate;
+}
+
+void RandomColorChanger::OnLevelChange(Level&) {
+    ColorRgba c = DrawOther(m_CurrentColorWall, m_CurrentColorWall, m_PossibleColorsWalls);
+    m_CurrentColorWall = c;
+    if (m_WallsMat) m_WallsMat->SetColor("_BaseColor", c);
+    c = DrawOther(c, m_CurrentColorWall, m_PossibleColorsBalls);
+    if (m_BallsMat) m_BallsMat->SetColor("_BaseColor", c);
+}
+
+} // namespace brimful

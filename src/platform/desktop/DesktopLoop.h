@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/desktop/FramePacer.h"
+#include "platform/desktop/SdlTouchInput.h"
+
+namespace brimful {
+
+class Engine;
+class DesktopWindow;
+class GlRenderer;
+class TouchSource;
+
+// The desktop frame loop: window events and input, one engine frame at the real frame length,
+// the render and the swap, paced to the game's target frame rate. Escape quits, F11 switches
+// full screen.
+class DesktopLoop {
+public:
+    DesktopLoop(Engine& engine, TouchSource& touches, DesktopWindow& window, GlRenderer& renderer);
+
+    // Runs until the window is closed or Escape is pressed.
+    void Run();
+
+private:
+    bool PumpEvents(); // false once asked to quit
+
+    Engine& m_Engine;
+    DesktopWindow& m_Window;
+    GlRenderer& m_Renderer;
+    SdlTouchInput m_Input;
+    FramePacer m_Pacer;
+};
+
+} // namespace brimful

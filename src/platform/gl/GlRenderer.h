@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Vec.h"
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PlayfieldViewport.h"
+#include "platform/gl/ShapeBatch.h"
+
+namespace brimful {
+
+class Scene;
+
+// Draws a scene with OpenGL ES 3.0 (the part WebGL 2 also has): every shape and glyph of a frame
+// goes into one vertex buffer and one draw call of one signed-distance shader. Needs a current
+// context from Init to Shutdown.
+class GlRenderer {
+public:
+    // Colour of the bars beside or above the playfield.
+    static constexpr ColorRgba kBarColor{0.035f, 0.047f, 0.125f, 1};
+
+    struct FrameStats {
+        int drawCalls = 0;
+        int quads = 0;
+        int items = 0;
+        double buildSeconds = 0;  // walking the scene into the batch
+        double submitSeconds = 0; // upload and draw calls
+    };
+
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Loads the font into a glyph atlas and makes the shader, buffers and texture.
+    bool Init(const std::string& fontPath, std::string& error);
+    // Releases the GL objects; the context must still be current.
+    void Shutdown();
+
+    // Draws the scene into the bound framebuffer of the given size: the playfield kept whole and
+    // centred, bars around it. Gives the scene's camera and canvas the playfield's size.
+    void Render(Scene& scene, Vec2Int drawable);
+    // Waits for the GPU to finish the frame; returns how long that took, in seconds.
+    double Finish() const;
+    // The bound framebuffer's pixels, RGBA rows from the bottom up.
+    void ReadPixels(Vec2Int size, std::vector<std::uint8_t>& rgba) const;
+
+    const FrameStats& LastFrame() const { return m_Stats; }
+    const PixelRect& Playfield() const { return m_Playfield; }
+    const GlyphAtlas& Atlas() const { return m_Atlas; }
+
+private:
+    void Upload();
+    void EnsureIndices(int quads);
+
+    GlyphAtlas m_Atlas;
+    FrameBuilder m_Builder;
+    ShapeBatch m_Batch;
+    std::vector<std::uint32_t> m_Indices;
+    PixelRect m_Playfield;
+    FrameStats m_Stats;
+    unsigned m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0, m_AtlasTexture = 0;
+    int m_ViewportUniform = -1;
+    std::size_t m_VertexCapacity = 0; // bytes
+    int m_IndexQuads = 0;
+    bool m_Ready = false;
+};
+
+} // namespace brimful

@@ -1,0 +1,189 @@
+#include "platform/gl/GlyphAtlas.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace brimful {
+
+namespace {
+
+constexpr float kBakedPixelHeight = 48.0f;
+constexpr int kPadding = 8;           // distance field reach around each glyph, atlas pixels
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistancePerPixel = 16.0f; // texture steps per atlas pixel: 8 pixels span 128 steps
+constexpr int kAtlasWidth = 1024;
+constexpr int kGap = 1;
+
+// Symbols the game's texts may use beyond Latin letters.
+constexpr char32_t kExtraSymbols[] = {0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2606, 0x2713, 0x2715, 0x266A};
+
+} // namespace
+
+struct GlyphAtlas::FontData {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+};
+
+GlyphAtlas::GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() = default;
+
+char32_t GlyphAtlas::DecodeNext(std::string_view s, std::size_t& i) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i++);
+    if (lead < 0x80) return lead;
+    int extra = 0;
+    char32_t cp = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else {
+        return kReplacement;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return kReplacement;
+        cp = (cp << 6) | (byte(i++) & 0x3F);
+    }
+    return cp;
+}
+
+bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
+    auto font = std::make_unique<FontData>();
+    std::ifstream in(fontPath, std::ios::binary);
+    if (!in) {
+        error = "cannot open font file " + fontPath;
+        return false;
+    }
+    font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const int offset = font->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
+        error = "not a TrueType font: " + fontPath;
+        return false;
+    }
+    const stbtt_fontinfo& info = font->info;
+    m_Scale = stbtt_ScaleForPixelHeight(&info, kBakedPixelHeight);
+    int ascent = 0, descent = 0, lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    m_Ascent = ascent * m_Scale;
+    m_Descent = descent * m_Scale;
+    m_LineHeight = (ascent - descent + lineGap) * m_Scale;
+    m_PixelHeight = kBakedPixelHeight;
+    m_DistanceScale = kDistancePerPixel / 255.0f;
+
+    std::vector<char32_t> codepoints;
+    for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
+    for (char32_t c = 160; c < 256; ++c) codepoints.push_back(c);
+    for (char32_t c = 0x100; c < 0x180; ++c) codepoints.push_back(c);
+    codepoints.insert(codepoints.end(), std::begin(kExtraSymbols), std::end(kExtraSymbols));
+
+    struct Baked {
+        char32_t codepoint;
+        unsigned char* bitmap;
+        int w, h, xoff, yoff, x, y;
+        float advance;
+    };
+    std::vector<Baked> baked;
+    baked.reserve(codepoints.size());
+    int penX = kGap, penY = kGap, shelf = 0;
+    for (char32_t cp : codepoints) {
+        const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (index == 0 && cp != ' ') continue;
+        int advance = 0, bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+        Baked b{cp, nullptr, 0, 0, 0, 0, 0, 0, advance * m_Scale};
+        b.bitmap = stbtt_GetGlyphSDF(&info, m_Scale, index, kPadding, kOnEdge, kDistancePerPixel, &b.w, &b.h,
+                                     &b.xoff, &b.yoff);
+        if (b.bitmap != nullptr) {
+            if (penX + b.w + kGap > kAtlasWidth) {
+                penX = kGap;
+                penY += shelf + kGap;
+                shelf = 0;
+            }
+            b.x = penX;
+            b.y = penY;
+            penX += b.w + kGap;
+            shelf = std::max(shelf, b.h);
+        }
+        baked.push_back(b);
+    }
+    m_Width = kAtlasWidth;
+    m_Height = 1;
+    while (m_Height < penY + shelf + kGap) m_Height *= 2;
+    m_Pixels.assign(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), 0);
+
+    m_Latin.assign(256, Glyph{{}, {}, {}, {}, -1.0f});
+    m_Others.clear();
+    for (const Baked& b : baked) {
+        Glyph g;
+        g.advance = b.advance;
+        if (b.bitmap != nullptr) {
+            for (int row = 0; row < b.h; ++row)
+                std::memcpy(&m_Pixels[static_cast<std::size_t>(b.y + row) * m_Width + b.x],
+                            b.bitmap + static_cast<std::ptrdiff_t>(row) * b.w, static_cast<std::size_t>(b.w));
+            stbtt_FreeSDF(b.bitmap, nullptr);
+            g.uvMin = {static_cast<float>(b.x) / m_Width, static_cast<float>(b.y) / m_Height};
+            g.uvMax = {static_cast<float>(b.x + b.w) / m_Width, static_cast<float>(b.y + b.h) / m_Height};
+            g.offset = {static_cast<float>(b.xoff), static_cast<float>(-b.yoff - b.h)};
+            g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
+        }
+        if (b.codepoint < 256)
+            m_Latin[b.codepoint] = g;
+        else
+            m_Others.push_back({b.codepoint, g});
+    }
+    std::sort(m_Others.begin(), m_Others.end(),
+              [](const Entry& a, const Entry& b) { return a.codepoint < b.codepoint; });
+
+    m_Font = std::move(font);
+    const Glyph* question = Lookup('?');
+    m_Fallback = question ? *question : Glyph{};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBox(&m_Font->info, 'H', &x0, &y0, &x1, &y1);
+    m_CapHeight = y1 * m_Scale;
+    return true;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::Lookup(char32_t cp) const {
+    if (cp < 256) {
+        if (m_Latin.empty() || m_Latin[cp].advance < 0) return nullptr;
+        return &m_Latin[cp];
+    }
+    const auto it = std::lower_bound(m_Others.begin(), m_Others.end(), cp,
+                                     [](const Entry& e, char32_t c) { return e.codepoint < c; });
+    return it != m_Others.end() && it->codepoint == cp ? &it->glyph : nullptr;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint) const {
+    const Glyph* g = Lookup(codepoint);
+    return g ? *g : m_Fallback;
+}
+
+float GlyphAtlas::Kerning(char32_t left, char32_t right) const {
+    if (!m_Font) return 0;
+    return stbtt_GetCodepointKernAdvance(&m_Font->info, static_cast<int>(left), static_cast<int>(right)) * m_Scale;
+}
+
+float GlyphAtlas::MeasureLine(std::string_view utf8) const {
+    float width = 0;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t cp = DecodeNext(utf8, i);
+        if (cp == '\n') break;
+        if (previous != 0) width += Kerning(previous, cp);
+        width += Find(cp).advance;
+        previous = cp;
+    }
+    return width;
+}
+
+} // namespace brimful

@@ -1,0 +1,34 @@
+#include "platform/gl/PlayfieldViewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/UiCanvas.h"
+
+namespace brimful {
+
+PixelRect PlayfieldViewport::Fit(Vec2Int drawable, float aspect) {
+    if (drawable.x <= 0 || drawable.y <= 0 || aspect <= 0) return {};
+    const float drawableAspect = static_cast<float>(drawable.x) / static_cast<float>(drawable.y);
+    PixelRect r;
+    if (drawableAspect > aspect) {
+        r.height = drawable.y;
+        r.width = std::max(1, static_cast<int>(std::lround(drawable.y * aspect)));
+    } else {
+        r.width = drawable.x;
+        r.height = std::max(1, static_cast<int>(std::lround(drawable.x / aspect)));
+    }
+    r.x = (drawable.x - r.width) / 2;
+    r.y = (drawable.y - r.height) / 2;
+    return r;
+}
+
+void PlayfieldViewport::Apply(Scene& scene, const PixelRect& rect) {
+    const Vec2Int size{rect.width, rect.height};
+    scene.Get<Camera>().SetScreenSize(size);
+    scene.Get<UiCanvas>().SetScreenSize(size);
+}
+
+} // namespace brimful

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Vec.h"
+#include "platform/gl/ShapeVertex.h"
+
+namespace brimful {
+
+// Where a shape sits on the viewport: its centre and its two unit axes, all in pixels.
+struct ShapePlacement {
+    Vec2 centre;
+    Vec2 axisX{1, 0};
+    Vec2 axisY{0, 1};
+};
+
+// The quads of one frame, in drawing order, on the CPU. Shapes wholly outside the viewport are
+// dropped. Sizes are in pixels; colours have straight alpha.
+class ShapeBatch {
+public:
+    ShapeBatch();
+
+    // A run of quads drawn with one clip rectangle (or none).
+    struct Range {
+        int firstQuad = 0;
+        int quadCount = 0;
+        bool clipped = false;
+        Vec2 clipMin, clipMax;
+    };
+
+    void Begin(Vec2 viewportPixels);
+    Vec2 Viewport() const { return m_Viewport; }
+    // Quads added from now on are drawn only inside the rectangle (or anywhere, after ClearClip).
+    void SetClip(Vec2 min, Vec2 max);
+    void ClearClip();
+
+    void Box(const ShapePlacement& at, Vec2 halfSize, float radius, float border, ColorRgba fill,
+             ColorRgba borderColor);
+    // An axis-aligned rectangle shaded from its bottom colour to its top colour.
+    void Gradient(Vec2 centre, Vec2 halfSize, ColorRgba bottom, ColorRgba top);
+    void Circle(Vec2 centre, float radius, float border, ColorRgba fill, ColorRgba borderColor);
+    void Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba fill, ColorRgba borderColor);
+    // Rounded dashes along a to b; phase is the distance along the whole line at a, so dashes run on
+    // across the joints of a polyline. Each dash is drawn by the segment that holds its centre.
+    void Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill);
+    void Saw(const ShapePlacement& at, float radius, int teeth, float depth, float hub, ColorRgba blade,
+             ColorRgba hubColor);
+    // Symmetric about its y axis, wider at the top when topHalf > bottomHalf.
+    void Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight, float radius,
+                   ColorRgba fill);
+    void Star(const ShapePlacement& at, float radius, float border, ColorRgba fill, ColorRgba borderColor);
+    // A glyph quad: corners in the order bottom-left, bottom-right, top-right, top-left.
+    void Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float outline, ColorRgba fill,
+               ColorRgba outlineColor);
+
+    const std::vector<ShapeVertex>& Vertices() const { return m_Vertices; }
+    int QuadCount() const { return static_cast<int>(m_Vertices.size() / 4); }
+    // The runs of quads in drawing order; empty runs are left out.
+    const std::vector<Range>& Ranges();
+
+private:
+    void Quad(const ShapePlacement& at, Vec2 extent, ShapeKind kind, const float (&params)[4], ColorRgba fill,
+              ColorRgba second);
+    bool Visible(const Vec2 (&corners)[4]) const;
+    void StartRange(bool clipped, Vec2 min, Vec2 max);
+
+    Vec2 m_Viewport;
+    Vec2 m_CullMin, m_CullMax;
+    std::vector<ShapeVertex> m_Vertices;
+    std::vector<Range> m_Ranges;
+};
+
+} // namespace brimful

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace brimful {
+
+// The save file: one SQLite database holding the settings table (and the analytics events). It
+// writes through the rollback journal with full syncs, so a write has reached the disk when it
+// returns and a killed game loses nothing.
+class SaveDatabase {
+public:
+    // The "application_id" header field that marks a file as a Brimful save.
+    static constexpr int kApplicationId = 0x4272696d; // "Brim"
+    static constexpr int kLayoutVersion = 1;
+
+    // Opens the save at `path`, creating it and its directory when absent. A file that cannot be used
+    // as a save (not a database, damaged, another layout, a directory in its place) is moved aside and
+    // a fresh save takes its place; when no file can be used at all, this run's save lives in memory.
+    // Either way `notice` (when given) receives one line saying what happened; otherwise it is cleared.
+    static std::unique_ptr<SaveDatabase> Open(const std::filesystem::path& path, std::string* notice);
+    // A save in memory only, for tests and for runs that have no usable file.
+    static std::unique_ptr<SaveDatabase> OpenInMemory();
+
+    SaveDatabase(const SaveDatabase&) = delete;
+    SaveDatabase& operator=(const SaveDatabase&) = delete;
+    ~SaveDatabase();
+
+    // Null only when not even memory could be had; every user then reads defaults and writes nothing.
+    sqlite3* Handle() const { return m_Db; }
+    // Empty for a save in memory.
+    const std::filesystem::path& Path() const { return m_Path; }
+    bool IsInMemory() const { return m_Path.empty(); }
+
+private:
+    SaveDatabase(sqlite3* db, std::filesystem::path path) : m_Db(db), m_Path(std::move(path)) {}
+
+    sqlite3* m_Db;
+    std::filesystem::path m_Path;
+};
+
+} // namespace brimful

@@ -1,0 +1,51 @@
+#include "screens/GameStateChangerUI.h"
+
+#include "core/EventsManager.h"
+#include "platform/scene/SceneNode.h"
+
+namespace brimful {
+
+void GameStateChangerUI::Describe(FieldVisitor& v) {
+    v.Visit("m_ObjectsPanel", m_ObjectsPanel);
+    v.Operation("RestartLevel", Delegate<void()>::Bind(this, &GameStateChangerUI::RestartLevel));
+    v.Operation("UndoDrawing", Delegate<void()>::Bind(this, &GameStateChangerUI::UndoDrawing));
+}
+
+void GameStateChangerUI::OnCreated() {
+    m_ObjectsPanel->SetActive(false);
+}
+
+void GameStateChangerUI::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Subscribe(this, &GameStateChangerUI::OnGameStarted);
+    bus.LevelWon().Subscribe(this, &GameStateChangerUI::OnLevelWon);
+    bus.LevelLost().Subscribe(this, &GameStateChangerUI::OnLevelLost);
+}
+
+void GameStateChangerUI::OnDisabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Unsubscribe(this, &GameStateChangerUI::OnGameStarted);
+    bus.LevelWon().Unsubscribe(this, &GameStateChangerUI::OnLevelWon);
+    bus.LevelLost().Unsubscribe(this, &GameStateChangerUI::OnLevelLost);
+}
+
+void GameStateChangerUI::OnGameStarted() {
+    m_ObjectsPanel->SetActive(true);
+}
+void GameStateChangerUI::OnLevelWon(int, int) {
+    m_ObjectsPanel->SetActive(false);
+}
+void GameStateChangerUI::OnLevelLost() {
+    m_ObjectsPanel->SetActive(false);
+}
+
+void GameStateChangerUI::RestartLevel() {
+    EventsManager::Instance->OnLevelRestart();
+    m_ObjectsPanel->SetActive(false);
+}
+
+void GameStateChangerUI::UndoDrawing() {
+    EventsManager::Instance->OnUndoDrawing();
+}
+
+} // namespace brimful

@@ -1,0 +1,34 @@
+#include "screens/ScoreUIPanel.h"
+
+#include "core/EventsManager.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
+
+namespace brimful {
+
+void ScoreUIPanel::Describe(FieldVisitor& v) {
+    v.Ref("m_ScoreText", m_ScoreText);
+    v.Visit("m_Panel", m_Panel);
+}
+
+void ScoreUIPanel::OnCreated() {
+    m_Panel->SetActive(false);
+}
+
+void ScoreUIPanel::OnEnabled() {
+    EventsManager::Instance->GameStarted().Subscribe(this, &ScoreUIPanel::OnGameStarted);
+}
+
+void ScoreUIPanel::OnDisabled() {
+    EventsManager::Instance->GameStarted().Unsubscribe(this, &ScoreUIPanel::OnGameStarted);
+}
+
+void ScoreUIPanel::OnGameStarted() {
+    m_Panel->SetActive(true);
+}
+
+void ScoreUIPanel::RefreshText(int score) {
+    m_ScoreText->SetText(m_TextBuffer.Clear().Append(score).View());
+}
+
+} // namespace brimful

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "levels/LevelRig.h"
+#include "levels/PerformanceComparer.h"
+
+namespace brimful {
+namespace {
+
+using testing::LevelRig;
+using testing::PieceWorld;
+
+class PerformanceComparerTest : public ::testing::Test {
+protected:
+    PieceWorld world;
+    LevelRig rig{world};
+    LevelRig::Parts parts;
+    PerformanceComparer* comparer = nullptr;
+    SceneNode* panel = nullptr;
+    TextLabel* text = nullptr;
+    SliderControl* slider = nullptr;
+    SceneNode* indicator = nullptr;
+
+    void Build(int record, int cupTarget = 100) {
+        parts = rig.MakeLevel("Level");
+        parts.level->m_RecordScore = record;
+        rig.MakeCup(parts, cupTarget, cupTarget + 10);
+        SceneNode& hud = world.Node("Hud");
+        comparer = &hud.AddComponent<PerformanceComparer>();
+        panel = &world.Node("Panel", &hud);
+        comparer->m_ComparerParent = panel;
+        comparer->m_PercentText = &panel->AddComponent<TextLabel>();
+        comparer->m_Slider = &panel->AddComponent<SliderControl>();
+        indicator = &world.Node("Indicator", panel);
+        comparer->m_IndicatorTransform = indicator;
+        text = comparer->m_PercentText;
+        slider = comparer->m_Slider;
+        world.Start();
+        parts.level->EnableLevel();
+        world.bus->OnLevelsChange(*parts.level);
+        world.Frame();
+    }
+    Cup& TheCup() { return *parts.level->Cups().front(); }
+};
+
+struct GaugeCase {
+    int record;
+    int balls;
+    const char* text;
+    float slider;
+};
+
+class GaugeTest : public PerformanceComparerTest, public ::testing::WithParamInterface<GaugeCase> {};
+
+TEST_P(GaugeTest, PercentOfTheRecordIsShownTruncatedAndCappedAt99) {
+    const GaugeCase c = GetParam();
+    Build(c.record);
+    world.bus->OnAllCupsCompleted();
+    rig.Feed(TheCup(), c.balls);
+    world.Frame();
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(text->Text(), c.text);
+    EXPECT_FLOAT_EQ(slider->Value(), c.slider);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, GaugeTest,
+                         ::testing::Values(GaugeCase{40, 10, "25%", 0.25f}, GaugeCase{40, 39, "97%", 0.975f},
+                                           GaugeCase{40, 40, "99%", 0.99f}, GaugeCase{40, 55, "99%", 0.99f},
+                                           GaugeCase{0, 0, "99%", 0.99f},
+                                           GaugeCase{3, 1, "33%", 1.0f / 3.0f}));
+
+TEST_F(PerformanceComparerTest, GaugeStaysHiddenUntilEveryCupIsCompleteThenStartsFromZero) {
+    Build(40, 2);
+    EXPECT_FALSE(panel->ActiveSelf());
+    rig.Feed(TheCup(), 1);
+    world.Frame();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_TRUE(text->Text().empty());
+    rig.Feed(TheCup(), 1); // completes the level's only cup
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(text->Text(), "0%");
+    EXPECT_EQ(slider->Value(), 0.0f);
+    EXPECT_NEAR(indicator->WorldRotation().ZDegrees(), 90.0f, 1e-3f);
+    world.Frame();
+    EXPECT_EQ(text->Text(), "5%");
+}
+
+TEST_F(PerformanceComparerTest, WinHidesTheGaugeButItKeepsFollowingTheCupsUntilTheLevelChanges) {
+    Build(40);
+    world.bus->OnAllCupsCompleted();
+    rig.Feed(TheCup(), 4);
+    world.Frame();
+    ASSERT_EQ(text->Text(), "10%");
+    world.bus->OnLevelWon(4, 0);
+    EXPECT_FALSE(panel->ActiveSelf());
+    rig.Feed(TheCup(), 4);
+    world.Frame();
+    EXPECT_EQ(text->Text(), "20%");
+    world.bus->OnLevelsChange(*parts.level);
+    rig.Feed(TheCup(), 4);
+    world.Frame();
+    EXPECT_EQ(text->Text(), "20%");
+    EXPECT_FALSE(comparer->IsLive());
+}
+
+TEST_F(PerformanceComparerTest, RestartDoesNotHideALiveGauge) {
+    Build(40);
+    world.bus->OnAllCupsCompleted();
+    world.bus->OnLevelRestart();
+    parts.level->RestartLevel();
+    rig.Feed(TheCup(), 2);
+    world.Frame();
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_EQ(text->Text(), "5%");
+}
+
+} // namespace
+} // namespace brimful

@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "progress/GameSceneFixture.h"
+
+namespace brimful {
+namespace {
+
+using testing::GameSceneFixture;
+
+// Remembers the order in which integer keys are written.
+class WriteOrderStore : public MemorySettingsStore {
+public:
+    void SetInt(std::string_view key, int value) override {
+        m_Written.emplace_back(key);
+        MemorySettingsStore::SetInt(key, value);
+    }
+    std::vector<std::string> m_Written;
+};
+
+class PlayerProgressionTest : public GameSceneFixture {};
+
+TEST_F(PlayerProgressionTest, FirstPlayIsAnsweredOncePerDeviceAlsoByALaterRecord) {
+    Start();
+    EXPECT_TRUE(progression->IsThisFirstPlay());
+    EXPECT_EQ(store.GetString("HasEverPlayedBefore"), std::optional<std::string>("true"));
+    EXPECT_FALSE(progression->IsThisFirstPlay());
+
+    // A later run: a new scene with its own record over the same device store.
+    NewScene("later");
+    Start();
+    ASSERT_EQ(PlayerProgression::Instance, progression);
+    EXPECT_FALSE(progression->IsThisFirstPlay());
+}
+
+TEST_F(PlayerProgressionTest, FirstRunValuesAreWrittenInOrderAndReadBack) {
+    WriteOrderStore ordered;
+    engine.SetStore(&ordered);
+    Start();
+    progression->CreateInitialValues();
+
+    const std::vector<std::string> order{"Coins",       "Stars",      "CurrentLevel", "HapticsStatus",
+                                         "SoundStatus", "TotalScore", "MaxScore",     "LeaderboardRank"};
+    EXPECT_EQ(ordered.m_Written, order);
+    EXPECT_EQ(progression->GetCoins(), 10);
+    EXPECT_EQ(progression->GetStars(), 0);
+    EXPECT_EQ(progression->GetCurrentLevel(), 1);
+    EXPECT_TRUE(progression->GetHapticsStatus());
+    EXPECT_TRUE(progression->GetSoundStatus());
+    EXPECT_EQ(progression->GetTotalScore(), 0);
+    EXPECT_EQ(progression->GetMaxScore(), 0);
+    EXPECT_EQ(progression->GetLeaderboardRank(), 50000);
+    // Writing the values is not playing: the first-run marker is left to IsThisFirstPlay.
+    EXPECT_FALSE(ordered.HasKey("HasEverPlayedBefore"));
+    engine.ReplaceScene(nullptr);
+}
+
+TEST_F(PlayerProgressionTest, BestScoreOnlyRisesOrStays) {
+    struct Case {
+        int stored;
+        int score;
+        int expected;
+    };
+    const Case cases[] = {{100, 99, 100}, {100, 100, 100}, {100, 101, 101}, {0, -5, 0}, {-20, -5, -5}};
+    Start();
+    for (const Case& c : cases) {
+        store.SetInt("MaxScore", c.stored);
+        progression->SetMaxScore(c.score);
+        EXPECT_EQ(store.GetInt("MaxScore"), c.expected) << "stored " << c.stored << ", score " << c.score;
+    }
+}
+
+TEST_F(PlayerProgressionTest, SwitchesToggleBetweenOneAndZeroAndAbsentKeysReadOff) {
+    struct Switch {
+        const char* key;
+        void (*change)(PlayerProgression&);
+        bool (*get)(const PlayerProgression&);
+    };
+    const Switch switches[] = {
+        {"SoundStatus", [](PlayerProgression& p) { p.ChangeStatusSound(); },
+         [](const PlayerProgression& p) { return p.GetSoundStatus(); }},
+        {"HapticsStatus", [](PlayerProgression& p) { p.ChangeStatusHaptics(); },
+         [](const PlayerProgression& p) { return p.GetHapticsStatus(); }},
+    };
+    Start();
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.key);
+        ASSERT_FALSE(store.HasKey(s.key));
+        EXPECT_FALSE(s.get(*progression));
+        s.change(*progression);
+        EXPECT_EQ(store.GetInt(s.key), 1);
+        EXPECT_TRUE(s.get(*progression));
+        s.change(*progression);
+        EXPECT_EQ(store.GetInt(s.key), 0);
+        store.SetInt(s.key, 7); // any value but 0 counts as on
+        EXPECT_TRUE(s.get(*progression));
+        s.change(*progression);
+        EXPECT_EQ(store.GetInt(s.key), 0);
+    }
+}
+
+TEST_F(PlayerProgressionTest, UpdatesReadTheStoreAndWriteTheResultBack) {
+    Start();
+    progression->CreateInitialValues();
+    progression->AddCoins(40);
+    progression->SubCoins(75);
+    progression->AddStars(3);
+    progression->AdvanceCurrentLevel();
+    progression->AddToTalScore(12);
+    progression->SetLeaderboardRank(49978);
+    EXPECT_EQ(store.GetInt("Coins"), -25); // no lower bound
+    EXPECT_EQ(store.GetInt("Stars"), 3);
+    EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
+    EXPECT_EQ(store.GetInt("TotalScore"), 12);
+    EXPECT_EQ(store.GetInt("LeaderboardRank"), 49978);
+
+    // Nothing is cached: a value changed behind the record's back is what it reads.
+    store.SetInt("Coins", 500);
+    EXPECT_EQ(progression->GetCoins(), 500);
+    progression->SetCoins(3);
+    EXPECT_EQ(store.GetInt("Coins"), 3);
+}
+
+TEST_F(PlayerProgressionTest, SumsWrapLikePlain32BitArithmetic) {
+    Start();
+    store.SetInt("Coins", INT_MAX);
+    progression->AddCoins(1);
+    EXPECT_EQ(progression->GetCoins(), INT_MIN);
+    progression->SubCoins(1);
+    EXPECT_EQ(progression->GetCoins(), INT_MAX);
+}
+
+TEST_F(PlayerProgressionTest, MissingKeysReadZeroOnceTheMarkerExists) {
+    store.SetString("HasEverPlayedBefore", "true");
+    Start();
+    EXPECT_FALSE(progression->IsThisFirstPlay());
+    EXPECT_EQ(progression->GetCurrentLevel(), 0);
+    EXPECT_EQ(progression->GetLeaderboardRank(), 0);
+}
+
+TEST_F(PlayerProgressionTest, ASecondRecordRemovesOnlyItsComponentAndTheFirstStays) {
+    SceneNode& other = Node("Other");
+    PlayerProgression& second = other.AddComponent<PlayerProgression>();
+    TextLabel& neighbour = other.AddComponent<TextLabel>();
+    Start();
+    EXPECT_EQ(PlayerProgression::Instance, progression);
+    EXPECT_TRUE(second.IsDestroyed());
+    EXPECT_FALSE(neighbour.IsDestroyed());
+    Frames(1);
+    EXPECT_EQ(other.GetComponent<PlayerProgression>(), nullptr);
+    EXPECT_EQ(other.GetComponent<TextLabel>(), &neighbour);
+    EXPECT_TRUE(other.ActiveInHierarchy());
+
+    // Once its scene is gone the record counts as absent, so the next scene's record takes over.
+    engine.ReplaceScene(nullptr);
+    EXPECT_EQ(PlayerProgression::Instance, nullptr);
+}
+
+} // namespace
+} // namespace brimful
