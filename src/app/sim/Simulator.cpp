@@ -321,6 +321,11 @@ int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
             ++failed;
             continue;
         }
+        Result noLine = PressOnly(level);
+        json line = json::parse(noLine.Json());
+        line["script"] = "press without a line";
+        out << line.dump() << "\n";
+        (noLine.result == "lost" ? passed : failed)++;
         for (const std::string& file : solutions) {
             auto result = Replay(level, file, 1, "", err);
             if (!result) {
@@ -335,6 +340,27 @@ int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
     }
     out << passed << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
+}
+
+Simulator::Result Simulator::PressOnly(int level) {
+    // Holding the fire button with no line drawn must never win a level.
+    InputScript script;
+    InputScript::Step press;
+    press.kind = InputScript::Step::Kind::Press;
+    press.points.push_back({0, -1});
+    press.seconds = 40;
+    script.steps.push_back(press);
+    GameRuntime::Options options;
+    options.contentRoot = m_Root;
+    options.memoryStore = true;
+    GameRuntime runtime(options, nullptr, nullptr);
+    ContentReport report;
+    runtime.Open(report);
+    Session session(runtime);
+    session.SetLevelNumber(level);
+    if (!session.Boot(level)) return {};
+    session.Play(script);
+    return session.Outcome();
 }
 
 int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {

@@ -35,7 +35,10 @@ public:
     // Plays one level with a script from the given store (a fresh one in memory when empty).
     std::optional<Result> Replay(int level, const std::string& scriptFile, std::uint64_t seed,
                                  const std::string& savePath, std::ostream& err);
-    // Every level with each of its solutions; exit status 0 when all win.
+    // The level played by holding the fire button without drawing anything.
+    Result PressOnly(int level);
+    // Every level with each of its solutions, and once without a line; exit status 0 when every
+    // solution wins and every play without a line is lost.
     int ReplayAll(std::ostream& out, std::ostream& err);
     // From a fresh store, every level in order with its first solution, through the win panel's
     // continue button, checking the stored progress after each win.
