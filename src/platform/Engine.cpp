@@ -2,6 +2,7 @@
 
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/scenes/SceneLoader.h"
 
 namespace brimful {
 
@@ -34,6 +35,8 @@ void Engine::Frame(float realSeconds) {
     if (m_Scene) m_Scene->Frame();
     m_InFrame = false;
     if (m_NextScene) ReplaceScene(std::move(m_NextScene));
+    // Background scene loads advance once per frame, after it.
+    if (m_Scenes) m_Scenes->Update();
 }
 
 } // namespace brimful

@@ -25,8 +25,10 @@ void OffscreenRenderer::Render(Scene& scene, Vec2Int size) {
 
 ColorRgba OffscreenRenderer::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_Size.x || y >= m_Size.y || m_Pixels.empty()) return {-1, -1, -1, -1};
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Size.x) + static_cast<std::size_t>(x)) * 4;
-    return {m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f, m_Pixels[i + 3] / 255.0f};
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Size.x) + static_cast<std::size_t>(x)) * 4;
+    return {m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f,
+            m_Pixels[i + 3] / 255.0f};
 }
 
 Vec2 OffscreenRenderer::Project(Scene& scene, Vec3 world) const {

@@ -7,6 +7,7 @@
 #include "OffscreenRenderer.h"
 #include "platform/Engine.h"
 #include "platform/gl/FrameBuilder.h"
+#include "platform/physics/Body3D.h"
 #include "platform/render/AssetLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
@@ -15,6 +16,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "support/AllocationCounter.h"
 // ParticleEffect.h uses the node type without including it.
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
@@ -39,9 +41,9 @@ float Difference(ColorRgba a, ColorRgba b) {
 
 ::testing::AssertionResult Looks(ColorRgba actual, ColorRgba expected, float tolerance = 0.04f) {
     if (Difference(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "pixel (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not (" << expected.r
+           << ", " << expected.g << ", " << expected.b << ")";
 }
 
 ColorRgba Mix(ColorRgba a, ColorRgba b, float t) {
@@ -187,7 +189,8 @@ TEST_P(LetterboxRenderTest, PlayfieldStaysWholeAndCentredWithBarsAround) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawables, LetterboxRenderTest,
-                         ::testing::Values(LetterboxCase{"Wide", {640, 360}}, LetterboxCase{"Tall", {300, 800}},
+                         ::testing::Values(LetterboxCase{"Wide", {640, 360}},
+                                           LetterboxCase{"Tall", {300, 800}},
                                            LetterboxCase{"Exact", {360, 640}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -366,6 +369,35 @@ TEST_F(SceneRenderTest, WorldGaugeFillsFromTheLeft) {
     EXPECT_TRUE(Looks(At({1.6f, 0, 0}), kYellow));
 }
 
+TEST_F(SceneRenderTest, SliderFillsUpToItsValue) {
+    SceneNode& node = Node({0, 0, 0});
+    node.AddComponent<UiElement>().m_Rect = {{0.5f, 0.5f}, {0, 0}, {900, 90}};
+    auto& slider = node.AddComponent<SliderControl>();
+    slider.m_FillColor = kGreen;
+    slider.SetValue(0.5f);
+    Render();
+    // 300 pixels wide around the middle; the knob sits half way, on the centre.
+    EXPECT_TRUE(Looks(Gpu().Pixel(80, 320), kGreen));
+    EXPECT_FALSE(Looks(Gpu().Pixel(280, 320), kGreen, 0.2f));
+    slider.SetValue(1);
+    Render();
+    EXPECT_TRUE(Looks(Gpu().Pixel(250, 320), kGreen));
+}
+
+TEST_F(SceneRenderTest, RagdollPartsShowAsBoxesOfTheirSizeUnlessTheyHaveAMesh) {
+    SceneNode& part = Node({-2, 0, 0});
+    part.AddComponent<Body3D>().m_Size = {0.6f, 2.0f};
+    SceneNode& dressed = Node({2, 0, 0}, {0.4f, 0.4f, 1});
+    dressed.AddComponent<Body3D>().m_Size = {3, 3};
+    Mesh(dressed, "circle", kBlue);
+    const ColorRgba empty = Background({-2, 0.8f, 0});
+    Render();
+    EXPECT_FALSE(Looks(At({-2, 0.8f, 0}), empty, 0.1f)) << "inside the part's box";
+    EXPECT_TRUE(Looks(At({-2, 1.2f, 0}), empty, 0.03f)) << "above the part's box";
+    EXPECT_TRUE(Looks(At({2, 0, 0}), kBlue));
+    EXPECT_TRUE(Looks(At({2, 1.0f, 0}), Background({2, 1.0f, 0}), 0.03f)) << "the mesh stands for the part";
+}
+
 TEST_F(SceneRenderTest, PlayingParticlesDrawUntilTheirDurationEnds) {
     auto& burst = Node({0, 0, 0}).AddComponent<ParticleEffect>();
     burst.m_Count = 24;
@@ -404,6 +436,29 @@ TEST_F(SceneRenderTest, TwoThousandBallsAreOneDrawCall) {
     EXPECT_GE(stats.quads, 2000);
     EXPECT_EQ(stats.drawCalls, 1);
     EXPECT_TRUE(Looks(At({-4, -7, 0}), kRed));
+}
+
+TEST_F(SceneRenderTest, FramesAfterTheFirstAllocateNothing) {
+    RenderMaterial& material = Material(kRed);
+    for (int i = 0; i < 600; ++i) {
+        auto& mesh = Node({-4 + 8.0f * (i % 30) / 30, -7 + 14.0f * (i / 30) / 20, 0}, {0.2f, 0.2f, 1})
+                         .AddComponent<MeshView>();
+        mesh.m_Mesh = i % 2 ? "circle" : "saw";
+        mesh.m_Material = &material;
+    }
+    auto& label = Node({0, 0, 0}).AddComponent<TextLabel>();
+    label.SetText("23/20");
+    auto& aim = Node({0, 0, 0}).AddComponent<PolylineView>();
+    aim.m_Material = &Material(kYellow);
+    aim.m_Material->SetTexture("dashes");
+    aim.SetPositionCount(10);
+    for (int i = 0; i < 10; ++i) aim.SetPosition(i, {0.3f * i, -0.1f * i * i, 0});
+    Render();
+    Render();
+    testing::AllocationCounter counter;
+    m_Engine.Frame(1.0f / 60);
+    Render();
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 } // namespace

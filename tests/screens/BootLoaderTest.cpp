@@ -37,18 +37,14 @@ protected:
     }
     ~BootLoaderTest() override { engine.ReplaceScene(nullptr); }
 
-    // One frame of the program: the engine's frame, then the background load's step.
-    void ProgramFrame() {
-        engine.Frame(kFrame);
-        loader.Update();
-    }
+    // One frame of the program: the engine's frame ends with the background load's step.
+    void ProgramFrame() { engine.Frame(kFrame); }
     bool InGameScene() const { return engine.CurrentScene() && engine.CurrentScene()->Name() == "game"; }
     int BootUntilGameScene(std::vector<float>* bar = nullptr) {
         int frames = 0;
         while (!InGameScene() && frames < 100) {
             engine.Frame(kFrame);
             if (bar) bar->push_back(loading->slider->Value()); // what the frame showed
-            loader.Update();
             ++frames;
         }
         return frames;

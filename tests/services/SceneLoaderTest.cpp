@@ -53,10 +53,8 @@ protected:
         m_Loader.LoadScene(0);
     }
 
-    void Frame() {
-        m_Engine.Frame(1.0f / 60);
-        m_Loader.Update();
-    }
+    // The engine steps the background load at the end of each frame.
+    void Frame() { m_Engine.Frame(1.0f / 60); }
     std::string Current() const { return m_Engine.CurrentScene() ? m_Engine.CurrentScene()->Name() : "none"; }
 
     Engine m_Engine;

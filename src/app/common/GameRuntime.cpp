@@ -8,10 +8,12 @@
 #include "platform/scene/Scene.h"
 #include "platform/scenes/SceneLoader.h"
 #include "platform/services/HeadlessAnalytics.h"
-#include "platform/services/SqliteAnalyticsService.h"
 #include "platform/store/MemorySettingsStore.h"
+#ifndef BRIMFUL_WITHOUT_SQLITE
+#include "platform/services/SqliteAnalyticsService.h"
 #include "platform/store/SaveLocation.h"
 #include "platform/store/SqliteSettingsStore.h"
+#endif
 
 namespace brimful {
 
@@ -47,19 +49,29 @@ GameRuntime::~GameRuntime() {
 }
 
 bool GameRuntime::Open(ContentReport& report) {
-    if (m_Options.memoryStore) {
-        m_Store = std::make_unique<MemorySettingsStore>();
+    if (m_Options.externalStore) {
+        m_Store = m_Options.externalStore;
+        m_Analytics = std::make_unique<HeadlessAnalytics>();
+    } else if (m_Options.memoryStore) {
+        m_OwnedStore = std::make_unique<MemorySettingsStore>();
+        m_Store = m_OwnedStore.get();
         m_Analytics = std::make_unique<HeadlessAnalytics>();
     } else {
+#ifdef BRIMFUL_WITHOUT_SQLITE
+        report.Add("store", "", "this build has no save file: give it a store of its own");
+        return false;
+#else
         const std::filesystem::path path =
             m_Options.savePath.empty() ? SaveLocation::DefaultPath() : std::filesystem::path(m_Options.savePath);
         std::string notice;
         auto store = SqliteSettingsStore::Open(path, &notice);
         if (!notice.empty()) std::cerr << notice << "\n";
         m_Analytics = std::make_unique<SqliteAnalyticsService>(store->Database());
-        m_Store = std::move(store);
+        m_OwnedStore = std::move(store);
+        m_Store = m_OwnedStore.get();
+#endif
     }
-    m_Engine.SetStore(m_Store.get());
+    m_Engine.SetStore(m_Store);
     m_Engine.SetAnalytics(m_Analytics.get());
     for (const char* file : kSceneFiles) {
         auto scene = m_Loader->LoadScene(m_Engine, file, report);
@@ -74,7 +86,6 @@ void GameRuntime::StartAtGame() { m_Scenes->LoadScene(kGameScene); }
 
 void GameRuntime::Frame(float realSeconds) {
     m_Engine.Frame(realSeconds);
-    m_Scenes->Update();
 }
 
 } // namespace brimful

@@ -17,7 +17,6 @@ class SettingsStore;
 class AnalyticsService;
 class AudioMixer;
 class SceneLoader;
-class SaveDatabase;
 
 // The engine wired to the game: the store, analytics, haptics, names, touch source and the
 // build's scene list (0 boot, 1 game) read from content.
@@ -27,6 +26,9 @@ public:
         std::string contentRoot = BRIMFUL_CONTENT_DIR;
         std::string savePath;        // empty: the player's data directory
         bool memoryStore = false;    // tests and the simulator's throwaway runs
+        // A store the program owns (the browser's local storage); when set, the save file is not
+        // used and analytics are kept in memory.
+        SettingsStore* externalStore = nullptr;
         std::uint64_t seed = 1;
     };
 
@@ -58,8 +60,8 @@ private:
     TouchSource m_Touches;
     HapticsService m_Haptics;
     NameGenerator m_Names;
-    std::unique_ptr<SaveDatabase> m_AnalyticsDb;
-    std::unique_ptr<SettingsStore> m_Store;
+    std::unique_ptr<SettingsStore> m_OwnedStore;
+    SettingsStore* m_Store = nullptr;
     std::unique_ptr<AnalyticsService> m_Analytics;
     std::unique_ptr<ContentLoader> m_Loader;
     std::unique_ptr<SceneLoader> m_Scenes;

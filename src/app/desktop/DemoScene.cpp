@@ -1,11 +1,11 @@
 #include "app/desktop/DemoScene.h"
 
+// ParticleEffect.h uses the node type without including it.
+#include "platform/scene/SceneNode.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-// ParticleEffect.h uses the node type without including it.
-#include "platform/scene/SceneNode.h"
 
 #include "platform/Engine.h"
 #include "platform/render/AssetLibrary.h"
@@ -30,8 +30,9 @@ constexpr float kCannonDegrees = 200.0f;
 constexpr float kLaunchSpeed = 6.0f;
 
 constexpr ColorRgba kWallColor{0.647f, 0.706f, 0.988f, 1};
-constexpr ColorRgba kBallColors[] = {{1.0f, 0.56f, 0.67f, 1}, {1.0f, 0.82f, 0.4f, 1},  {0.43f, 0.91f, 0.72f, 1},
-                                     {0.49f, 0.83f, 0.99f, 1}, {1.0f, 0.63f, 0.48f, 1}, {0.77f, 0.71f, 0.99f, 1}};
+constexpr ColorRgba kBallColors[] = {{1.0f, 0.56f, 0.67f, 1},  {1.0f, 0.82f, 0.4f, 1},
+                                     {0.43f, 0.91f, 0.72f, 1}, {0.49f, 0.83f, 0.99f, 1},
+                                     {1.0f, 0.63f, 0.48f, 1},  {0.77f, 0.71f, 0.99f, 1}};
 constexpr ColorRgba kGold{1.0f, 0.8f, 0.25f, 1};
 
 Vec2 LaunchDirection(float degrees) {
@@ -60,7 +61,8 @@ protected:
         const float now = Time().Time();
         for (const Flight& f : m_Flights) {
             const float t = std::fmod(now + f.offset, f.period);
-            f.node->SetLocalPosition({f.start.x + f.velocity.x * t, f.start.y + f.velocity.y * t - 0.5f * kGravity * t * t, 0});
+            f.node->SetLocalPosition(
+                {f.start.x + f.velocity.x * t, f.start.y + f.velocity.y * t - 0.5f * kGravity * t * t, 0});
         }
         // Every effect replays once per second, each a little after the previous one.
         const int tick = static_cast<int>(std::floor(now));
@@ -92,7 +94,8 @@ MeshView& Mesh(SceneNode& node, const char* mesh, RenderMaterial& material, int 
     return m;
 }
 
-TextLabel& WorldText(SceneNode& node, const char* text, float fontSize, Vec2 rect, ColorRgba color = {1, 1, 1, 1}) {
+TextLabel& WorldText(SceneNode& node, const char* text, float fontSize, Vec2 rect,
+                     ColorRgba color = {1, 1, 1, 1}) {
     auto& label = node.AddComponent<TextLabel>();
     label.SetText(text);
     label.m_FontSize = fontSize;
@@ -157,7 +160,8 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
     panel.m_Color = {0.53f, 0.94f, 0.67f, 200.0f / 255.0f};
     WorldText(Node(s, "Value", {0, 0, 0}, 0, Vec3::One(), &gate), "X3", 0.46f, {2.6f, 0.6f});
     SceneNode& hidden = Node(s, "HiddenGate", {2.6f, -0.9f, 0}, 0, Vec3::One(), &level);
-    Node(s, "Panel", {0, 0, 0}, 0, {1.4f, 0.5f, 0}, &hidden).AddComponent<SpriteView>().m_Color = {0, 1, 1, 200.0f / 255.0f};
+    Node(s, "Panel", {0, 0, 0}, 0, {1.4f, 0.5f, 0}, &hidden).AddComponent<SpriteView>().m_Color = {
+        0, 1, 1, 200.0f / 255.0f};
     WorldText(Node(s, "Value", {0, 0, 0}, 0, Vec3::One(), &hidden), "????", 0.36f, {1.4f, 0.5f});
 
     // A saw.
@@ -185,11 +189,11 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
     };
     line("Line1", {3.9f, -1.9f, 0}, {1.6f, -3.3f, 0});
     line("Line2", {-4.0f, -0.3f, 0}, {0.3f, -2.0f, 0});
-    auto& pencilView = Node(s, "Pencil", {0.3f, -2.0f, -6}, 0, {0.9f, 0.9f, 1}, &level).AddComponent<SpriteView>();
+    auto& pencilView =
+        Node(s, "Pencil", {0.3f, -2.0f, -6}, 0, {0.9f, 0.9f, 1}, &level).AddComponent<SpriteView>();
     pencilView.m_Sprite = &pencil;
     pencilView.m_SortOrder = 10;
-    SceneNode& parked = *line("Parked", {100, 100, 100}, {101, 101, 101});
-    (void)parked;
+    line("Parked", {100, 100, 100}, {101, 101, 101}); // a line back in the pool draws nothing
 
     // Balls resting on the line and in the cup.
     const auto ball = [&](Vec3 at, int color) -> SceneNode& {
@@ -198,19 +202,19 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
         Mesh(n, "circle", *balls[static_cast<std::size_t>(color) % balls.size()]);
         return n;
     };
-    const Vec2 lineDir = Vec2{4.3f, -1.7f} * (1.0f / Vec2{4.3f, -1.7f}.Length());
-    const Vec2 lineNormal{-lineDir.y, -lineDir.x * -1.0f};
+    const Vec2 lineStart{-4.0f, -0.3f}, lineEnd{0.3f, -2.0f};
+    const Vec2 along = (lineEnd - lineStart) * (1.0f / Vec2::Distance(lineStart, lineEnd));
+    const Vec2 up{-along.y, along.x};
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = Vec2{-3.2f, -0.3f - 1.7f * 0.8f / 4.3f} + lineDir * (0.95f * i) + Vec2{0.065f, 0.22f};
-        (void)lineNormal;
+        const Vec2 p = lineStart + along * (0.8f + 0.95f * static_cast<float>(i)) + up * 0.23f;
         ball({p.x, p.y, 0}, i);
     }
 
     // The cup with its count, its star gauge and a burst of sparkles.
     SceneNode& cup = Node(s, "Cup", {0.2f, -5.55f, 0}, 0, Vec3::One(), &level);
     Mesh(Node(s, "Mesh", {0, 0, 0}, 0, {2.4f, 1.6f, 1}, &cup), "cup", cupMat);
-    const Vec2 inCup[] = {{-0.55f, -0.5f}, {-0.2f, -0.55f}, {0.15f, -0.55f}, {0.5f, -0.5f},
-                          {-0.37f, -0.22f}, {0.0f, -0.24f}, {0.33f, -0.2f}};
+    const Vec2 inCup[] = {{-0.55f, -0.5f},  {-0.2f, -0.55f}, {0.15f, -0.55f}, {0.5f, -0.5f},
+                          {-0.37f, -0.22f}, {0.0f, -0.24f},  {0.33f, -0.2f}};
     for (int i = 0; i < 7; ++i) {
         SceneNode& n = ball({inCup[i].x, inCup[i].y, 0}, i + 2);
         n.SetParent(&cup);
@@ -224,7 +228,8 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
     fill.SetFillAmount(0.6f);
     const float starX[] = {-0.475f, 0.475f, 0.95f};
     for (int i = 0; i < 3; ++i) {
-        auto& icon = Node(s, "Star", {starX[i], 0.02f, 0}, 0, {0.46f, 0.46f, 1}, &gauge).AddComponent<SpriteView>();
+        auto& icon =
+            Node(s, "Star", {starX[i], 0.02f, 0}, 0, {0.46f, 0.46f, 1}, &gauge).AddComponent<SpriteView>();
         icon.m_Sprite = &star;
         icon.m_Color = i == 0 ? kGold : ColorRgba{0.55f, 0.6f, 0.8f, 1};
     }
@@ -257,7 +262,8 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
     aim.SetPositionCount(10);
     for (int i = 0; i < 10; ++i) {
         const float t = 0.06f * static_cast<float>(i);
-        aim.SetPosition(i, {muzzle.x + dir.x * kLaunchSpeed * t, muzzle.y + dir.y * kLaunchSpeed * t - 0.5f * kGravity * t * t, 0});
+        aim.SetPosition(i, {muzzle.x + dir.x * kLaunchSpeed * t,
+                            muzzle.y + dir.y * kLaunchSpeed * t - 0.5f * kGravity * t * t, 0});
     }
 
     // Balls in flight out of the cannon.
@@ -269,8 +275,9 @@ std::unique_ptr<Scene> DemoScene::Build(Engine& engine, int flyingBalls) {
         SceneNode& n = ball({muzzle.x, muzzle.y, 0}, i);
         auto& flash = n.AddComponent<HighlightFx>();
         if (i % 5 == 0) motion.m_Flashes.push_back(&flash);
-        motion.m_Flights.push_back({&n, muzzle, v, 0.09f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 7),
-                                    1.3f + 0.4f * static_cast<float>(i % 3)});
+        motion.m_Flights.push_back({&n, muzzle, v,
+                                    0.09f * static_cast<float>(i) + 0.013f * static_cast<float>(i % 7),
+                                    0.8f + 0.1f * static_cast<float>(i % 3)});
     }
 
     // The interface: level title, star count and a hint that fades in and out.

@@ -7,9 +7,15 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
 #include "app/desktop/DemoScene.h"
+#include "content/InputScript.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/DesktopWindow.h"
@@ -26,16 +32,24 @@ using namespace brimful;
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
-    "usage: brimful [--font FILE] [--balls N]\n"
-    "       brimful --screenshot FILE [--frames N] [--size WxH] [--timing] [--font FILE] [--balls N]\n";
+    "usage: brimful [--save PATH] [--level N] [--font FILE]\n"
+    "       brimful --screenshot FILE [--level N] [--script FILE] [--frames N] [--size WxH] [--save PATH]\n"
+    "       brimful --demo [--balls N] [--screenshot FILE [--frames N] [--size WxH] [--timing]]\n";
+
+// Exit status when no display can be opened, so scripts can fall back to the headless game.
+constexpr int kNoDisplay = 3;
 
 struct Options {
     std::string font = kDefaultFont;
     std::string screenshot;
+    std::string save;
+    std::string script;
+    int level = 0;
     int frames = 30;
     Vec2Int size{540, 960};
     int balls = 6;
     bool timing = false;
+    bool demo = false;
 };
 
 bool ParseInt(std::string_view text, int low, int high, int& out) {
@@ -62,11 +76,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.timing = true;
             continue;
         }
+        if (arg == "--demo") {
+            o.demo = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::fputs(kUsage, stdout);
             std::exit(0);
         }
-        if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" && arg != "--balls") {
+        if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" &&
+            arg != "--balls" && arg != "--save" && arg != "--level" && arg != "--script") {
             std::fprintf(stderr, "brimful: unknown argument '%s'\n%s", argv[i], kUsage);
             return false;
         }
@@ -78,6 +97,9 @@ bool Parse(int argc, char** argv, Options& o) {
         bool ok = true;
         if (arg == "--screenshot") o.screenshot = value;
         if (arg == "--font") o.font = value;
+        if (arg == "--save") o.save = value;
+        if (arg == "--script") o.script = value;
+        if (arg == "--level") ok = ParseInt(value, 1, 100000, o.level);
         if (arg == "--frames") ok = ParseInt(value, 1, 100000, o.frames);
         if (arg == "--balls") ok = ParseInt(value, 0, 20000, o.balls);
         if (arg == "--size") ok = ParseSize(value, o.size);
@@ -85,6 +107,10 @@ bool Parse(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "brimful: bad value '%s' for %s\n%s", argv[i], argv[i - 1], kUsage);
             return false;
         }
+    }
+    if (!o.script.empty() && o.screenshot.empty()) {
+        std::fprintf(stderr, "brimful: --script goes with --screenshot\n%s", kUsage);
+        return false;
     }
     if (o.timing && o.screenshot.empty()) {
         std::fprintf(stderr, "brimful: --timing goes with --screenshot\n%s", kUsage);
@@ -97,6 +123,41 @@ double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The game's runtime with the store the options name; false (with a message) when content is bad.
+bool OpenGame(const Options& o, bool memoryByDefault, std::unique_ptr<GameRuntime>& runtime) {
+    GameRuntime::Options options;
+    options.savePath = o.save;
+    options.memoryStore = memoryByDefault && o.save.empty();
+    runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
+    ContentReport report;
+    if (!runtime->Open(report)) {
+        for (const auto& fault : report.Faults()) std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
+        return false;
+    }
+    return true;
+}
+
+bool LoadScript(const std::string& file, InputScript& script) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    std::string text;
+    if (f) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+    }
+    ContentReport report;
+    if (!f) report.Add(file, "", "cannot read the file");
+    else {
+        try {
+            InputScript::Parse(nlohmann::json::parse(text), file, script, report);
+        } catch (const nlohmann::json::parse_error& e) {
+            report.Add(file, "", std::string("not valid JSON: ") + e.what());
+        }
+    }
+    for (const auto& fault : report.Faults()) std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
+    return report.Ok();
 }
 
 int RunScreenshot(const Options& o) {
@@ -113,13 +174,33 @@ int RunScreenshot(const Options& o) {
         return 1;
     }
     target.Bind();
-    Engine engine;
-    TouchSource touches;
-    engine.SetTouches(touches);
-    engine.ReplaceScene(DemoScene::Build(engine, o.balls));
+    Engine demoEngine;
+    TouchSource demoTouches;
+    std::unique_ptr<GameRuntime> runtime;
+    std::unique_ptr<PlaySession> session;
+    std::unique_ptr<ScriptPlayer> player;
+    InputScript script;
+    Engine* engineInUse = &demoEngine;
+    if (o.demo) {
+        demoEngine.SetTouches(demoTouches);
+        demoEngine.ReplaceScene(DemoScene::Build(demoEngine, o.balls));
+    } else {
+        if (!OpenGame(o, true, runtime)) return 2;
+        if (!o.script.empty() && !LoadScript(o.script, script)) return 2;
+        session = std::make_unique<PlaySession>(*runtime);
+        if (!session->Boot(o.level)) {
+            std::fprintf(stderr, "brimful: the game scene did not load\n");
+            return 1;
+        }
+        engineInUse = &runtime->GetEngine();
+        player = std::make_unique<ScriptPlayer>(script, runtime->Touches(),
+                                                engineInUse->CurrentScene()->Get<Camera>());
+    }
+    Engine& engine = *engineInUse;
 
     std::vector<double> build, submit, finish;
     for (int i = 0; i < o.frames; ++i) {
+        if (player) player->BeforeFrame(1.0f / 60.0f);
         engine.Frame(1.0f / 60.0f);
         if (!o.timing && i + 1 < o.frames) continue;
         renderer.Render(*engine.CurrentScene(), o.size);
@@ -130,10 +211,10 @@ int RunScreenshot(const Options& o) {
     }
     if (o.timing) {
         const auto& last = renderer.LastFrame();
-        std::printf("frames %d, %dx%d, %d items, %d quads, %d draw calls\n", o.frames, o.size.x, o.size.y, last.items,
-                    last.quads, last.drawCalls);
-        std::printf("median per frame: build %.3f ms, submit %.3f ms, glFinish %.3f ms\n", Median(build) * 1e3,
-                    Median(submit) * 1e3, Median(finish) * 1e3);
+        std::printf("frames %d, %dx%d, %d items, %d quads, %d draw calls\n", o.frames, o.size.x, o.size.y,
+                    last.items, last.quads, last.drawCalls);
+        std::printf("median per frame: build %.3f ms, submit %.3f ms, glFinish %.3f ms\n",
+                    Median(build) * 1e3, Median(submit) * 1e3, Median(finish) * 1e3);
     }
     std::vector<std::uint8_t> pixels;
     renderer.ReadPixels(o.size, pixels);
@@ -147,23 +228,37 @@ int RunScreenshot(const Options& o) {
 }
 
 int RunWindow(const Options& o) {
+    std::unique_ptr<GameRuntime> runtime;
+    if (!o.demo && !OpenGame(o, false, runtime)) return 2;
     DesktopWindow window;
     std::string error;
     if (!window.Open("Brimful", {450, 800}, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
-        return 1;
+        return kNoDisplay;
     }
     GlRenderer renderer;
     if (!renderer.Init(o.font, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
         return 1;
     }
-    Engine engine;
-    TouchSource touches;
-    engine.SetTouches(touches);
-    engine.ReplaceScene(DemoScene::Build(engine, o.balls));
-    DesktopLoop(engine, touches, window, renderer).Run();
-    engine.ReplaceScene(nullptr);
+    if (o.demo) {
+        Engine engine;
+        TouchSource touches;
+        engine.SetTouches(touches);
+        engine.ReplaceScene(DemoScene::Build(engine, o.balls));
+        DesktopLoop(engine, touches, window, renderer).Run();
+        engine.ReplaceScene(nullptr);
+    } else {
+        if (o.level > 0) {
+            // Designers start at a level: boot without drawing, then play from the game scene.
+            PlaySession session(*runtime);
+            session.Boot(o.level);
+        } else {
+            runtime->StartAtBoot();
+        }
+        DesktopLoop(runtime->GetEngine(), runtime->Touches(), window, renderer).Run();
+        runtime.reset();
+    }
     renderer.Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
@@ -36,143 +37,20 @@ using nlohmann::json;
 
 namespace {
 
-constexpr long kMaxBootFrames = 600;
-constexpr float kSettleSeconds = 120.0f; // after the script: time for the level to be decided
 constexpr long kMaxPanelFrames = 900;
 
-// Watches the bus for the outcome of the level being played.
-class Session {
-public:
-    explicit Session(GameRuntime& runtime) : m_Runtime(runtime) {}
 
-    // Runs the boot scene until the game scene is current; `level` (when > 0) is stored as the level
-    // to play before the game scene's first frame.
-    bool Boot(int level) {
-        m_Runtime.StartAtBoot();
-        for (long i = 0; i < kMaxBootFrames; ++i) {
-            Scene* scene = m_Runtime.GetEngine().CurrentScene();
-            if (scene && scene->FindComponent<LevelsManager>() != nullptr) {
-                if (level > 0) m_Runtime.Store().SetInt("CurrentLevel", level);
-                Attach();
-                return true;
-            }
-            Frame();
-        }
-        return false;
-    }
-
-    void Frame() {
-        m_Runtime.Frame(Simulator::kFrameSeconds);
-        ++m_Frames;
-    }
-
-    // Plays the script until the level is decided (or the time runs out).
-    void Play(const InputScript& script) {
-        m_Decided = false;
-        Scene& scene = *m_Runtime.GetEngine().CurrentScene();
-        ScriptPlayer player(script, m_Runtime.Touches(), scene.Get<Camera>());
-        const long limit = m_Frames + static_cast<long>((script.TotalSeconds() + kSettleSeconds) / Simulator::kFrameSeconds);
-        m_StartTime = m_Runtime.GetEngine().Time().Time();
-        m_StartFrame = m_Frames;
-        const bool trace = std::getenv("BRIMFUL_TRACE") != nullptr;
-        while (!m_Decided && m_Frames < limit) {
-            player.BeforeFrame(Simulator::kFrameSeconds);
-            Frame();
-            if (trace && (m_Frames - m_StartFrame) % 30 == 0) Trace();
-        }
-    }
-
-    // Presses the button that calls the given operation, like a finger would.
-    bool Tap(std::string_view operation) {
-        Scene& scene = *m_Runtime.GetEngine().CurrentScene();
-        std::vector<UiButton*> buttons;
-        scene.FindComponents(buttons);
-        for (UiButton* button : buttons) {
-            if (!button->IsActiveAndEnabled()) continue;
-            for (const auto& entry : button->m_OnClick.Entries()) {
-                if (entry.operation != operation) continue;
-                Vec2 min, size;
-                scene.Get<UiCanvas>().ScreenRect(*button, min, size);
-                const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
-                m_Runtime.Touches().FingerDown(0, centre);
-                Frame();
-                m_Runtime.Touches().FingerUp(0, centre);
-                Frame();
-                Frame();
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // A designer's view of the play: where the balls are and how full the cups are.
-    void Trace() const {
-        std::fprintf(stderr, "t=%.2f", m_Runtime.GetEngine().Time().Time() - m_StartTime);
-        if (m_Level)
-            for (const Cup* cup : m_Level->Cups()) std::fprintf(stderr, " cup=%d/%d", cup->BallsInBasket(), cup->BallsToWin());
-        if (const BallsManager* balls = BallsManager::Instance) {
-            std::fprintf(stderr, " balls=%zu", balls->BallsSpawned().size());
-            int shown = 0;
-            for (const Ball* b : balls->BallsSpawned()) {
-                if (shown++ == 4) break;
-                const Vec3 p = b->Node().WorldPosition();
-                const Vec2 v = b->Rb2D().Velocity();
-                std::fprintf(stderr, " (%.2f,%.2f v=%.1f,%.1f%s)", p.x, p.y, v.x, v.y, b->Node().ActiveInHierarchy() ? "" : " inactive");
-            }
-        }
-        std::fprintf(stderr, "\n");
-    }
-
-    Simulator::Result Outcome() const {
-        Simulator::Result r;
-        r.level = m_LevelNumber;
-        r.result = !m_Decided ? "undecided" : (m_Won ? "won" : "lost");
-        r.score = m_Score;
-        r.stars = m_Stars;
-        r.frames = m_Frames - m_StartFrame;
-        r.gameSeconds = m_Runtime.GetEngine().Time().Time() - m_StartTime;
-        if (m_Level)
-            for (const Cannon* c : m_Level->Cannons()) r.ballsShot += c->m_BallToShoot - c->BallsRemaining();
-        return r;
-    }
-    bool Decided() const { return m_Decided; }
-    bool Won() const { return m_Won; }
-    Level* CurrentLevel() const { return m_Level; }
-    int LevelChanges() const { return m_LevelChanges; }
-    void SetLevelNumber(int n) { m_LevelNumber = n; }
-    GameRuntime& Runtime() { return m_Runtime; }
-
-private:
-    void Attach() {
-        EventsManager& bus = *EventsManager::Instance;
-        bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
-        bus.LevelLost().Subscribe(Delegate<void()>([this] { OnLost(); }));
-        bus.LevelChange().Subscribe(Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
-    }
-    void OnWon(int score, int stars) {
-        m_Decided = true;
-        m_Won = true;
-        m_Score = score;
-        m_Stars = stars;
-    }
-    void OnLost() {
-        m_Decided = true;
-        m_Won = false;
-        m_Score = 0;
-        m_Stars = 0;
-    }
-    void OnChange(Level& level) {
-        m_Level = &level;
-        ++m_LevelChanges;
-    }
-
-    GameRuntime& m_Runtime;
-    Level* m_Level = nullptr;
-    bool m_Decided = false, m_Won = false;
-    int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
-    long m_Frames = 0, m_StartFrame = 0;
-    float m_StartTime = 0;
-};
+Simulator::Result ToResult(const PlaySession::Outcome& o) {
+    Simulator::Result r;
+    r.level = o.level;
+    r.result = o.result;
+    r.score = o.score;
+    r.stars = o.stars;
+    r.ballsShot = o.ballsShot;
+    r.frames = o.frames;
+    r.gameSeconds = o.gameSeconds;
+    return r;
+}
 
 std::string LevelFileName(int level) {
     char name[32];
@@ -301,14 +179,14 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
         for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
         return std::nullopt;
     }
-    Session session(runtime);
+    PlaySession session(runtime);
     session.SetLevelNumber(level);
     if (!session.Boot(level)) {
         err << "the game scene did not load\n";
         return std::nullopt;
     }
     session.Play(script);
-    return session.Outcome();
+    return ToResult(session.GetOutcome());
 }
 
 int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
@@ -356,11 +234,11 @@ Simulator::Result Simulator::PressOnly(int level) {
     GameRuntime runtime(options, nullptr, nullptr);
     ContentReport report;
     runtime.Open(report);
-    Session session(runtime);
+    PlaySession session(runtime);
     session.SetLevelNumber(level);
     if (!session.Boot(level)) return {};
     session.Play(script);
-    return session.Outcome();
+    return ToResult(session.GetOutcome());
 }
 
 int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {
@@ -374,7 +252,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
         return 2;
     }
-    Session session(runtime);
+    PlaySession session(runtime);
     if (!session.Boot(0)) {
         err << "the game scene did not load\n";
         return 2;
@@ -398,7 +276,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         const int total = store.GetInt("TotalScore"), rank = store.GetInt("LeaderboardRank");
         session.SetLevelNumber(number);
         session.Play(script);
-        Simulator::Result result = session.Outcome();
+        Simulator::Result result = ToResult(session.GetOutcome());
         json line = json::parse(result.Json());
         std::vector<std::string> wrong;
         if (session.Won()) {

@@ -3,10 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brimful {
 
-DesktopWindow::~DesktopWindow() { Close(); }
+DesktopWindow::~DesktopWindow() {
+    Close();
+}
 
 bool DesktopWindow::Open(const std::string& title, Vec2Int logicalSize, std::string& error) {
     Close();
@@ -20,6 +23,14 @@ bool DesktopWindow::Open(const std::string& title, Vec2Int logicalSize, std::str
         return false;
     }
     m_OwnsVideo = true;
+    // Without a display SDL falls back to drivers that show nothing; a game nobody can see would
+    // run on for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        error = "no display to open a window on (--screenshot renders without one)";
+        Close();
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -32,7 +43,8 @@ bool DesktopWindow::Open(const std::string& title, Vec2Int logicalSize, std::str
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         const float shrink = std::min(1.0f, std::min(0.92f * usable.h / size.y, 0.92f * usable.w / size.x));
-        size = {std::max(1, static_cast<int>(size.x * shrink)), std::max(1, static_cast<int>(size.y * shrink))};
+        size = {std::max(1, static_cast<int>(size.x * shrink)),
+                std::max(1, static_cast<int>(size.y * shrink))};
     }
     m_Window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -7,11 +7,15 @@ namespace brimful {
 
 namespace {
 
-std::string EglErrorText(const char* what) { return std::string(what) + " failed (EGL error " + std::to_string(eglGetError()) + ")"; }
+std::string EglErrorText(const char* what) {
+    return std::string(what) + " failed (EGL error " + std::to_string(eglGetError()) + ")";
+}
 
 } // namespace
 
-OffscreenContext::~OffscreenContext() { Release(); }
+OffscreenContext::~OffscreenContext() {
+    Release();
+}
 
 bool OffscreenContext::Create(std::string& error) {
     Release();
@@ -29,16 +33,25 @@ bool OffscreenContext::Create(std::string& error) {
         Release();
         return false;
     }
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
-                                       EGL_RED_SIZE,        8,                  EGL_GREEN_SIZE,   8,
-                                       EGL_BLUE_SIZE,       8,                  EGL_ALPHA_SIZE,   8,
+    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint found = 0;
     const bool hasConfig = eglChooseConfig(display, configAttributes, &config, 1, &found) && found > 0;
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    EGLContext context = eglCreateContext(display, hasConfig ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT,
-                                          contextAttributes);
+    EGLContext context =
+        eglCreateContext(display, hasConfig ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT) {
         error = EglErrorText("creating an OpenGL ES 3.0 context");
         Release();

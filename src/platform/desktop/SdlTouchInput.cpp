@@ -32,17 +32,20 @@ void SdlTouchInput::Handle(const SDL_Event& e) {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
         if (m_Source != Source::None) return;
         m_Source = Source::Mouse;
-        m_Touches.FingerDown(kFirstTouch, FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        m_Touches.FingerDown(kFirstTouch,
+                             FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || m_Source != Source::Mouse) return;
-        m_Touches.FingerMove(kFirstTouch, FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        m_Touches.FingerMove(kFirstTouch,
+                             FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         return;
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
         if (m_Source != Source::Mouse) return;
         m_Source = Source::None;
-        m_Touches.FingerUp(kFirstTouch, FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        m_Touches.FingerUp(kFirstTouch,
+                           FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         return;
     case SDL_FINGERDOWN:
         if (m_Source != Source::None) return;
@@ -64,7 +67,8 @@ void SdlTouchInput::Handle(const SDL_Event& e) {
             e.window.event == SDL_WINDOWEVENT_MINIMIZED)
             Cancel();
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

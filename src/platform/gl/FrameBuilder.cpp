@@ -1,7 +1,7 @@
+#include "platform/gl/FrameBuilder.h"
+
 // ParticleEffect.h uses the node type without including it.
 #include "platform/scene/SceneNode.h"
-
-#include "platform/gl/FrameBuilder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,20 +45,28 @@ constexpr ColorRgba kPencilWood{0.98f, 0.86f, 0.68f, 1};
 constexpr ColorRgba kPencilLead{0.2f, 0.2f, 0.28f, 1};
 constexpr ColorRgba kPencilEraser{1.0f, 0.55f, 0.65f, 1};
 
-ColorRgba Shade(ColorRgba c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-ColorRgba Faded(ColorRgba c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+ColorRgba Shade(ColorRgba c, float f) {
+    return {c.r * f, c.g * f, c.b * f, c.a};
+}
+ColorRgba Faded(ColorRgba c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 ColorRgba Mix(ColorRgba a, ColorRgba b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 // Lighter towards white, for borders of translucent panels.
-ColorRgba Lighter(ColorRgba c, float t) { return Mix(c, {1, 1, 1, c.a}, t); }
+ColorRgba Lighter(ColorRgba c, float t) {
+    return Mix(c, {1, 1, 1, c.a}, t);
+}
 
 Vec2 Normalised(Vec2 v, Vec2 fallback) {
     const float length = v.Length();
     return length > 1e-6f ? v * (1.0f / length) : fallback;
 }
 
-bool Near(Vec3 a, Vec3 b) { return Vec3::Distance(a, b) < 1e-3f; }
+bool Near(Vec3 a, Vec3 b) {
+    return Vec3::Distance(a, b) < 1e-3f;
+}
 
 // A small integer hash, so a burst's particles fly the same way in every frame of the burst.
 std::uint32_t Hash(std::uint32_t x) {
@@ -69,7 +77,9 @@ std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
     return x;
 }
-float Unit(std::uint32_t h) { return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000); }
+float Unit(std::uint32_t h) {
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
 
 } // namespace
 
@@ -85,7 +95,8 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     const Camera& camera = scene.Get<Camera>();
     m_Canvas = &scene.Get<UiCanvas>();
     m_CameraXY = camera.Position().XY();
-    m_PixelsPerUnit = camera.OrthographicSize() > 0 ? m_Viewport.y / (2.0f * camera.OrthographicSize()) : 0.0f;
+    m_PixelsPerUnit =
+        camera.OrthographicSize() > 0 ? m_Viewport.y / (2.0f * camera.OrthographicSize()) : 0.0f;
     // Wrapped in double precision, so spinning pieces stay smooth after hours of play.
     m_SpinDegrees = static_cast<float>(std::fmod(scene.Time().PreciseTime() * kSawDegreesPerSecond, 360.0));
 
@@ -109,7 +120,8 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
             if (clip < 0)
                 batch.ClearClip();
             else
-                batch.SetClip(m_Clips[static_cast<std::size_t>(clip)].min, m_Clips[static_cast<std::size_t>(clip)].max);
+                batch.SetClip(m_Clips[static_cast<std::size_t>(clip)].min,
+                              m_Clips[static_cast<std::size_t>(clip)].max);
         }
         Emit(item);
     }
@@ -153,7 +165,8 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
         const Component* c = owned.get();
         if (c->IsDestroyed() || !c->Enabled()) continue;
         const std::string_view type = c->TypeName();
-        Item item{c, highlight, element, pose, alpha, t.origin.z, kBandWorld, 0, 0, clip, ItemKind::Mesh, pressed};
+        Item item{c,          highlight, element, pose, alpha,          t.origin.z,
+                  kBandWorld, 0,         0,       clip, ItemKind::Mesh, pressed};
         if (type == MeshView::kTypeName) {
             item.order = static_cast<const MeshView*>(c)->m_SortOrder;
         } else if (type == SpriteView::kTypeName) {
@@ -194,7 +207,8 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
         } else {
             continue;
         }
-        if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage || item.kind == ItemKind::Slider) {
+        if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
+            item.kind == ItemKind::Slider) {
             item.band = kBandScreen;
             item.order = uiOrder;
             item.depth = 0;
@@ -236,17 +250,39 @@ FrameBuilder::ScreenPose FrameBuilder::ToScreen(const WorldPose& pose) const {
 
 void FrameBuilder::Emit(const Item& item) {
     switch (item.kind) {
-    case ItemKind::Mesh: DrawMesh(item); break;
-    case ItemKind::Sprite: DrawSprite(item); break;
-    case ItemKind::Spline: DrawSpline(item); break;
-    case ItemKind::Polyline: DrawPolyline(item); break;
-    case ItemKind::Particles: DrawParticles(item); break;
-    case ItemKind::WorldText: DrawWorldText(item); break;
-    case ItemKind::ScreenText: DrawScreenText(item); break;
-    case ItemKind::WorldImage: DrawWorldImage(item); break;
-    case ItemKind::ScreenImage: DrawScreenImage(item); break;
-    case ItemKind::Slider: DrawSlider(item); break;
-    case ItemKind::RagdollPart: DrawRagdollPart(item); break;
+    case ItemKind::Mesh:
+        DrawMesh(item);
+        break;
+    case ItemKind::Sprite:
+        DrawSprite(item);
+        break;
+    case ItemKind::Spline:
+        DrawSpline(item);
+        break;
+    case ItemKind::Polyline:
+        DrawPolyline(item);
+        break;
+    case ItemKind::Particles:
+        DrawParticles(item);
+        break;
+    case ItemKind::WorldText:
+        DrawWorldText(item);
+        break;
+    case ItemKind::ScreenText:
+        DrawScreenText(item);
+        break;
+    case ItemKind::WorldImage:
+        DrawWorldImage(item);
+        break;
+    case ItemKind::ScreenImage:
+        DrawScreenImage(item);
+        break;
+    case ItemKind::Slider:
+        DrawSlider(item);
+        break;
+    case ItemKind::RagdollPart:
+        DrawRagdollPart(item);
+        break;
     }
 }
 
@@ -268,8 +304,8 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float r = minScale * 0.5f;
         m_Batch->Box(s.Placement(), half, r, std::max(1.0f, r * 0.12f), color, dark);
         if (r >= 4) // a soft glint, fixed towards the top-left whatever the ball's spin
-            m_Batch->Circle(s.centre + Vec2{-0.3f * r, 0.32f * r}, r * 0.26f, 0, Faded(kWhite, 0.4f * item.alpha),
-                            kWhite);
+            m_Batch->Circle(s.centre + Vec2{-0.3f * r, 0.32f * r}, r * 0.26f, 0,
+                            Faded(kWhite, 0.4f * item.alpha), kWhite);
     } else if (name == "saw") {
         const float r = minScale * 0.5f;
         const float spin = m_SpinDegrees * Quat::kDegToRad;
@@ -284,8 +320,8 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float topY = h * 0.5f - r, bottomY = -h * 0.5f + r;
         const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
         // The inside, a faint glass.
-        m_Batch->Trapezoid({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, bottomX, topX, (topY - bottomY) * 0.5f, 0,
-                           Faded(Lighter(color, 0.35f), 0.2f));
+        m_Batch->Trapezoid({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, bottomX, topX,
+                           (topY - bottomY) * 0.5f, 0, Faded(Lighter(color, 0.5f), 0.24f));
         m_Batch->Capsule(at(-topX, topY), at(-bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(topX, topY), at(bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(-bottomX, bottomY), at(bottomX, bottomY), r, 0, color, dark);
@@ -310,8 +346,8 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
         const float small = std::min(half.x, half.y);
         const float radius = std::min(small * 0.45f, 0.12f * m_PixelsPerUnit);
-        m_Batch->Box(s.Placement(), half, radius, std::clamp(small * 0.18f, 1.0f, 0.05f * m_PixelsPerUnit), color,
-                     dark);
+        m_Batch->Box(s.Placement(), half, radius, std::clamp(small * 0.18f, 1.0f, 0.05f * m_PixelsPerUnit),
+                     color, dark);
     }
 }
 
@@ -320,11 +356,14 @@ void FrameBuilder::DrawSprite(const Item& item) {
     const ColorRgba color = Faded(sprite.m_Color, item.alpha);
     const ScreenPose s = ToScreen(item.pose);
     const float minScale = std::min(s.sx, s.sy);
-    const std::string_view name = sprite.m_Sprite ? std::string_view(sprite.m_Sprite->Name()) : std::string_view();
+    const std::string_view name =
+        sprite.m_Sprite ? std::string_view(sprite.m_Sprite->Name()) : std::string_view();
     if (name == "star") {
-        m_Batch->Star(s.Placement(), minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color, Shade(color, 0.7f));
+        m_Batch->Star(s.Placement(), minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color,
+                      Shade(color, 0.7f));
     } else if (name == "circle") {
-        m_Batch->Circle(s.centre, minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color, Shade(color, 0.75f));
+        m_Batch->Circle(s.centre, minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color,
+                        Shade(color, 0.75f));
     } else if (name == "pencil") {
         // Tip at the node, body leaning up and to the right.
         const Vec2 along = Normalised(s.ux + s.uy, {0.7071f, 0.7071f});
@@ -335,10 +374,10 @@ void FrameBuilder::DrawSprite(const Item& item) {
         const ShapePlacement body{at(0.55f), along, across};
         m_Batch->Capsule(at(0.06f), at(0.22f), w * 0.55f, 0, Faded(kPencilWood, item.alpha), kPencilWood);
         m_Batch->Circle(at(0.02f), w * 0.35f, 0, Faded(kPencilLead, item.alpha), kPencilLead);
-        m_Batch->Box(body, {len * 0.33f, w}, w * 0.3f, std::max(1.0f, w * 0.18f), Faded(kPencilBody, item.alpha),
-                     Faded(Shade(kPencilBody, 0.8f), item.alpha));
-        m_Batch->Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0, Faded(kPencilEraser, item.alpha),
-                     kPencilEraser);
+        m_Batch->Box(body, {len * 0.33f, w}, w * 0.3f, std::max(1.0f, w * 0.18f),
+                     Faded(kPencilBody, item.alpha), Faded(Shade(kPencilBody, 0.8f), item.alpha));
+        m_Batch->Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0,
+                     Faded(kPencilEraser, item.alpha), kPencilEraser);
     } else {
         const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
         const float border = std::clamp(minScale * 0.06f, 1.0f, 0.06f * m_PixelsPerUnit);
@@ -355,7 +394,8 @@ void FrameBuilder::DrawSpline(const Item& item) {
     if (Near(a, kParkedCurvePoint)) return;
     const ColorRgba color = Faded(mesh.m_Material ? mesh.m_Material->BaseColor() : kWhite, item.alpha);
     const float r = std::max(1.0f, mesh.m_Width * 0.5f * m_PixelsPerUnit);
-    m_Batch->Capsule(WorldToPixel(a), WorldToPixel(b), r, std::max(1.0f, r * 0.22f), color, Shade(color, 0.75f));
+    m_Batch->Capsule(WorldToPixel(a), WorldToPixel(b), r, std::max(1.0f, r * 0.22f), color,
+                     Shade(color, 0.75f));
 }
 
 void FrameBuilder::DrawPolyline(const Item& item) {
@@ -394,7 +434,8 @@ void FrameBuilder::DrawParticles(const Item& item) {
     const int count = std::min(fx.m_Count, 512);
     for (int i = 0; i < count; ++i) {
         const std::uint32_t h = Hash(seed + static_cast<std::uint32_t>(i) * 0x85EBCA6BU);
-        const float angle = 2.0f * kPi * (static_cast<float>(i) + Unit(h)) / static_cast<float>(std::max(count, 1));
+        const float angle =
+            2.0f * kPi * (static_cast<float>(i) + Unit(h)) / static_cast<float>(std::max(count, 1));
         const float speed = fx.m_Speed * (0.45f + 0.55f * Unit(Hash(h)));
         const Vec3 p{origin.x + std::cos(angle) * speed * age,
                      origin.y + std::sin(angle) * speed * age - 0.5f * fx.m_Gravity * age * age, origin.z};
@@ -477,8 +518,8 @@ void FrameBuilder::DrawScreenText(const Item& item) {
     Vec2 min, size;
     if (!ScreenRect(item, min, size)) return;
     const float scale = m_Canvas->ScaleFactor() * item.pose.axisX.Length();
-    DrawText(label.Text(), min + size * 0.5f, {1, 0}, {0, 1}, size, label.m_FontSize * scale, label.m_Alignment,
-             Faded(label.m_Color, item.alpha));
+    DrawText(label.Text(), min + size * 0.5f, {1, 0}, {0, 1}, size, label.m_FontSize * scale,
+             label.m_Alignment, Faded(label.m_Color, item.alpha));
 }
 
 void FrameBuilder::DrawWorldImage(const Item& item) {
@@ -495,7 +536,8 @@ void FrameBuilder::DrawWorldImage(const Item& item) {
     if (fill <= 0) return;
     const float filled = half.x * fill;
     const ColorRgba color = Faded(image.m_Color, item.alpha);
-    m_Batch->Box({s.centre + s.ux * (filled - half.x), s.ux, s.uy}, {filled, half.y}, radius, 0, color, color);
+    m_Batch->Box({s.centre + s.ux * (filled - half.x), s.ux, s.uy}, {filled, half.y}, radius, 0, color,
+                 color);
 }
 
 void FrameBuilder::DrawScreenImage(const Item& item) {
@@ -504,7 +546,8 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     if (!ScreenRect(item, min, size)) return;
     ColorRgba color = Faded(image.m_Color, item.alpha);
     if (item.pressed) color = Shade(color, 0.82f);
-    const std::string_view name = image.m_Sprite ? std::string_view(image.m_Sprite->Name()) : std::string_view();
+    const std::string_view name =
+        image.m_Sprite ? std::string_view(image.m_Sprite->Name()) : std::string_view();
     const float small = std::min(size.x, size.y);
     const Vec2 centre = min + size * 0.5f;
     if (name == "star") {
@@ -534,7 +577,8 @@ void FrameBuilder::DrawSlider(const Item& item) {
     const Vec2 knob = left + (right - left) * slider.Value();
     const ColorRgba fill = Faded(slider.m_FillColor, item.alpha);
     m_Batch->Capsule(left, knob, trackHalf, 0, fill, fill);
-    m_Batch->Circle(knob, half * 0.85f, std::max(1.0f, half * 0.12f), Faded(kWhite, item.alpha), Shade(fill, 0.8f));
+    m_Batch->Circle(knob, half * 0.85f, std::max(1.0f, half * 0.12f), Faded(kWhite, item.alpha),
+                    Shade(fill, 0.8f));
 }
 
 void FrameBuilder::DrawRagdollPart(const Item& item) {
@@ -542,8 +586,8 @@ void FrameBuilder::DrawRagdollPart(const Item& item) {
     const ScreenPose s = ToScreen(item.pose);
     const Vec2 half{body.m_Size.x * s.sx * 0.5f, body.m_Size.y * s.sy * 0.5f};
     const ColorRgba color = Faded(kRagdollColor, item.alpha);
-    m_Batch->Box(s.Placement(), half, std::min(half.x, half.y) * 0.6f, std::max(1.0f, std::min(half.x, half.y) * 0.2f),
-                 color, Shade(color, 0.75f));
+    m_Batch->Box(s.Placement(), half, std::min(half.x, half.y) * 0.6f,
+                 std::max(1.0f, std::min(half.x, half.y) * 0.2f), color, Shade(color, 0.75f));
 }
 
 } // namespace brimful

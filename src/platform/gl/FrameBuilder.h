@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Quat.h"
 #include "platform/Vec.h"
 #include "platform/gl/ShapeBatch.h"
 
@@ -103,8 +102,8 @@ private:
     void DrawScreenImage(const Item& item);
     void DrawSlider(const Item& item);
     void DrawRagdollPart(const Item& item);
-    void DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels, int alignment,
-                  ColorRgba color);
+    void DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels,
+                  int alignment, ColorRgba color);
     bool ScreenRect(const Item& item, Vec2& min, Vec2& size) const;
 
     const GlyphAtlas& m_Atlas;

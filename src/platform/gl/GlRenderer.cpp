@@ -201,13 +201,19 @@ unsigned Link(std::string& error) {
     return 0;
 }
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 } // namespace
 
-GlRenderer::GlRenderer() : m_Builder(m_Atlas) { m_Indices.reserve(6 * 4096); }
+GlRenderer::GlRenderer() : m_Builder(m_Atlas) {
+    m_Indices.reserve(6 * 4096);
+}
 
-GlRenderer::~GlRenderer() { Shutdown(); }
+GlRenderer::~GlRenderer() {
+    Shutdown();
+}
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     Shutdown();
@@ -334,7 +340,8 @@ void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(m_Program);
-    glUniform2f(m_ViewportUniform, static_cast<float>(m_Playfield.width), static_cast<float>(m_Playfield.height));
+    glUniform2f(m_ViewportUniform, static_cast<float>(m_Playfield.width),
+                static_cast<float>(m_Playfield.height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
     glBindVertexArray(m_VertexArray);
@@ -345,8 +352,10 @@ void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
         for (const ShapeBatch::Range& range : m_Batch.Ranges()) {
             if (range.clipped) {
                 // Clip rectangles are playfield pixels; the scissor wants framebuffer pixels.
-                const int x0 = std::max(m_Playfield.x, m_Playfield.x + static_cast<int>(std::floor(range.clipMin.x)));
-                const int y0 = std::max(m_Playfield.y, m_Playfield.y + static_cast<int>(std::floor(range.clipMin.y)));
+                const int x0 =
+                    std::max(m_Playfield.x, m_Playfield.x + static_cast<int>(std::floor(range.clipMin.x)));
+                const int y0 =
+                    std::max(m_Playfield.y, m_Playfield.y + static_cast<int>(std::floor(range.clipMin.y)));
                 const int x1 = std::min(right, m_Playfield.x + static_cast<int>(std::ceil(range.clipMax.x)));
                 const int y1 = std::min(top, m_Playfield.y + static_cast<int>(std::ceil(range.clipMax.y)));
                 if (x1 <= x0 || y1 <= y0) continue;

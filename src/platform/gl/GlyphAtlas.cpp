@@ -12,7 +12,7 @@ namespace brimful {
 namespace {
 
 constexpr float kBakedPixelHeight = 48.0f;
-constexpr int kPadding = 8;           // distance field reach around each glyph, atlas pixels
+constexpr int kPadding = 8; // distance field reach around each glyph, atlas pixels
 constexpr unsigned char kOnEdge = 128;
 constexpr float kDistancePerPixel = 16.0f; // texture steps per atlas pixel: 8 pixels span 128 steps
 constexpr int kAtlasWidth = 1024;
@@ -170,7 +170,8 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(char32_t codepoint) const {
 
 float GlyphAtlas::Kerning(char32_t left, char32_t right) const {
     if (!m_Font) return 0;
-    return stbtt_GetCodepointKernAdvance(&m_Font->info, static_cast<int>(left), static_cast<int>(right)) * m_Scale;
+    return stbtt_GetCodepointKernAdvance(&m_Font->info, static_cast<int>(left), static_cast<int>(right)) *
+           m_Scale;
 }
 
 float GlyphAtlas::MeasureLine(std::string_view utf8) const {

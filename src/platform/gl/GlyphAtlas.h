@@ -61,8 +61,8 @@ private:
     const Glyph* Lookup(char32_t codepoint) const;
 
     std::unique_ptr<FontData> m_Font;
-    std::vector<Glyph> m_Latin;     // code points 0..255; advance < 0 marks a missing one
-    std::vector<Entry> m_Others;    // sorted by code point
+    std::vector<Glyph> m_Latin;  // code points 0..255; advance < 0 marks a missing one
+    std::vector<Entry> m_Others; // sorted by code point
     Glyph m_Fallback;
     float m_PixelHeight = 0, m_Ascent = 0, m_Descent = 0, m_LineHeight = 0, m_CapHeight = 0;
     float m_Scale = 0, m_DistanceScale = 0;

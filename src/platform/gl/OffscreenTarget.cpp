@@ -4,7 +4,9 @@
 
 namespace brimful {
 
-OffscreenTarget::~OffscreenTarget() { Release(); }
+OffscreenTarget::~OffscreenTarget() {
+    Release();
+}
 
 bool OffscreenTarget::Create(Vec2Int size, std::string& error) {
     Release();
@@ -39,6 +41,8 @@ void OffscreenTarget::Release() {
     m_Size = {};
 }
 
-void OffscreenTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer); }
+void OffscreenTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+}
 
 } // namespace brimful

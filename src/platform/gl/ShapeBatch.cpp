@@ -46,7 +46,8 @@ void ShapeBatch::StartRange(bool clipped, Vec2 min, Vec2 max) {
     m_CullMax = clipped ? max : m_Viewport;
     if (!m_Ranges.empty()) {
         Range& last = m_Ranges.back();
-        const bool same = last.clipped == clipped && (!clipped || (last.clipMin == min && last.clipMax == max));
+        const bool same =
+            last.clipped == clipped && (!clipped || (last.clipMin == min && last.clipMax == max));
         if (same) return;
         if (last.firstQuad == QuadCount()) { // nothing drawn with the previous clip yet
             last.clipped = clipped;
@@ -63,9 +64,13 @@ void ShapeBatch::StartRange(bool clipped, Vec2 min, Vec2 max) {
     m_Ranges.push_back(r);
 }
 
-void ShapeBatch::SetClip(Vec2 min, Vec2 max) { StartRange(true, min, max); }
+void ShapeBatch::SetClip(Vec2 min, Vec2 max) {
+    StartRange(true, min, max);
+}
 
-void ShapeBatch::ClearClip() { StartRange(false, {}, {}); }
+void ShapeBatch::ClearClip() {
+    StartRange(false, {}, {});
+}
 
 const std::vector<ShapeBatch::Range>& ShapeBatch::Ranges() {
     const int total = QuadCount();
@@ -73,8 +78,9 @@ const std::vector<ShapeBatch::Range>& ShapeBatch::Ranges() {
         const int end = i + 1 < m_Ranges.size() ? m_Ranges[i + 1].firstQuad : total;
         m_Ranges[i].quadCount = end - m_Ranges[i].firstQuad;
     }
-    m_Ranges.erase(std::remove_if(m_Ranges.begin(), m_Ranges.end(), [](const Range& r) { return r.quadCount <= 0; }),
-                   m_Ranges.end());
+    m_Ranges.erase(
+        std::remove_if(m_Ranges.begin(), m_Ranges.end(), [](const Range& r) { return r.quadCount <= 0; }),
+        m_Ranges.end());
     return m_Ranges;
 }
 
@@ -153,21 +159,23 @@ void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period,
     Quad(at, {half + period * 0.5f + radius, radius}, ShapeKind::Dashes, params, fill, fill);
 }
 
-void ShapeBatch::Saw(const ShapePlacement& at, float radius, int teeth, float depth, float hub, ColorRgba blade,
-                     ColorRgba hubColor) {
+void ShapeBatch::Saw(const ShapePlacement& at, float radius, int teeth, float depth, float hub,
+                     ColorRgba blade, ColorRgba hubColor) {
     if (radius <= 0 || blade.a <= 0) return;
     const float params[4] = {radius, static_cast<float>(std::max(teeth, 3)), depth, hub};
     Quad(at, {radius, radius}, ShapeKind::Saw, params, blade, hubColor);
 }
 
-void ShapeBatch::Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight, float radius,
-                           ColorRgba fill) {
+void ShapeBatch::Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight,
+                           float radius, ColorRgba fill) {
     if (halfHeight <= 0 || fill.a <= 0) return;
     const float params[4] = {bottomHalf, topHalf, halfHeight, radius};
-    Quad(at, {std::max(bottomHalf, topHalf) + radius, halfHeight + radius}, ShapeKind::Trapezoid, params, fill, fill);
+    Quad(at, {std::max(bottomHalf, topHalf) + radius, halfHeight + radius}, ShapeKind::Trapezoid, params,
+         fill, fill);
 }
 
-void ShapeBatch::Star(const ShapePlacement& at, float radius, float border, ColorRgba fill, ColorRgba borderColor) {
+void ShapeBatch::Star(const ShapePlacement& at, float radius, float border, ColorRgba fill,
+                      ColorRgba borderColor) {
     if (radius <= 0 || fill.a <= 0) return;
     const float params[4] = {radius, radius * 0.5f, border, 0};
     Quad(at, {radius, radius}, ShapeKind::Star, params, fill, borderColor);

@@ -2,6 +2,7 @@
 
 #include "platform/Vec.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/time/GameTime.h"
 
 namespace brimful {

@@ -1,0 +1,128 @@
+#include "app/web/BrowserProbe.h"
+
+#include <vector>
+
+#include "app/common/GameRuntime.h"
+#include "cannons/Ball.h"
+#include "cannons/BallsManager.h"
+#include "cannons/Cannon.h"
+#include "core/EventsManager.h"
+#include "levels/LevelsManager.h"
+#include "platform/physics/Body2D.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/ObjectPool.h"
+#include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/web/WebTouchInput.h"
+
+namespace brimful {
+
+namespace {
+constexpr const char* kCurrentLevelKey = "CurrentLevel";
+// Where measuring balls appear: the playfield's upper part, under the top bar.
+constexpr float kSpawnHalfWidth = 4.0f;
+constexpr float kSpawnLow = 1.0f, kSpawnHigh = 5.5f;
+constexpr float kSpawnSpeed = 3.0f;
+} // namespace
+
+void BrowserProbe::AfterFrame() {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (scene == m_Scene) return;
+    m_Scene = scene;
+    m_Levels = scene != nullptr ? scene->FindComponent<LevelsManager>() : nullptr;
+    if (scene != nullptr && EventsManager::Instance != nullptr) Attach();
+}
+
+void BrowserProbe::Attach() {
+    // A level may have been set up while the scene started, before this could listen.
+    m_PlayingLevel = StoredLevel();
+    // The bus goes away with its scene, and these subscriptions with it.
+    EventsManager& bus = *EventsManager::Instance;
+    bus.LevelWon().Subscribe(this, &BrowserProbe::OnLevelWon);
+    bus.LevelLost().Subscribe(this, &BrowserProbe::OnLevelLost);
+    bus.LevelChange().Subscribe(this, &BrowserProbe::OnLevelChange);
+}
+
+void BrowserProbe::OnLevelWon(int score, int stars) {
+    m_Outcome = Outcome::Won;
+    m_Score = score;
+    m_Stars = stars;
+    m_OutcomeLevel = m_PlayingLevel;
+}
+
+void BrowserProbe::OnLevelLost() {
+    m_Outcome = Outcome::Lost;
+    m_Score = 0;
+    m_Stars = 0;
+    m_OutcomeLevel = m_PlayingLevel;
+}
+
+void BrowserProbe::OnLevelChange(Level&) {
+    m_PlayingLevel = StoredLevel();
+    ++m_LevelChanges;
+}
+
+int BrowserProbe::StoredLevel() const {
+    const SettingsStore* store = m_Runtime.GetEngine().Store();
+    return store != nullptr ? store->GetInt(kCurrentLevelKey) : 0;
+}
+
+int BrowserProbe::CurrentLevel() const {
+    if (m_Levels == nullptr || m_Levels->CurrentLevel() == nullptr) return 0;
+    return m_PlayingLevel;
+}
+
+Vec2 BrowserProbe::WorldToPage(Vec2 world) const {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (scene == nullptr) return {};
+    const Vec3 screen = scene->Get<Camera>().WorldToScreen({world.x, world.y, 0});
+    return m_Input.ToClient({screen.x, screen.y});
+}
+
+bool BrowserProbe::ButtonPosition(std::string_view operation, Vec2& page) const {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (scene == nullptr) return false;
+    std::vector<UiButton*> buttons;
+    scene->FindComponents(buttons);
+    for (const UiButton* button : buttons) {
+        if (!button->IsActiveAndEnabled()) continue;
+        for (const auto& entry : button->m_OnClick.Entries()) {
+            if (entry.operation != operation) continue;
+            Vec2 min, size;
+            scene->Get<UiCanvas>().ScreenRect(*button, min, size);
+            page = m_Input.ToClient({min.x + size.x * 0.5f, min.y + size.y * 0.5f});
+            return true;
+        }
+    }
+    return false;
+}
+
+int BrowserProbe::SpawnBalls(int count) {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    Cannon* cannon = scene != nullptr ? scene->FindComponent<Cannon>() : nullptr;
+    if (cannon == nullptr || cannon->m_BallTemplate == nullptr) return 0;
+    const auto unit = [this] {
+        m_Seed = m_Seed * 1664525u + 1013904223u;
+        return static_cast<float>(m_Seed >> 8) / static_cast<float>(1u << 24);
+    };
+    ObjectPool& pool = scene->Get<ObjectPool>();
+    int spawned = 0;
+    for (; spawned < count; ++spawned) {
+        Ball* ball = pool.Spawn<Ball>(*cannon->m_BallTemplate);
+        if (ball == nullptr) break;
+        const float x = (unit() * 2.0f - 1.0f) * kSpawnHalfWidth;
+        const float y = kSpawnLow + unit() * (kSpawnHigh - kSpawnLow);
+        ball->Node().SetWorldPosition({x, y, 0});
+        ball->ActivatePhysics();
+        ball->Rb2D().SetVelocity({(unit() * 2.0f - 1.0f) * kSpawnSpeed, unit() * kSpawnSpeed});
+    }
+    return spawned;
+}
+
+int BrowserProbe::BallCount() const {
+    return BallsManager::Instance != nullptr ? static_cast<int>(BallsManager::Instance->BallsSpawned().size()) : 0;
+}
+
+} // namespace brimful

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/Vec.h"
+
+namespace brimful {
+
+class GameRuntime;
+class Level;
+class LevelsManager;
+class Scene;
+class WebTouchInput;
+
+// What the page may read about the running game, for end-to-end tests and support: the level being
+// played, the outcome of the last decided level, where world points and buttons are on the page,
+// and a load hook that fills the playfield with balls. It watches the bus of each new scene.
+class BrowserProbe {
+public:
+    enum class Outcome { None = 0, Won = 1, Lost = 2 };
+
+    BrowserProbe(GameRuntime& runtime, const WebTouchInput& input) : m_Runtime(runtime), m_Input(input) {}
+
+    // After every frame: notices a new scene and listens to its bus.
+    void AfterFrame();
+
+    // The number of the level being played (as stored when it was set up); 0 before the game
+    // scene shows a level. A win stores the next number at once; this one changes when the next
+    // level is set up.
+    int CurrentLevel() const;
+    Outcome LastOutcome() const { return m_Outcome; }
+    int LastScore() const { return m_Score; }
+    int LastStars() const { return m_Stars; }
+    int LastLevel() const { return m_OutcomeLevel; }
+    int LevelChanges() const { return m_LevelChanges; }
+
+    // A world point of the current scene as CSS pixels of the page's viewport.
+    Vec2 WorldToPage(Vec2 world) const;
+    // The centre of the active button that calls the operation ("WinUIPanel.ContinueGame"), in
+    // CSS pixels; false when no such button is showing.
+    bool ButtonPosition(std::string_view operation, Vec2& page) const;
+    // Spawns balls of the level's ball template over the upper playfield, falling; returns how
+    // many. Only for measuring: the level's rules count them like any other ball.
+    int SpawnBalls(int count);
+    int BallCount() const;
+
+private:
+    void Attach();
+    int StoredLevel() const;
+    void OnLevelWon(int score, int stars);
+    void OnLevelLost();
+    void OnLevelChange(Level& level);
+
+    GameRuntime& m_Runtime;
+    const WebTouchInput& m_Input;
+    const Scene* m_Scene = nullptr;
+    const LevelsManager* m_Levels = nullptr;
+    Outcome m_Outcome = Outcome::None;
+    int m_PlayingLevel = 0;
+    int m_Score = 0, m_Stars = 0, m_OutcomeLevel = 0, m_LevelChanges = 0;
+    unsigned m_Seed = 12345u;
+};
+
+} // namespace brimful

@@ -1,0 +1,56 @@
+#include "app/web/WebGame.h"
+
+#include <emscripten/emscripten.h>
+
+#include "content/ContentReport.h"
+#include "platform/gl/PlayfieldViewport.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+WebGame::WebGame() {
+    GameRuntime::Options options;
+    options.contentRoot = kContentRoot;
+    options.externalStore = &m_Store;
+    options.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
+    m_Runtime = std::make_unique<GameRuntime>(std::move(options), &m_Audio, &m_Haptics);
+    m_Input = std::make_unique<WebTouchInput>(m_Runtime->Touches(), m_Canvas.Selector().c_str());
+    m_Probe = std::make_unique<BrowserProbe>(*m_Runtime, *m_Input);
+}
+
+WebGame::~WebGame() {
+    m_Probe.reset();
+    m_Input.reset();
+    m_Runtime.reset(); // scenes first: their sources still talk to the mixer
+    if (m_RendererReady) m_Renderer.Shutdown();
+}
+
+bool WebGame::Open(std::string& error) {
+    if (!m_Canvas.Create(error)) return false;
+    if (!m_Renderer.Init(kFontPath, error)) return false;
+    m_RendererReady = true;
+    ContentReport report;
+    if (!m_Runtime->Open(report)) {
+        error = "the game's content does not load:";
+        for (const auto& fault : report.Faults()) error += "\n" + report.Format(fault);
+        return false;
+    }
+    m_Runtime->StartAtBoot();
+    return true;
+}
+
+void WebGame::Frame(float realSeconds) {
+    m_Canvas.UpdateSize();
+    const Vec2Int drawable = m_Canvas.DrawableSize();
+    m_Input->SetLayout(m_Canvas.CssOrigin(), m_Canvas.CssSize(), drawable, PlayfieldViewport::Fit(drawable));
+    const double start = emscripten_get_now();
+    m_Runtime->Frame(realSeconds);
+    const double updated = emscripten_get_now();
+    if (Scene* scene = m_Runtime->GetEngine().CurrentScene()) m_Renderer.Render(*scene, drawable);
+    m_RenderMs = emscripten_get_now() - updated;
+    m_UpdateMs = updated - start;
+    m_Probe->AfterFrame();
+    ++m_Frames;
+}
+
+} // namespace brimful

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/common/GameRuntime.h"
+#include "app/web/BrowserProbe.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/web/LocalStorageSettingsStore.h"
+#include "platform/web/WebAudioMixer.h"
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebHaptics.h"
+#include "platform/web/WebTouchInput.h"
+
+namespace brimful {
+
+// The game in a browser page: the canvas and its WebGL 2 context, the renderer, Web Audio, local
+// storage, vibration and touches wired to the runtime, one engine frame and one render per
+// animation frame.
+class WebGame {
+public:
+    static constexpr const char* kContentRoot = "/content";
+    static constexpr const char* kFontPath = "/fonts/brimful.ttf";
+
+    WebGame();
+    ~WebGame();
+
+    // Makes the context, loads the font and opens the game at its boot scene. False with a reason.
+    bool Open(std::string& error);
+    void Frame(float realSeconds);
+
+    GameRuntime& Runtime() { return *m_Runtime; }
+    BrowserProbe& Probe() { return *m_Probe; }
+    SettingsStore& Store() { return m_Store; }
+    const WebAudioMixer& Audio() const { return m_Audio; }
+    const GlRenderer& Renderer() const { return m_Renderer; }
+    long Frames() const { return m_Frames; }
+    // Milliseconds the last frame spent in the engine and in the renderer.
+    double LastUpdateMilliseconds() const { return m_UpdateMs; }
+    double LastRenderMilliseconds() const { return m_RenderMs; }
+
+private:
+    WebCanvas m_Canvas;
+    GlRenderer m_Renderer;
+    WebAudioMixer m_Audio;
+    WebHaptics m_Haptics;
+    LocalStorageSettingsStore m_Store;
+    std::unique_ptr<GameRuntime> m_Runtime;
+    std::unique_ptr<WebTouchInput> m_Input;
+    std::unique_ptr<BrowserProbe> m_Probe;
+    bool m_RendererReady = false;
+    long m_Frames = 0;
+    double m_UpdateMs = 0, m_RenderMs = 0;
+};
+
+} // namespace brimful

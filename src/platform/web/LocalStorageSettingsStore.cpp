@@ -1,0 +1,130 @@
+#include "platform/web/LocalStorageSettingsStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+namespace brimful {
+
+namespace {
+
+// The page side: local storage when it works, a plain object otherwise. Each call reads or writes
+// local storage directly, so another tab's changes are seen on the next read.
+EM_JS(void, brimful_store_init, (), {
+    const memory = new Map();
+    let storage = null;
+    try {
+        const probe = "__brimful_probe__";
+        window.localStorage.setItem(probe, probe);
+        window.localStorage.removeItem(probe);
+        storage = window.localStorage;
+    } catch (e) {
+        storage = null;
+    }
+    Module.brimfulStore = {
+        persistent : storage !== null,
+        get : function(key) {
+            if (storage !== null) {
+                try {
+                    return storage.getItem(key);
+                } catch (e) {
+                }
+            }
+            return memory.has(key) ? memory.get(key) : null;
+        },
+        set : function(key, text) {
+            memory.set(key, text);
+            if (storage === null) return;
+            try {
+                storage.setItem(key, text);
+            } catch (e) {
+                // Quota or a storage turned off meanwhile: keep playing from memory.
+                storage = null;
+                Module.brimfulStore.persistent = false;
+            }
+        },
+        // 1 integer, 2 string, 0 absent or neither.
+        kind : function(text) {
+            if (text === null) return 0;
+            const n = Number(text);
+            if (Number.isInteger(n) && String(n) === text) return n >= -2147483648 && n <= 2147483647 ? 1 : 0;
+            if (text.length >= 2 && text.charAt(0) === '"') {
+                try {
+                    return typeof JSON.parse(text) === "string" ? 2 : 0;
+                } catch (e) {
+                    return 0;
+                }
+            }
+            return 0;
+        }
+    };
+});
+
+EM_JS(int, brimful_store_kind, (const char* key, int keyLength), {
+    const store = Module.brimfulStore;
+    return store.kind(store.get(UTF8ToString(key, keyLength)));
+});
+
+EM_JS(int, brimful_store_get_int, (const char* key, int keyLength), {
+    const store = Module.brimfulStore;
+    const text = store.get(UTF8ToString(key, keyLength));
+    return store.kind(text) === 1 ? Number(text) : 0;
+});
+
+EM_JS(void, brimful_store_set_int, (const char* key, int keyLength, int value), {
+    Module.brimfulStore.set(UTF8ToString(key, keyLength), String(value));
+});
+
+// The string's UTF-8 bytes in a block the caller frees, or null when the key holds no string.
+EM_JS(char*, brimful_store_get_string, (const char* key, int keyLength, int* length), {
+    const store = Module.brimfulStore;
+    const text = store.get(UTF8ToString(key, keyLength));
+    if (store.kind(text) !== 2) return 0;
+    const value = JSON.parse(text);
+    const bytes = lengthBytesUTF8(value);
+    const block = _malloc(bytes + 1);
+    stringToUTF8(value, block, bytes + 1);
+    HEAP32[length >> 2] = bytes;
+    return block;
+});
+
+EM_JS(void, brimful_store_set_string, (const char* key, int keyLength, const char* value, int valueLength), {
+    Module.brimfulStore.set(UTF8ToString(key, keyLength), JSON.stringify(UTF8ToString(value, valueLength)));
+});
+
+EM_JS(int, brimful_store_persistent, (), { return Module.brimfulStore.persistent ? 1 : 0; });
+
+int Length(std::string_view s) { return static_cast<int>(s.size()); }
+
+} // namespace
+
+LocalStorageSettingsStore::LocalStorageSettingsStore() { brimful_store_init(); }
+
+bool LocalStorageSettingsStore::HasKey(std::string_view key) const {
+    return brimful_store_kind(key.data(), Length(key)) != 0;
+}
+
+int LocalStorageSettingsStore::GetInt(std::string_view key) const {
+    return brimful_store_get_int(key.data(), Length(key));
+}
+
+void LocalStorageSettingsStore::SetInt(std::string_view key, int value) {
+    brimful_store_set_int(key.data(), Length(key), value);
+}
+
+std::optional<std::string> LocalStorageSettingsStore::GetString(std::string_view key) const {
+    int length = 0;
+    char* block = brimful_store_get_string(key.data(), Length(key), &length);
+    if (block == nullptr) return std::nullopt;
+    std::string value(block, static_cast<std::size_t>(length));
+    std::free(block);
+    return value;
+}
+
+void LocalStorageSettingsStore::SetString(std::string_view key, std::string_view value) {
+    brimful_store_set_string(key.data(), Length(key), value.data(), Length(value));
+}
+
+bool LocalStorageSettingsStore::IsPersistent() const { return brimful_store_persistent() != 0; }
+
+} // namespace brimful

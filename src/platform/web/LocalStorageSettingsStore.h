@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/store/SettingsStore.h"
+
+namespace brimful {
+
+// The settings store kept in the browser's local storage, one item per key under the key itself.
+// An integer is kept as its decimal digits ("12"), a string as JSON text ("\"true\""), so each key
+// holds one kind and writing one kind replaces the other. An item that is neither reads as absent.
+// Where the page may not use local storage (private windows, storage turned off, quota full) the
+// values live in the page's memory instead, and the game plays on without keeping them.
+class LocalStorageSettingsStore : public SettingsStore {
+public:
+    LocalStorageSettingsStore();
+
+    bool HasKey(std::string_view key) const override;
+    int GetInt(std::string_view key) const override;
+    void SetInt(std::string_view key, int value) override;
+    std::optional<std::string> GetString(std::string_view key) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    // False when the values are not kept past the page (local storage refused).
+    bool IsPersistent() const;
+};
+
+} // namespace brimful

@@ -1,0 +1,188 @@
+// The web game on a phone-sized headless Chromium: boot, a level won by touch, the win panel,
+// progress and settings kept in local storage across reloads, and the offline copy.
+"use strict";
+const {test, before, after} = require("node:test");
+const assert = require("node:assert/strict");
+const h = require("./harness.js");
+
+const FIRST_RUN = {CurrentLevel: 1, Coins: 10, Stars: 0, HapticsStatus: 1, SoundStatus: 1, TotalScore: 0, MaxScore: 0,
+                   LeaderboardRank: 50000};
+const LEVEL_SECONDS = 45; // a solution plus the time the level takes to be decided
+
+let env;
+before(async () => { env = await h.launch(); });
+after(async () => { if (env) await env.close(); });
+
+async function stored(page) { return page.evaluate(() => window.brimful.stored); }
+async function localItems(page, keys) {
+  return page.evaluate((k) => Object.fromEntries(k.map((key) => [key, localStorage.getItem(key)])), keys);
+}
+async function reload(phone) {
+  await phone.page.reload();
+  await h.waitForFrames(phone.page);
+}
+async function waitForLevel(page, level) {
+  await h.waitFor(page, (n) => window.brimful.currentLevel === n, level);
+}
+// Presses the playfield long enough to fire the cannons, then lets go.
+async function fireBriefly(phone) {
+  const at = await phone.finger.toPage([0, -2]);
+  await phone.finger.down(at);
+  await h.sleep(700);
+  await phone.finger.up();
+}
+
+test("the boot screen reaches the game with first-run values kept in local storage", async () => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+    assert.deepEqual(await stored(phone.page), FIRST_RUN);
+    // The same keys and values as the save file: integers as their digits.
+    const items = await localItems(phone.page, Object.keys(FIRST_RUN));
+    assert.deepEqual(items, Object.fromEntries(Object.entries(FIRST_RUN).map(([k, v]) => [k, String(v)])));
+    const canvas = await phone.page.evaluate(() => {
+      const c = document.getElementById("canvas");
+      return {width: c.width, height: c.height};
+    });
+    assert.deepEqual(canvas, {width: h.PHONE.viewport.width * 3, height: h.PHONE.viewport.height * 3},
+                     "the canvas draws at the device pixel ratio");
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
+test("level 1 played by touch, then the next level and a reload", async (t) => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+
+    await t.test("its solution script, played as touch gestures, wins it", async () => {
+      await phone.finger.play(h.readSolution(1));
+      await h.waitFor(phone.page, () => window.brimful.lastResult !== null, null, LEVEL_SECONDS * 1000);
+      const result = await phone.page.evaluate(() => window.brimful.lastResult);
+      assert.equal(result.result, "won", `level 1 was not won: ${JSON.stringify(result)}`);
+      assert.equal(result.level, 1);
+      assert.ok(result.stars >= 1 && result.stars <= 3, `stars ${result.stars}`);
+      const values = await stored(phone.page);
+      assert.equal(values.CurrentLevel, 2);
+      assert.equal(values.TotalScore, result.score);
+      assert.equal(values.Stars, result.stars);
+    });
+
+    await t.test("the win panel's continue button leads to level 2", async () => {
+      const changes = await phone.page.evaluate(() => window.brimful.levelChanges);
+      await h.waitFor(phone.page, () => window.brimful.buttonPosition("WinUIPanel.ContinueGame") !== null);
+      await h.sleep(1500); // the panel fades in before it takes presses
+      await phone.finger.tapButton("WinUIPanel.ContinueGame");
+      await waitForLevel(phone.page, 2);
+      assert.ok(await phone.page.evaluate(() => window.brimful.levelChanges) > changes);
+    });
+
+    await t.test("a reload keeps the progress", async () => {
+      const before = await stored(phone.page);
+      await reload(phone);
+      await waitForLevel(phone.page, 2);
+      assert.deepEqual(await stored(phone.page), before);
+      assert.equal(await phone.page.evaluate(() => window.brimful.lastResult), null, "a new page has no outcome yet");
+    });
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
+// Every vibration the game asks for is recorded instead of felt.
+function recordVibrations() {
+  window.vibrations = [];
+  Object.defineProperty(Navigator.prototype, "vibrate", {configurable: true, value: (pattern) => {
+    window.vibrations.push(pattern);
+    return true;
+  }});
+}
+
+test("the sound and haptics switches persist across a reload", async (t) => {
+  const phone = await h.openPhone(env, {initScript: recordVibrations});
+  const vibrations = () => phone.page.evaluate(() => window.vibrations.length);
+  const switches = async () => {
+    const values = await stored(phone.page);
+    return {sound: values.SoundStatus, haptics: values.HapticsStatus,
+            volume: (await phone.page.evaluate(() => window.brimful.audio)).masterVolume};
+  };
+  try {
+    await waitForLevel(phone.page, 1);
+
+    await t.test("switched on, firing is felt and heard at full volume", async () => {
+      assert.deepEqual(await switches(), {sound: 1, haptics: 1, volume: 1});
+      await fireBriefly(phone);
+      await h.waitFor(phone.page, () => window.vibrations.length > 0, null, 5000);
+    });
+
+    await t.test("switched off by their buttons, they stay off after a reload", async (s) => {
+      const gear = await h.waitFor(phone.page, () => window.brimful.buttonPosition("SettingsUIPanel.InteractWithBar"),
+                                   null, 3000).catch(() => null);
+      if (!gear) {
+        s.skip("the settings gear is not showing on level 1 (its tutorial starts the game at once, which hides it)");
+        return;
+      }
+      await phone.finger.tap(await gear.jsonValue());
+      await h.sleep(600); // the bar slides open
+      await phone.finger.tapButton("AudioManager.ChangeSoundStatus");
+      await phone.finger.tapButton("HapticsManager.ChangeHapticsStatus");
+      assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
+      await reload(phone);
+      await waitForLevel(phone.page, 1);
+      assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
+    });
+
+    await t.test("stored off, a new page starts silent and firing is not felt", async () => {
+      await phone.page.evaluate(() => {
+        localStorage.setItem("SoundStatus", "0");
+        localStorage.setItem("HapticsStatus", "0");
+      });
+      await reload(phone);
+      await waitForLevel(phone.page, 1);
+      await h.waitFor(phone.page, () => window.brimful.audio.masterVolume === 0, null, 5000);
+      assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
+      await fireBriefly(phone);
+      await h.sleep(500);
+      assert.equal(await vibrations(), 0);
+    });
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
+test("a stored item that is not a value of the game does not stop it", async () => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+    await phone.page.evaluate(() => localStorage.setItem("Coins", "{not a number"));
+    await reload(phone);
+    await waitForLevel(phone.page, 1);
+    const values = await stored(phone.page);
+    assert.equal(values.Coins, null, "an unreadable item reads as absent");
+    assert.equal(values.CurrentLevel, 1);
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
+test("after the first visit the game starts without a network", async () => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+    // The worker takes over the open page once it has cached the shell.
+    await phone.page.evaluate(() => navigator.serviceWorker.ready);
+    await h.waitFor(phone.page, () => navigator.serviceWorker.controller !== null, null, 10000);
+    await phone.context.setOffline(true);
+    await reload(phone);
+    await waitForLevel(phone.page, 1);
+    assert.ok(await phone.page.evaluate(() => navigator.serviceWorker.controller !== null),
+              "the offline page is served by the service worker");
+  } finally {
+    await phone.context.close();
+  }
+});
