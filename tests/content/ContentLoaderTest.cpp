@@ -89,10 +89,8 @@ std::string Joined(const std::vector<std::string>& lines) {
     return all;
 }
 
-TEST_F(ContentLoaderTest, AValidSceneLoadsWithItsIncludedLevel) {
+TEST_F(ContentLoaderTest, ALevelWithoutACannonIsItsOnlyFaultAndIsNamedWhereItIs) {
     json level = Level();
-    level["components"][0]["m_Cannons"] = json::array();
-    // A level needs a cannon: give it one the smallest way, by reusing the rules' own check below.
     Write("scenes/game.json", Scene());
     Write("levels/level-01.json", level);
     const auto faults = Faults();

@@ -45,8 +45,8 @@ async function launch() {
 }
 
 // A fresh phone (its own storage) with the game's page open and showing frames.
-async function openPhone(env, {initScript} = {}) {
-  const context = await env.browser.newContext(PHONE);
+async function openPhone(env, {initScript, contextOptions = PHONE} = {}) {
+  const context = await env.browser.newContext(contextOptions);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
