@@ -1,8 +1,8 @@
 // Measures one whole engine frame of a busy level against the bare Box2D step of the same world.
 //
-// Both measurements run the same alternation on one shared world: an engine frame, then a bare
-// step, again and again. The frame benchmark reports the frames, the step benchmark the steps, so
-// both see the same world states. After the runs one line per ball count sums them up, from the
+// Both measurements run the same alternation on one shared world: engine frames and bare steps in
+// turn (frame-step, step-frame, ...). The frame benchmark reports the frames, the step benchmark the
+// steps, so both see the same world states. After the runs one line per ball count sums them up, from the
 // frames and steps of every alternation of both.
 //
 // Flags of its own: --check-allocs makes the program fail when a frame allocates; --flow prints how
@@ -17,14 +17,14 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "RollingValley.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using brimful::RollingValley;
-using brimful::bench::AllocationCounter;
+using brimful::testing::AllocationCounter;
 
 constexpr int kBallCounts[] = {100, 500, 2000};
 

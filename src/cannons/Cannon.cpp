@@ -88,8 +88,10 @@ Wait Cannon::ShootingRoutine(int& step) {
     }
     m_RemainderTimer = 0;
     --m_BallsRemaining;
-    m_TempBall = GetScene().Get<ObjectPool>().Spawn<Ball>(*m_BallTemplate);
-    m_TempBall->Node().SetWorldPosition(m_BallsSpawningPoint->WorldPosition());
+    // Handed out where it will be placed, so its spawn effect plays at the muzzle.
+    const Vec3 muzzle = m_BallsSpawningPoint->WorldPosition();
+    m_TempBall = GetScene().Get<ObjectPool>().Spawn<Ball>(*m_BallTemplate, muzzle);
+    m_TempBall->Node().SetWorldPosition(muzzle);
     m_TempBall->ActivatePhysics();
     const Vec3 up = m_ExampleBall->Node().Up();
     m_TempBall->Rb2D().SetVelocity({up.x * m_LaunchForce, up.y * m_LaunchForce});

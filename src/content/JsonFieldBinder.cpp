@@ -251,71 +251,55 @@ void JsonFieldBinder::Visit(std::string_view name, CallbackList& value) {
     }
 }
 
-void JsonFieldBinder::Visit(std::string_view name, Prefab*& value) {
-    if (const json* v = Take(name)) {
-        if (!v->is_string()) {
-            Fault(name, "a template name", *v);
-        } else if (!(value = m_Assets.FindPrefab(v->get<std::string>()))) {
-            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no template named \"" + v->get<std::string>() + "\"");
-        }
+template <class T, class Find>
+void JsonFieldBinder::VisitAsset(std::string_view name, T*& value, const char* kind, Find find) {
+    const json* v = Take(name);
+    if (v == nullptr) return;
+    if (v->is_null()) {
+        value = nullptr;
+    } else if (!v->is_string()) {
+        Fault(name, std::string("a ") + kind + " name", *v);
+    } else if (!(value = find(v->get<std::string>()))) {
+        m_Report.Add(m_File, m_Pointer + "/" + std::string(name),
+                     std::string("no ") + kind + " named \"" + v->get<std::string>() + "\"");
     }
+}
+
+template <class T, class Find>
+void JsonFieldBinder::VisitAssets(std::string_view name, std::vector<T*>& value, const char* kind, Find find) {
+    const json* v = Take(name);
+    if (v == nullptr) return;
+    if (!v->is_array()) {
+        Fault(name, std::string("an array of ") + kind + " names", *v);
+        return;
+    }
+    value.clear();
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        T* asset = (*v)[i].is_string() ? find((*v)[i].get<std::string>()) : nullptr;
+        if (asset == nullptr)
+            m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
+                         std::string("no ") + kind + " named " + Shown((*v)[i]));
+        else value.push_back(asset);
+    }
+}
+
+void JsonFieldBinder::Visit(std::string_view name, Prefab*& value) {
+    VisitAsset(name, value, "template", [this](const std::string& n) { return m_Assets.FindPrefab(n); });
 }
 void JsonFieldBinder::Visit(std::string_view name, RenderMaterial*& value) {
-    if (const json* v = Take(name)) {
-        if (!v->is_string()) {
-            Fault(name, "a material name", *v);
-        } else if (!(value = m_Assets.FindMaterial(v->get<std::string>()))) {
-            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no material named \"" + v->get<std::string>() + "\"");
-        }
-    }
+    VisitAsset(name, value, "material", [this](const std::string& n) { return m_Assets.FindMaterial(n); });
 }
 void JsonFieldBinder::Visit(std::string_view name, std::vector<RenderMaterial*>& value) {
-    if (const json* v = Take(name)) {
-        if (!v->is_array()) {
-            Fault(name, "an array of material names", *v);
-            return;
-        }
-        value.clear();
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            RenderMaterial* m = (*v)[i].is_string() ? m_Assets.FindMaterial((*v)[i].get<std::string>()) : nullptr;
-            if (m == nullptr)
-                m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
-                             "no material named " + Shown((*v)[i]));
-            else value.push_back(m);
-        }
-    }
+    VisitAssets(name, value, "material", [this](const std::string& n) { return m_Assets.FindMaterial(n); });
 }
 void JsonFieldBinder::Visit(std::string_view name, SoundClip*& value) {
-    if (const json* v = Take(name)) {
-        if (v->is_null()) value = nullptr;
-        else if (!v->is_string()) Fault(name, "a sound name", *v);
-        else if (!(value = m_Assets.FindClip(v->get<std::string>())))
-            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no sound named \"" + v->get<std::string>() + "\"");
-    }
+    VisitAsset(name, value, "sound", [this](const std::string& n) { return m_Assets.FindClip(n); });
 }
 void JsonFieldBinder::Visit(std::string_view name, Sprite*& value) {
-    if (const json* v = Take(name)) {
-        if (v->is_null()) value = nullptr;
-        else if (!v->is_string()) Fault(name, "a sprite name", *v);
-        else if (!(value = m_Assets.FindSprite(v->get<std::string>())))
-            m_Report.Add(m_File, m_Pointer + "/" + std::string(name), "no sprite named \"" + v->get<std::string>() + "\"");
-    }
+    VisitAsset(name, value, "sprite", [this](const std::string& n) { return m_Assets.FindSprite(n); });
 }
 void JsonFieldBinder::Visit(std::string_view name, std::vector<Sprite*>& value) {
-    if (const json* v = Take(name)) {
-        if (!v->is_array()) {
-            Fault(name, "an array of sprite names", *v);
-            return;
-        }
-        value.clear();
-        for (std::size_t i = 0; i < v->size(); ++i) {
-            Sprite* s = (*v)[i].is_string() ? m_Assets.FindSprite((*v)[i].get<std::string>()) : nullptr;
-            if (s == nullptr)
-                m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
-                             "no sprite named " + Shown((*v)[i]));
-            else value.push_back(s);
-        }
-    }
+    VisitAssets(name, value, "sprite", [this](const std::string& n) { return m_Assets.FindSprite(n); });
 }
 
 void JsonFieldBinder::VisitJson(std::string_view name, json& value) {

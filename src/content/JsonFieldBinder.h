@@ -55,6 +55,9 @@ private:
     const nlohmann::json* Take(std::string_view name);
     void Fault(std::string_view name, const std::string& expected, const nlohmann::json& got);
     SceneNode* ResolveNode(std::string_view name, const nlohmann::json& path, const std::string& at);
+    template <class T, class Find> void VisitAsset(std::string_view name, T*& value, const char* kind, Find find);
+    template <class T, class Find>
+    void VisitAssets(std::string_view name, std::vector<T*>& value, const char* kind, Find find);
     Component* ResolveComponent(std::string_view typeName, IsA isA, const nlohmann::json& path, const std::string& at);
 
     const nlohmann::json& m_Object;

@@ -13,7 +13,24 @@ using nlohmann::json;
 
 namespace {
 constexpr int kMaxIncludeDepth = 8;
+
+// The part of a node description at a path of child names ("Parts/Mesh"); null when there is none.
+json* FindPart(json& node, const std::string& path) {
+    json* at = &node;
+    std::string rest = path;
+    while (at && !rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string part = rest.substr(0, slash);
+        rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+        json* next = nullptr;
+        if (at->contains("children") && (*at)["children"].is_array())
+            for (auto& child : (*at)["children"])
+                if (child.is_object() && child.value("name", "") == part) next = &child;
+        at = next;
+    }
+    return at;
 }
+} // namespace
 
 NodeBuilder::NodeBuilder(const ComponentRegistry& registry, Scene& scene, ContentReport& report, Include include)
     : m_Registry(registry), m_Scene(scene), m_Report(report), m_Include(std::move(include)) {}
@@ -145,18 +162,7 @@ SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& poin
                 const auto colon = target.rfind(':');
                 const std::string path = colon == std::string::npos ? "" : target.substr(0, colon);
                 const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
-                json* node = copy.get();
-                std::string rest = path;
-                while (node && !rest.empty()) {
-                    const auto slash = rest.find('/');
-                    const std::string part = rest.substr(0, slash);
-                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-                    json* next = nullptr;
-                    if (node->contains("children") && (*node)["children"].is_array())
-                        for (auto& child : (*node)["children"])
-                            if (child.is_object() && child.value("name", "") == part) next = &child;
-                    node = next;
-                }
+                json* node = FindPart(*copy, path);
                 if (node && node->contains("template") && fields.is_object()) {
                     // A part that is itself a template instance takes the values through its own "set".
                     json& nested = (*node)["set"][type];
@@ -180,18 +186,7 @@ SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& poin
         if (!place->is_object()) m_Report.Add(file, pointer + "/place", "expected {\"child/path\": {\"position\": ...}}");
         else
             for (const auto& [path, keys] : place->items()) {
-                json* node = copy.get();
-                std::string rest = path;
-                while (node && !rest.empty()) {
-                    const auto slash = rest.find('/');
-                    const std::string part = rest.substr(0, slash);
-                    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
-                    json* next = nullptr;
-                    if (node->contains("children") && (*node)["children"].is_array())
-                        for (auto& child : (*node)["children"])
-                            if (child.is_object() && child.value("name", "") == part) next = &child;
-                    node = next;
-                }
+                json* node = FindPart(*copy, path);
                 if (node == nullptr || !keys.is_object()) {
                     m_Report.Add(file, pointer + "/place/" + path, "the template has no part \"" + path + "\" to place");
                     continue;

@@ -74,6 +74,22 @@ std::string Simulator::Result::Json() const {
 
 Simulator::Simulator(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
 
+std::unique_ptr<GameRuntime> Simulator::OpenRuntime(std::uint64_t seed, const std::string& savePath,
+                                                    std::ostream& err) const {
+    GameRuntime::Options options;
+    options.contentRoot = m_Root;
+    options.seed = seed;
+    options.savePath = savePath;
+    options.memoryStore = savePath.empty();
+    auto runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
+    ContentReport report;
+    if (!runtime->Open(report)) {
+        for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
+        return nullptr;
+    }
+    return runtime;
+}
+
 int Simulator::LevelCount() const {
     int count = 0;
     while (fs::exists(fs::path(m_Root) / "levels" / (LevelFileName(count + 1) + ".json"))) ++count;
@@ -168,17 +184,9 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
                                                    const std::string& savePath, std::ostream& err) {
     InputScript script;
     if (!LoadScript(scriptFile, script, err)) return std::nullopt;
-    GameRuntime::Options options;
-    options.contentRoot = m_Root;
-    options.seed = seed;
-    options.savePath = savePath;
-    options.memoryStore = savePath.empty();
-    GameRuntime runtime(options, nullptr, nullptr);
-    ContentReport report;
-    if (!runtime.Open(report)) {
-        for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
-        return std::nullopt;
-    }
+    auto owned = OpenRuntime(seed, savePath, err);
+    if (!owned) return std::nullopt;
+    GameRuntime& runtime = *owned;
     PlaySession session(runtime);
     session.SetLevelNumber(level);
     if (!session.Boot(level)) {
@@ -228,12 +236,10 @@ Simulator::Result Simulator::PressOnly(int level) {
     press.points.push_back({0, -1});
     press.seconds = 40;
     script.steps.push_back(press);
-    GameRuntime::Options options;
-    options.contentRoot = m_Root;
-    options.memoryStore = true;
-    GameRuntime runtime(options, nullptr, nullptr);
-    ContentReport report;
-    runtime.Open(report);
+    std::ostringstream quiet;
+    auto owned = OpenRuntime(1, "", quiet);
+    if (!owned) return {};
+    GameRuntime& runtime = *owned;
     PlaySession session(runtime);
     session.SetLevelNumber(level);
     if (!session.Boot(level)) return {};
@@ -242,16 +248,9 @@ Simulator::Result Simulator::PressOnly(int level) {
 }
 
 int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {
-    GameRuntime::Options options;
-    options.contentRoot = m_Root;
-    options.savePath = savePath;
-    options.memoryStore = savePath.empty();
-    GameRuntime runtime(options, nullptr, nullptr);
-    ContentReport report;
-    if (!runtime.Open(report)) {
-        for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
-        return 2;
-    }
+    auto owned = OpenRuntime(1, savePath, err);
+    if (!owned) return 2;
+    GameRuntime& runtime = *owned;
     PlaySession session(runtime);
     if (!session.Boot(0)) {
         err << "the game scene did not load\n";
