@@ -31,6 +31,7 @@ namespace {
 // References that may be left empty; every other reference must name something.
 const std::set<std::string, std::less<>> kOptionalReferences{
     "InputDetector.m_TapObject",
+    "UiButton.m_ClickSound",
 };
 
 // Reports every reference field of a component that names nothing.

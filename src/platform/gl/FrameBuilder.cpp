@@ -77,6 +77,41 @@ std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
     return x;
 }
+// The built-in flags: simple designs of two or three colours.
+struct FlagSpec {
+    std::string_view name;
+    FlagDesign design;
+    ColorRgba first, second, third;
+};
+constexpr ColorRgba Rgb(int hex) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(hex & 0xFF) / 255.0f, 1};
+}
+constexpr FlagSpec kFlags[] = {
+    {"flag-01", FlagDesign::VerticalThree, Rgb(0x0055a4), Rgb(0xffffff), Rgb(0xef4135)},
+    {"flag-02", FlagDesign::HorizontalThree, Rgb(0x1a1a1a), Rgb(0xdd0000), Rgb(0xffce00)},
+    {"flag-03", FlagDesign::VerticalThree, Rgb(0x009246), Rgb(0xffffff), Rgb(0xce2b37)},
+    {"flag-04", FlagDesign::Disc, Rgb(0xffffff), Rgb(0xbc002d), Rgb(0xffffff)},
+    {"flag-05", FlagDesign::NordicCross, Rgb(0x006aa7), Rgb(0xfecc02), Rgb(0xfecc02)},
+    {"flag-06", FlagDesign::Cross, Rgb(0xd52b1e), Rgb(0xffffff), Rgb(0xffffff)},
+    {"flag-07", FlagDesign::Triangle, Rgb(0xffffff), Rgb(0xd7141a), Rgb(0x11457e)},
+    {"flag-08", FlagDesign::HorizontalTwo, Rgb(0xffffff), Rgb(0xdc143c), Rgb(0xdc143c)},
+    {"flag-09", FlagDesign::HorizontalTwo, Rgb(0x0057b7), Rgb(0xffd700), Rgb(0xffd700)},
+    {"flag-10", FlagDesign::HorizontalThree, Rgb(0xae1c28), Rgb(0xffffff), Rgb(0x21468b)},
+    {"flag-11", FlagDesign::VerticalThree, Rgb(0x169b62), Rgb(0xffffff), Rgb(0xff883e)},
+    {"flag-12", FlagDesign::HoistDisc, Rgb(0x006a4e), Rgb(0xf42a41), Rgb(0xf42a41)},
+};
+
+struct IconName {
+    std::string_view name;
+    IconShape icon;
+};
+constexpr IconName kIcons[] = {{"coin", IconShape::Coin},     {"gear", IconShape::Gear},
+                               {"sound", IconShape::Sound},   {"haptics", IconShape::Haptics},
+                               {"cross", IconShape::Cross},   {"restart", IconShape::Restart},
+                               {"undo", IconShape::Undo},     {"play", IconShape::Play},
+                               {"needle", IconShape::Needle}, {"tick", IconShape::Tick}};
+
 float Unit(std::uint32_t h) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
@@ -106,7 +141,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Items.clear();
     m_Clips.clear();
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (const SceneNode* node : scene.Roots()) Walk(*node, root, 1.0f, 0, -1);
+    for (const SceneNode* node : scene.Roots()) Walk(*node, root, 1.0f, 0, -1, false);
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.band != b.band) return a.band < b.band;
         if (a.order != b.order) return a.order < b.order;
@@ -129,7 +164,8 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Batch = nullptr;
 }
 
-void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip) {
+void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip,
+                        bool pressed) {
     if (!node.ActiveSelf()) return;
     const Quat rotation = node.LocalRotation();
     const Vec3 scale = node.LocalScale();
@@ -141,7 +177,6 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
 
     const HighlightFx* highlight = nullptr;
     const UiElement* element = nullptr;
-    bool pressed = false;
     for (const auto& owned : node.Components()) {
         const Component* c = owned.get();
         if (c->IsDestroyed()) continue;
@@ -154,7 +189,8 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
             if (const auto* e = dynamic_cast<const UiElement*>(c); e != nullptr && element == nullptr) {
                 element = e;
                 uiOrder = std::max(uiOrder, e->m_Order);
-                if (const auto* button = dynamic_cast<const UiButton*>(c)) pressed = button->IsPressed();
+                if (const auto* button = dynamic_cast<const UiButton*>(c))
+                    pressed = pressed || button->IsPressed();
             }
         }
     }
@@ -230,7 +266,7 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
         clip = static_cast<int>(m_Clips.size());
         m_Clips.push_back(c);
     }
-    for (const SceneNode* child : node.Children()) Walk(*child, t, alpha, uiOrder, clip);
+    for (const SceneNode* child : node.Children()) Walk(*child, t, alpha, uiOrder, clip, pressed);
 }
 
 Vec2 FrameBuilder::WorldToPixel(Vec3 world) const {
@@ -316,7 +352,8 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float w = s.sx, h = s.sy;
         const float th = std::clamp(0.13f * m_PixelsPerUnit, 2.0f, 0.22f * std::min(w, h));
         const float r = th * 0.5f;
-        const float topX = w * 0.5f - r, bottomX = w * 0.36f - r;
+        // Straight sides, so the glass stands where a cup's walls are.
+        const float topX = w * 0.5f - r, bottomX = topX;
         const float topY = h * 0.5f - r, bottomY = -h * 0.5f + r;
         const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
         // The inside, a faint glass.
@@ -342,6 +379,11 @@ void FrameBuilder::DrawMesh(const Item& item) {
         m_Batch->Capsule(s.Point(-0.5f, 0), s.Point(0.5f, 0), r, 0, track, track);
         m_Batch->Circle(s.Point(-0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
         m_Batch->Circle(s.Point(0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
+    } else if (name == "star") {
+        m_Batch->Star(s.Placement(), minScale * 0.5f, std::max(1.0f, minScale * 0.07f), color,
+                      Shade(color, 0.7f));
+    } else if (name == "finger") {
+        DrawFinger(s, color);
     } else { // "box" and anything unknown
         const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
         const float small = std::min(half.x, half.y);
@@ -378,7 +420,9 @@ void FrameBuilder::DrawSprite(const Item& item) {
                      Faded(kPencilBody, item.alpha), Faded(Shade(kPencilBody, 0.8f), item.alpha));
         m_Batch->Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0,
                      Faded(kPencilEraser, item.alpha), kPencilEraser);
-    } else {
+    } else if (name == "finger") {
+        DrawFinger(s, color);
+    } else if (!DrawPicture(name, s.Placement(), {s.sx * 0.5f, s.sy * 0.5f}, color)) {
         const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
         const float border = std::clamp(minScale * 0.06f, 1.0f, 0.06f * m_PixelsPerUnit);
         m_Batch->Box(s.Placement(), half, std::min(minScale * 0.2f, 0.18f * m_PixelsPerUnit), border, color,
@@ -466,7 +510,9 @@ void FrameBuilder::DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy
     // Capitals of the block centred on the box.
     const float capBlock = (m_Atlas.CapHeight() + (lines - 1) * m_Atlas.LineHeight()) * k;
     float baseline = capBlock * 0.5f - m_Atlas.CapHeight() * k;
-    const float outline = k * m_Atlas.PixelHeight() >= 12 ? 0.16f : 0.0f;
+    // Light texts get a dark edge that keeps them readable over any colour; dark texts sit on light faces.
+    const bool light = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b > 0.45f;
+    const float outline = light && k * m_Atlas.PixelHeight() >= 12 ? 0.16f : 0.0f;
     const ColorRgba outlineColor = Faded(kTextOutline, 0.6f * color.a);
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
@@ -518,8 +564,13 @@ void FrameBuilder::DrawScreenText(const Item& item) {
     Vec2 min, size;
     if (!ScreenRect(item, min, size)) return;
     const float scale = m_Canvas->ScaleFactor() * item.pose.axisX.Length();
-    DrawText(label.Text(), min + size * 0.5f, {1, 0}, {0, 1}, size, label.m_FontSize * scale,
-             label.m_Alignment, Faded(label.m_Color, item.alpha));
+    ColorRgba color = Faded(label.m_Color, item.alpha);
+    Vec2 centre = min + size * 0.5f;
+    if (item.pressed) {
+        color = Shade(color, 0.88f);
+        centre.y -= kPressDepth * m_Canvas->ScaleFactor();
+    }
+    DrawText(label.Text(), centre, {1, 0}, {0, 1}, size, label.m_FontSize * scale, label.m_Alignment, color);
 }
 
 void FrameBuilder::DrawWorldImage(const Item& item) {
@@ -545,40 +596,97 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     Vec2 min, size;
     if (!ScreenRect(item, min, size)) return;
     ColorRgba color = Faded(image.m_Color, item.alpha);
-    if (item.pressed) color = Shade(color, 0.82f);
+    const float press = kPressDepth * m_Canvas->ScaleFactor();
+    Vec2 centre = min + size * 0.5f;
+    if (item.pressed) {
+        color = Shade(color, 0.85f);
+        centre.y -= press;
+    }
     const std::string_view name =
         image.m_Sprite ? std::string_view(image.m_Sprite->Name()) : std::string_view();
     const float small = std::min(size.x, size.y);
-    const Vec2 centre = min + size * 0.5f;
-    if (name == "star") {
-        m_Batch->Star({centre}, small * 0.5f, std::max(1.0f, small * 0.06f), color, Shade(color, 0.7f));
+    if (name == "panel") {
+        // A raised button face on a darker lip; held, the face sinks onto the lip.
+        const Vec2 half = size * 0.5f;
+        const float radius = std::min(small * 0.3f, 36.0f * m_Canvas->ScaleFactor());
+        if (!item.pressed)
+            m_Batch->Box({{centre.x, centre.y - press}}, half, radius, 0, Shade(color, 0.62f), color);
+        m_Batch->Box({centre}, half, radius, std::max(1.0f, small * 0.035f), color, Lighter(color, 0.3f));
         return;
     }
-    if (name == "circle") {
-        m_Batch->Circle(centre, small * 0.5f, std::max(1.0f, small * 0.05f), color, Shade(color, 0.75f));
-        return;
-    }
+    // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
+    const Vec2 ux = Normalised(item.pose.axisX, {1, 0});
+    if (DrawPicture(name, {centre, ux, {-ux.y, ux.x}}, size * 0.5f, color)) return;
     const float fill = std::clamp(image.FillAmount(), 0.0f, 1.0f);
     if (fill <= 0) return;
     const float width = size.x * fill;
-    const float radius = std::min(small * 0.22f, 24.0f * m_Canvas->ScaleFactor());
-    m_Batch->Box({{min.x + width * 0.5f, centre.y}}, {width * 0.5f, size.y * 0.5f}, radius,
-                 std::max(1.0f, small * 0.04f), color, Shade(color, 0.8f));
+    const float scale = m_Canvas->ScaleFactor();
+    // A plain panel: rounded, with a thin lighter edge; one that covers the screen is a flat veil.
+    const bool veil = size.x >= m_Viewport.x - 1 && size.y >= m_Viewport.y - 1;
+    const float radius = veil ? 0.0f : std::min(small * 0.22f, 28.0f * scale);
+    const float border = veil ? 0.0f : std::clamp(small * 0.04f, 1.0f, 3.0f * scale);
+    m_Batch->Box({{min.x + width * 0.5f, centre.y}}, {width * 0.5f, size.y * 0.5f}, radius, border, color,
+                 Lighter(color, 0.14f));
+}
+
+bool FrameBuilder::DrawPicture(std::string_view name, const ShapePlacement& at, Vec2 half, ColorRgba color) {
+    if (name.empty()) return false;
+    const float small = std::min(half.x, half.y);
+    if (name == "star") {
+        m_Batch->Star(at, small, std::max(1.0f, small * 0.12f), color, Shade(color, 0.7f));
+        return true;
+    }
+    if (name == "circle") {
+        m_Batch->Circle(at.centre, small, std::max(1.0f, small * 0.1f), color, Shade(color, 0.75f));
+        return true;
+    }
+    for (const IconName& entry : kIcons) {
+        if (entry.name != name) continue;
+        const ColorRgba detail =
+            entry.icon == IconShape::Cross ? Faded(kWhite, color.a) : Shade(color, 0.68f);
+        m_Batch->Icon(at, small, entry.icon, color, detail);
+        return true;
+    }
+    for (const FlagSpec& flag : kFlags) {
+        if (flag.name != name) continue;
+        // The flag keeps a 3:2 shape inside its rectangle; the image's alpha fades it.
+        const Vec2 flagHalf =
+            half.x * 2.0f > half.y * 3.0f ? Vec2{half.y * 1.5f, half.y} : Vec2{half.x, half.x / 1.5f};
+        const auto tint = [&](ColorRgba c) {
+            return ColorRgba{c.r * color.r, c.g * color.g, c.b * color.b, color.a};
+        };
+        m_Batch->Flag(at, flagHalf, flag.design, tint(flag.first), tint(flag.second), tint(flag.third));
+        return true;
+    }
+    return false;
+}
+
+void FrameBuilder::DrawFinger(const ScreenPose& s, ColorRgba color) {
+    // A tap marker: a soft ring round a solid dot.
+    const float r = std::min(s.sx, s.sy) * 0.5f;
+    m_Batch->Circle(s.centre, r, std::max(1.5f, r * 0.16f), Faded(color, 0.18f), Faded(color, 0.85f));
+    m_Batch->Circle(s.centre, r * 0.46f, std::max(1.0f, r * 0.06f), color, Shade(color, 0.8f));
 }
 
 void FrameBuilder::DrawSlider(const Item& item) {
     const auto& slider = *static_cast<const SliderControl*>(item.component);
     Vec2 min, size;
     if (!ScreenRect(item, min, size)) return;
+    // A rounded trough with the fill inset in it from the left.
     const float half = size.y * 0.5f;
-    const float trackHalf = half * 0.45f;
+    const float inset = std::max(1.0f, half * 0.22f);
+    const float r = half - inset;
     const Vec2 left{min.x + half, min.y + half}, right{min.x + size.x - half, min.y + half};
-    m_Batch->Capsule(left, right, trackHalf, 0, Faded(kTextOutline, 0.6f * item.alpha), kTextOutline);
-    const Vec2 knob = left + (right - left) * slider.Value();
+    m_Batch->Capsule(left, right, half, std::max(1.0f, half * 0.1f), Faded(kTextOutline, 0.75f * item.alpha),
+                     Faded(Lighter(kTextOutline, 0.25f), item.alpha));
+    if (slider.Value() <= 0) return;
+    const Vec2 end = left + (right - left) * slider.Value();
     const ColorRgba fill = Faded(slider.m_FillColor, item.alpha);
-    m_Batch->Capsule(left, knob, trackHalf, 0, fill, fill);
-    m_Batch->Circle(knob, half * 0.85f, std::max(1.0f, half * 0.12f), Faded(kWhite, item.alpha),
-                    Shade(fill, 0.8f));
+    m_Batch->Capsule(left, end, r, 0, fill, fill);
+    // A soft shine along the top of the fill, clear of its middle line.
+    if (r >= 4)
+        m_Batch->Capsule(left + Vec2{0, r * 0.5f}, end + Vec2{0, r * 0.5f}, r * 0.28f, 0,
+                         Faded(kWhite, 0.3f * item.alpha), kWhite);
 }
 
 void FrameBuilder::DrawRagdollPart(const Item& item) {

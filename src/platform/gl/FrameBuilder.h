@@ -28,6 +28,8 @@ public:
     static constexpr ColorRgba kBackgroundBottom{0.075f, 0.098f, 0.235f, 1};
     // Saws turn by themselves at this rate on top of their node's rotation.
     static constexpr float kSawDegreesPerSecond = -220.0f;
+    // A held button and what it holds sink by this many canvas units.
+    static constexpr float kPressDepth = 8.0f;
 
     // Fills the batch with the scene as its camera sees it on a viewport of the given size.
     void Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch);
@@ -86,7 +88,9 @@ private:
         ShapePlacement Placement() const { return {centre, ux, uy}; }
     };
 
-    void Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip);
+    // `pressed`: the node is a held button or inside one; its images and texts show the press.
+    void Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip,
+              bool pressed);
     void Emit(const Item& item);
     ScreenPose ToScreen(const WorldPose& pose) const;
     Vec2 WorldToPixel(Vec3 world) const;
@@ -102,6 +106,10 @@ private:
     void DrawScreenImage(const Item& item);
     void DrawSlider(const Item& item);
     void DrawRagdollPart(const Item& item);
+    void DrawFinger(const ScreenPose& s, ColorRgba color);
+    // Draws a named picture (icon, flag, star, button face) into the rectangle; false for names it
+    // does not know.
+    bool DrawPicture(std::string_view name, const ShapePlacement& at, Vec2 half, ColorRgba color);
     void DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels,
                   int alignment, ColorRgba color);
     bool ScreenRect(const Item& item, Vec2& min, Vec2& size) const;

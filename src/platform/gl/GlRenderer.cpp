@@ -141,6 +141,131 @@ vec4 Glyph() {
     return fill + Premultiplied(v_Color2) * outA * (1.0 - fill.a);
 }
 
+vec4 Over(vec4 top, vec4 bottom) { return top + bottom * (1.0 - top.a); }
+// A shape of straight colour whose distance is in pixels.
+vec4 Layer(float d, vec4 c) { return Premultiplied(c) * Cover(d); }
+
+float Segment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+
+float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 q0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 q1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 q2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(q0, q0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(q1, q1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(q2, q2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+// A stroke along a circle of radius r about the origin, over the angles mid - spread to mid + spread.
+float Arc(vec2 p, float mid, float spread, float r, float width) {
+    float a = 1.5707963 - mid;
+    vec2 q = vec2(cos(a) * p.x - sin(a) * p.y, sin(a) * p.x + cos(a) * p.y);
+    vec2 sc = vec2(sin(spread), cos(spread));
+    q.x = abs(q.x);
+    float d = (sc.y * q.x > sc.x * q.y) ? length(q - sc * r) : abs(length(q) - r);
+    return d - width;
+}
+
+// An arrowhead with its tip along the unit direction t from the point.
+float Arrowhead(vec2 p, vec2 at, vec2 t, float size) {
+    vec2 n = vec2(-t.y, t.x);
+    return Triangle(p, at + t * size * 1.1, at + n * size, at - n * size);
+}
+
+// Icons are drawn on a square from -1 to 1; distances are scaled back to pixels at the end.
+vec4 Icon(vec2 p) {
+    float h = v_Params.x;
+    int icon = int(v_Params.y + 0.5);
+    vec2 q = p / h;
+    vec4 ink = v_Color, detail = v_Color2;
+    float d = 1e5;
+    if (icon == 1) { // coin: rim, face, inner ring and a slot
+        vec4 c = Layer((length(q) - 0.96) * h, detail);
+        c = Over(Layer((length(q) - 0.8) * h, ink), c);
+        c = Over(Layer((abs(length(q) - 0.6) - 0.05) * h, detail), c);
+        return Over(Layer((Segment(q, vec2(0.0, -0.28), vec2(0.0, 0.28)) - 0.1) * h, detail), c);
+    } else if (icon == 2) { // gear: eight teeth round a hub with a hole
+        float sector = 2.0 * PI / 8.0;
+        float a = atan(q.y, q.x);
+        a = mod(a + sector * 0.5, sector) - sector * 0.5;
+        vec2 t = vec2(cos(a), sin(a)) * length(q);
+        d = min(length(q) - 0.66, RoundedBox(t - vec2(0.78, 0.0), vec2(0.2, 0.17), 0.06));
+        d = max(d, -(length(q) - 0.28));
+    } else if (icon == 3) { // sound: a speaker and two waves
+        d = RoundedBox(q - vec2(-0.6, 0.0), vec2(0.16, 0.24), 0.05);
+        d = min(d, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, 0.62), vec2(-0.08, -0.62)));
+        d = min(d, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, -0.62), vec2(-0.5, -0.22)));
+        d = min(d, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.42, 0.075));
+        d = min(d, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.74, 0.075));
+    } else if (icon == 4) { // haptics: a phone shaking
+        d = abs(RoundedBox(q, vec2(0.3, 0.56), 0.12)) - 0.07;
+        d = min(d, Segment(q, vec2(-0.08, -0.4), vec2(0.08, -0.4)) - 0.05);
+        vec2 m = vec2(abs(q.x), q.y);
+        d = min(d, Segment(m, vec2(0.58, -0.3), vec2(0.58, 0.3)) - 0.065);
+        d = min(d, Segment(m, vec2(0.82, -0.16), vec2(0.82, 0.16)) - 0.065);
+    } else if (icon == 5) { // cross: a badge with an X
+        vec4 c = Layer((length(q) - 0.95) * h, ink);
+        float x = Segment(abs(q), vec2(0.0), vec2(0.36, 0.36)) - 0.13;
+        return Over(Layer(x * h, detail), c);
+    } else if (icon == 6) { // restart: a clockwise round arrow
+        d = Arc(q, radians(-85.0), radians(145.0), 0.55, 0.11);
+        vec2 at = 0.55 * vec2(cos(radians(120.0)), sin(radians(120.0)));
+        d = min(d, Arrowhead(q, at, vec2(0.866, 0.5), 0.3));
+    } else if (icon == 7) { // undo: an arrow curling back to the left
+        vec2 c = q - vec2(0.12, -0.12);
+        d = Arc(c, radians(70.0), radians(110.0), 0.5, 0.11);
+        d = min(d, Arrowhead(c, vec2(-0.5, 0.0), vec2(0.0, -1.0), 0.3));
+    } else if (icon == 8) { // play
+        d = Triangle(q, vec2(-0.38, 0.56), vec2(-0.38, -0.56), vec2(0.6, 0.0)) - 0.1;
+    } else if (icon == 9) { // needle: a pointer towards -y
+        d = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;
+    } else if (icon == 10) { // tick
+        d = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)), Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;
+    }
+    return Layer(d * h, ink);
+}
+
+vec4 Unpack(float bits, float alpha) {
+    float r = floor(bits / 65536.0);
+    float g = floor((bits - r * 65536.0) / 256.0);
+    float b = bits - r * 65536.0 - g * 256.0;
+    return vec4(vec3(r, g, b) / 255.0, alpha);
+}
+
+// Flags: up to three colours in one of a few layouts, slightly rounded, with a thin darker edge.
+vec4 Flag(vec2 p) {
+    vec2 hs = v_Params.xy;
+    int design = int(v_Params.z + 0.5);
+    vec4 c1 = v_Color, c2 = v_Color2, c3 = Unpack(v_Params.w, v_Color.a);
+    vec2 u = p / hs; // -1..1 across the flag, x from the hoist
+    vec4 c = c1;
+    if (design == 0) c = u.y > 1.0 / 3.0 ? c1 : (u.y > -1.0 / 3.0 ? c2 : c3);
+    else if (design == 1) c = u.x < -1.0 / 3.0 ? c1 : (u.x < 1.0 / 3.0 ? c2 : c3);
+    else if (design == 2) c = u.y > 0.0 ? c1 : c2;
+    else if (design == 3) c = u.x < 0.0 ? c1 : c2;
+    else if (design == 4) c = length(p) < hs.y * 0.55 ? c2 : c1;
+    else if (design == 5) c = (abs(p.x + hs.x * 0.28) < hs.y * 0.16 || abs(p.y) < hs.y * 0.16) ? c2 : c1;
+    else if (design == 6) {
+        vec2 a = abs(p);
+        bool bar = (a.x < hs.y * 0.16 && a.y < hs.y * 0.6) || (a.y < hs.y * 0.16 && a.x < hs.y * 0.6);
+        c = bar ? c2 : c1;
+    } else if (design == 7) c = (u.x + 1.0) < (1.0 - abs(u.y)) * 0.9 ? c3 : (u.y > 0.0 ? c1 : c2);
+    else if (design == 8) c = length(p - vec2(-hs.x * 0.1, 0.0)) < hs.y * 0.6 ? c2 : c1;
+    float d = RoundedBox(p, hs, hs.y * 0.14);
+    float edge = max(1.0, hs.y * 0.06);
+    vec4 outline = vec4(c.rgb * 0.55, c.a);
+    vec4 fill = mix(Premultiplied(outline), Premultiplied(c), Cover(d + edge));
+    return fill * Cover(d);
+}
+
 void main() {
     vec2 p = v_Local;
     if (v_Kind == 0u) {
@@ -157,8 +282,12 @@ void main() {
         float r = v_Params.x;
         float rounding = r * 0.12;
         o_Color = Paint(Star5(p, r - rounding, 0.5) - rounding, v_Params.z);
-    } else {
+    } else if (v_Kind == 6u) {
         o_Color = Paint(Trapezoid(p, v_Params.x, v_Params.y, v_Params.z) - v_Params.w, 0.0);
+    } else if (v_Kind == 7u) {
+        o_Color = Icon(p);
+    } else {
+        o_Color = Flag(p);
     }
 }
 )";

@@ -181,6 +181,23 @@ void ShapeBatch::Star(const ShapePlacement& at, float radius, float border, Colo
     Quad(at, {radius, radius}, ShapeKind::Star, params, fill, borderColor);
 }
 
+void ShapeBatch::Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main,
+                      ColorRgba detail) {
+    if (halfSize <= 0 || main.a <= 0) return;
+    const float params[4] = {halfSize, static_cast<float>(icon), 0, 0};
+    Quad(at, {halfSize, halfSize}, ShapeKind::Icon, params, main, detail);
+}
+
+void ShapeBatch::Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first,
+                      ColorRgba second, ColorRgba third) {
+    if (halfSize.x <= 0 || halfSize.y <= 0 || first.a <= 0) return;
+    // The third colour rides in a float: 24 bits of integer are exact there.
+    const float packed =
+        static_cast<float>(ToByte(third.r) * 65536 + ToByte(third.g) * 256 + ToByte(third.b));
+    const float params[4] = {halfSize.x, halfSize.y, static_cast<float>(design), packed};
+    Quad(at, halfSize, ShapeKind::Flag, params, first, second);
+}
+
 void ShapeBatch::Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float outline, ColorRgba fill,
                        ColorRgba outlineColor) {
     if (fill.a <= 0 || !Visible(corners)) return;

@@ -49,6 +49,11 @@ public:
     void Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight, float radius,
                    ColorRgba fill);
     void Star(const ShapePlacement& at, float radius, float border, ColorRgba fill, ColorRgba borderColor);
+    // A vector icon of the given half size, upright along the placement's axes.
+    void Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main, ColorRgba detail);
+    // A flag of the given half size with slightly rounded corners and a thin darker edge.
+    void Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first, ColorRgba second,
+              ColorRgba third);
     // A glyph quad: corners in the order bottom-left, bottom-right, top-right, top-left.
     void Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float outline, ColorRgba fill,
                ColorRgba outlineColor);

@@ -13,6 +13,35 @@ enum class ShapeKind : std::uint8_t {
     Saw = 4,        // params: radius, teeth, tooth depth, hub radius
     Star = 5,       // params: outer radius, inner radius, border width, -
     Trapezoid = 6,  // params: bottom half width, top half width, half height, corner radius
+    Icon = 7,       // params: half size, icon, -, -; colours: main and detail
+    Flag = 8,       // params: half width, half height, design, third colour packed as 0xRRGGBB
+};
+
+// The vector icons the shader draws for ShapeKind::Icon.
+enum class IconShape : std::uint8_t {
+    Coin = 1,
+    Gear = 2,
+    Sound = 3,
+    Haptics = 4,
+    Cross = 5,
+    Restart = 6,
+    Undo = 7,
+    Play = 8,
+    Needle = 9,
+    Tick = 10,
+};
+
+// The flag layouts the shader draws for ShapeKind::Flag, with up to three colours.
+enum class FlagDesign : std::uint8_t {
+    HorizontalThree = 0, // first colour on top
+    VerticalThree = 1,   // first colour at the hoist
+    HorizontalTwo = 2,
+    VerticalTwo = 3,
+    Disc = 4,        // second colour on the first
+    NordicCross = 5, // second colour on the first
+    Cross = 6,       // second colour on the first
+    Triangle = 7,    // hoist triangle of the third colour on the first over the second
+    HoistDisc = 8,   // second colour a little towards the hoist
 };
 
 // One corner of a quad. Positions are pixels of the playfield viewport (origin bottom-left); local

@@ -1,6 +1,7 @@
 #include "platform/ui/UiButton.h"
 
 #include "platform/Engine.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvas.h"
@@ -18,6 +19,7 @@ UiButton::UiButton() {
 void UiButton::Describe(FieldVisitor& v) {
     UiElement::Describe(v);
     v.Visit("m_OnClick", m_OnClick);
+    v.Ref("m_ClickSound", m_ClickSound);
 }
 
 void UiButton::OnDisabled() {
@@ -51,7 +53,10 @@ void UiButton::OnFrame() {
         const bool click = m_Pressed && touch.fingerId == m_PressFinger && IsTopmostAt(touch.position);
         m_Pressed = false;
         m_PressFinger = -1;
-        if (click) m_OnClick.Invoke();
+        if (click) {
+            if (m_ClickSound != nullptr) m_ClickSound->Play();
+            m_OnClick.Invoke();
+        }
         break;
     }
     case TouchPhase::Cancelled:

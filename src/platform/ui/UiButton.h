@@ -7,12 +7,15 @@
 
 namespace brimful {
 
+class SoundSource;
+
 // A screen button: a press of the first touch that begins and ends on it, with no other element
 // on top at either point, calls its callbacks once.
 class UiButton : public UiElement {
     BRIMFUL_COMPONENT(UiButton)
 public:
     CallbackList m_OnClick;
+    SoundSource* m_ClickSound = nullptr; // played on each click, before the callbacks; may be empty
 
     UiButton();
     void Describe(FieldVisitor& v) override;

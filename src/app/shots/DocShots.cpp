@@ -1,0 +1,215 @@
+#include "app/shots/DocShots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/shots/ContactSheet.h"
+#include "app/shots/ShotRig.h"
+#include "content/ScriptPlayer.h"
+#include "levels/LevelsManager.h"
+#include "levels/PerformanceComparer.h"
+#include "platform/desktop/PngFile.h"
+#include "platform/gl/PlayfieldViewport.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiImage.h"
+#include "screens/LoadingManager.h"
+#include "screens/LostUIPanel.h"
+#include "screens/WinUIPanel.h"
+
+namespace brimful {
+
+namespace {
+
+constexpr float kFrame = PlaySession::kFrameSeconds;
+constexpr long kPlayLimit = 60L * 90; // frames: a level is decided well within a minute and a half
+
+} // namespace
+
+DocShots::DocShots(ShotRig& rig, std::string contentRoot, std::string outDir)
+    : m_Rig(rig), m_ContentRoot(std::move(contentRoot)), m_OutDir(std::move(outDir)) {}
+
+bool DocShots::Fail(std::string message) {
+    m_Error = std::move(message);
+    return false;
+}
+
+bool DocShots::Open(Game& game) {
+    GameRuntime::Options options;
+    options.contentRoot = m_ContentRoot;
+    options.memoryStore = true;
+    game.runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
+    ContentReport report;
+    if (!game.runtime->Open(report)) {
+        std::string faults;
+        for (const auto& fault : report.Faults()) faults += report.Format(fault) + "\n";
+        return Fail("the content does not load:\n" + faults);
+    }
+    game.session = std::make_unique<PlaySession>(*game.runtime);
+    return true;
+}
+
+bool DocShots::Start(int level, bool pressPlay, Game& game) {
+    if (!Open(game)) return false;
+    if (!game.session->Boot(level)) return Fail("the game scene did not load");
+    // Touches are screen pixels: camera and canvas see the picture's playfield from the first frame.
+    PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fit(kShotSize));
+    Frames(game, 2);
+    if (pressPlay && !game.session->Tap("StartGameUIPanel.StartGame"))
+        return Fail("no start button to press");
+    return true;
+}
+
+bool DocShots::LoadSolution(int level, InputScript& script) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/solutions/level-%02d.json", level);
+    const std::string path = m_ContentRoot + name;
+    std::ifstream in(path);
+    if (!in) return Fail("cannot read " + path);
+    std::stringstream text;
+    text << in.rdbuf();
+    ContentReport report;
+    try {
+        if (InputScript::Parse(nlohmann::json::parse(text.str()), path, script, report)) return true;
+    } catch (const nlohmann::json::parse_error& e) {
+        return Fail(path + ": " + e.what());
+    }
+    return Fail(path + ": not a valid script");
+}
+
+void DocShots::Frames(Game& game, int count) {
+    for (int i = 0; i < count; ++i) game.session->Frame();
+}
+
+bool DocShots::PlayUntil(Game& game, const InputScript* script, long limit,
+                         const std::function<bool()>& done) {
+    std::unique_ptr<ScriptPlayer> player;
+    if (script != nullptr)
+        player = std::make_unique<ScriptPlayer>(*script, game.runtime->Touches(),
+                                                game.CurrentScene().Get<Camera>());
+    for (long i = 0; i < limit; ++i) {
+        if (done()) return true;
+        if (player) player->BeforeFrame(kFrame);
+        game.session->Frame();
+    }
+    return done();
+}
+
+bool DocShots::Save(Game& game, const std::string& name) {
+    std::string error;
+    if (!m_Rig.Save(game.CurrentScene(), kShotSize, m_OutDir + "/" + name, error))
+        return Fail(name + ": " + error);
+    return true;
+}
+
+bool DocShots::Boot() {
+    Game game;
+    if (!Open(game)) return false;
+    game.runtime->StartAtBoot();
+    // The boot scene's last frame, its bar as far as the load took it before the game scene came.
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    bool shown = false;
+    for (int i = 0; i < 600; ++i) {
+        game.runtime->Frame(kFrame);
+        Scene& scene = game.CurrentScene();
+        if (scene.FindComponent<LoadingManager>() == nullptr) break;
+        if (!m_Rig.Capture(scene, kShotSize, rgba, error)) return Fail("boot.png: " + error);
+        shown = true;
+    }
+    if (!shown) return Fail("the boot scene showed no frame");
+    if (!PngFile::Write(m_OutDir + "/screenshots/boot.png", kShotSize, rgba, error))
+        return Fail("boot.png: " + error);
+    return true;
+}
+
+bool DocShots::Hud() {
+    // Level 3 in play: the stream through the gate, the cup full, the gauge following the catch.
+    Game game;
+    InputScript script;
+    if (!LoadSolution(3, script) || !Start(3, true, game)) return false;
+    PerformanceComparer* comparer = game.CurrentScene().FindComponent<PerformanceComparer>();
+    if (comparer == nullptr || comparer->m_ComparerParent == nullptr) return Fail("no performance gauge");
+    SceneNode& gauge = *comparer->m_ComparerParent;
+    if (!PlayUntil(game, &script, kPlayLimit, [&] { return gauge.ActiveSelf() || game.session->Decided(); }))
+        return Fail("level 3 did not fill its cup");
+    PlayUntil(game, &script, 4, [&] { return game.session->Decided(); });
+    return Save(game, "screenshots/hud.png");
+}
+
+bool DocShots::Win() {
+    Game game;
+    InputScript script;
+    if (!LoadSolution(1, script) || !Start(1, true, game)) return false;
+    if (!PlayUntil(game, &script, kPlayLimit, [&] { return game.session->Decided(); }) ||
+        !game.session->Won())
+        return Fail("level 1's solution did not win");
+    const WinUIPanel* panel = game.CurrentScene().FindComponent<WinUIPanel>();
+    if (panel == nullptr || panel->m_OpacityGroup == nullptr) return Fail("no win panel");
+    if (!PlayUntil(game, nullptr, 600, [&] { return panel->m_OpacityGroup->Alpha() >= 1.0f; }))
+        return Fail("the win panel never faded in");
+    // A quarter of a second into the climb: the list on its way, the player's row grown.
+    Frames(game, 14);
+    return Save(game, "screenshots/win-leaderboard.png");
+}
+
+bool DocShots::Lose() {
+    Game game;
+    if (!Start(1, true, game)) return false;
+    InputScript script;
+    InputScript::Step press;
+    press.kind = InputScript::Step::Kind::Press;
+    press.points.push_back({0, -2});
+    press.seconds = 8;
+    script.steps.push_back(press);
+    if (!PlayUntil(game, &script, kPlayLimit, [&] { return game.session->Decided(); }) || game.session->Won())
+        return Fail("holding fire with no line did not lose level 1");
+    const LostUIPanel* panel = game.CurrentScene().FindComponent<LostUIPanel>();
+    if (panel == nullptr || panel->m_OpacityGroup == nullptr) return Fail("no lose panel");
+    if (!PlayUntil(game, nullptr, 600, [&] { return panel->m_OpacityGroup->Alpha() >= 1.0f; }))
+        return Fail("the lose panel never faded in");
+    return Save(game, "screenshots/lose.png");
+}
+
+bool DocShots::Settings() {
+    // A level without a tutorial shows the settings until play starts; sound switched off.
+    Game game;
+    if (!Start(3, false, game)) return false;
+    if (!game.session->Tap("SettingsUIPanel.InteractWithBar")) return Fail("no settings button to press");
+    Frames(game, 20);
+    if (!game.session->Tap("AudioManager.ChangeSoundStatus")) return Fail("no sound button to press");
+    Frames(game, 10);
+    return Save(game, "screenshots/settings-open.png");
+}
+
+bool DocShots::Levels() {
+    Game first;
+    if (!Start(1, false, first)) return false;
+    const LevelsManager* manager = first.CurrentScene().FindComponent<LevelsManager>();
+    const int count = manager ? static_cast<int>(manager->m_Levels.size()) : 0;
+    if (count == 0) return Fail("no levels");
+    first = {};
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(count * 1.6))));
+    ContactSheet sheet(kTileSize, columns, count, 12);
+    std::vector<std::uint8_t> rgba;
+    for (int level = 1; level <= count; ++level) {
+        Game game;
+        if (!Start(level, true, game)) return false;
+        Frames(game, 30);
+        std::string error;
+        if (!m_Rig.Capture(game.CurrentScene(), kTileSize, rgba, error))
+            return Fail("level " + std::to_string(level) + ": " + error);
+        sheet.Place(level - 1, rgba, level);
+    }
+    std::string error;
+    if (!sheet.Write(m_OutDir + "/levels.png", error)) return Fail("levels.png: " + error);
+    return true;
+}
+
+} // namespace brimful
