@@ -162,7 +162,10 @@ void RollingValley::BuildPieces(Scene& scene) {
 }
 
 void RollingValley::Fill() {
-    while (LiveBalls() < m_Balls) Frame();
+    // Bounded, so a level that loses balls faster than it is fed cannot hang the program; the
+    // measurement then reports the count as off its target.
+    const int fillFrames = 4 * (m_Balls / kFillPerFrame + 1);
+    for (int i = 0; i < fillFrames && LiveBalls() < m_Balls; ++i) Frame();
     // From here on every ball that leaves is replaced in the same frame.
     m_Feeder->m_MaxPerFrame = m_Balls;
     for (int i = 0; i < kWarmFrames; ++i) Frame();

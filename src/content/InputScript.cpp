@@ -93,7 +93,11 @@ json InputScript::ToJson() const {
     json steps = json::array();
     for (const Step& s : this->steps) {
         json o = json::object();
-        auto point = [](Vec2 p) { return json::array({std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000}); };
+        auto point = [](Vec2 p) {
+            // Rounded in double, so the file reads -3.4 rather than the float's -3.4000000953674316.
+            return json::array({std::round(static_cast<double>(p.x) * 1000) / 1000,
+                                std::round(static_cast<double>(p.y) * 1000) / 1000});
+        };
         if (s.kind == Step::Kind::Stroke) {
             json pts = json::array();
             for (Vec2 p : s.points) pts.push_back(point(p));

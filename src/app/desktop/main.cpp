@@ -3,11 +3,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,15 +17,19 @@
 #include "app/common/PlaySession.h"
 #include "app/desktop/DemoScene.h"
 #include "content/InputScript.h"
+#include "core/EventsManager.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/InputRecorder.h"
 #include "platform/desktop/OffscreenContext.h"
 #include "platform/desktop/PngFile.h"
+#include "platform/desktop/SdlAudioMixer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenTarget.h"
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/SettingsStore.h"
 
 namespace {
 
@@ -32,8 +37,9 @@ using namespace brimful;
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
-    "usage: brimful [--save PATH] [--level N] [--font FILE]\n"
+    "usage: brimful [--save PATH] [--level N] [--font FILE] [--record FILE]\n"
     "       brimful --screenshot FILE [--level N] [--script FILE] [--frames N] [--size WxH] [--save PATH]\n"
+    "               [--timing]\n"
     "       brimful --demo [--balls N] [--screenshot FILE [--frames N] [--size WxH] [--timing]]\n";
 
 // Exit status when no display can be opened, so scripts can fall back to the headless game.
@@ -44,6 +50,7 @@ struct Options {
     std::string screenshot;
     std::string save;
     std::string script;
+    std::string record;
     int level = 0;
     int frames = 30;
     Vec2Int size{540, 960};
@@ -85,7 +92,8 @@ bool Parse(int argc, char** argv, Options& o) {
             std::exit(0);
         }
         if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" &&
-            arg != "--balls" && arg != "--save" && arg != "--level" && arg != "--script") {
+            arg != "--balls" && arg != "--save" && arg != "--level" && arg != "--script" &&
+            arg != "--record") {
             std::fprintf(stderr, "brimful: unknown argument '%s'\n%s", argv[i], kUsage);
             return false;
         }
@@ -99,6 +107,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (arg == "--font") o.font = value;
         if (arg == "--save") o.save = value;
         if (arg == "--script") o.script = value;
+        if (arg == "--record") o.record = value;
         if (arg == "--level") ok = ParseInt(value, 1, 100000, o.level);
         if (arg == "--frames") ok = ParseInt(value, 1, 100000, o.frames);
         if (arg == "--balls") ok = ParseInt(value, 0, 20000, o.balls);
@@ -110,6 +119,10 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     if (!o.script.empty() && o.screenshot.empty()) {
         std::fprintf(stderr, "brimful: --script goes with --screenshot\n%s", kUsage);
+        return false;
+    }
+    if (!o.record.empty() && (!o.screenshot.empty() || o.demo)) {
+        std::fprintf(stderr, "brimful: --record goes with the game in a window\n%s", kUsage);
         return false;
     }
     if (o.timing && o.screenshot.empty()) {
@@ -126,11 +139,12 @@ double Median(std::vector<double> v) {
 }
 
 // The game's runtime with the store the options name; false (with a message) when content is bad.
-bool OpenGame(const Options& o, bool memoryByDefault, std::unique_ptr<GameRuntime>& runtime) {
+bool OpenGame(const Options& o, bool memoryByDefault, AudioMixer* audio,
+              std::unique_ptr<GameRuntime>& runtime) {
     GameRuntime::Options options;
     options.savePath = o.save;
     options.memoryStore = memoryByDefault && o.save.empty();
-    runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
+    runtime = std::make_unique<GameRuntime>(options, audio, nullptr);
     ContentReport report;
     if (!runtime->Open(report)) {
         for (const auto& fault : report.Faults()) std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
@@ -148,7 +162,8 @@ bool LoadScript(const std::string& file, InputScript& script) {
         std::fclose(f);
     }
     ContentReport report;
-    if (!f) report.Add(file, "", "cannot read the file");
+    if (!f)
+        report.Add(file, "", "cannot read the file");
     else {
         try {
             InputScript::Parse(nlohmann::json::parse(text), file, script, report);
@@ -185,7 +200,7 @@ int RunScreenshot(const Options& o) {
         demoEngine.SetTouches(demoTouches);
         demoEngine.ReplaceScene(DemoScene::Build(demoEngine, o.balls));
     } else {
-        if (!OpenGame(o, true, runtime)) return 2;
+        if (!OpenGame(o, true, nullptr, runtime)) return 2;
         if (!o.script.empty() && !LoadScript(o.script, script)) return 2;
         session = std::make_unique<PlaySession>(*runtime);
         if (!session->Boot(o.level)) {
@@ -198,10 +213,13 @@ int RunScreenshot(const Options& o) {
     }
     Engine& engine = *engineInUse;
 
-    std::vector<double> build, submit, finish;
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> update, build, submit, finish;
     for (int i = 0; i < o.frames; ++i) {
         if (player) player->BeforeFrame(1.0f / 60.0f);
+        const auto before = Clock::now();
         engine.Frame(1.0f / 60.0f);
+        update.push_back(std::chrono::duration<double>(Clock::now() - before).count());
         if (!o.timing && i + 1 < o.frames) continue;
         renderer.Render(*engine.CurrentScene(), o.size);
         const double finished = renderer.Finish();
@@ -213,8 +231,8 @@ int RunScreenshot(const Options& o) {
         const auto& last = renderer.LastFrame();
         std::printf("frames %d, %dx%d, %d items, %d quads, %d draw calls\n", o.frames, o.size.x, o.size.y,
                     last.items, last.quads, last.drawCalls);
-        std::printf("median per frame: build %.3f ms, submit %.3f ms, glFinish %.3f ms\n",
-                    Median(build) * 1e3, Median(submit) * 1e3, Median(finish) * 1e3);
+        std::printf("median per frame: update %.3f ms, build %.3f ms, submit %.3f ms, glFinish %.3f ms\n",
+                    Median(update) * 1e3, Median(build) * 1e3, Median(submit) * 1e3, Median(finish) * 1e3);
     }
     std::vector<std::uint8_t> pixels;
     renderer.ReadPixels(o.size, pixels);
@@ -227,20 +245,31 @@ int RunScreenshot(const Options& o) {
     return 0;
 }
 
+// The level the game is about to play, for the recorded script; 0 when the store does not say.
+int CurrentLevel(GameRuntime& runtime) {
+    return std::max(0, runtime.Store().GetInt("CurrentLevel"));
+}
+
 int RunWindow(const Options& o) {
+    // Made first and gone last: the game's sound sources forget themselves in it as they go.
+    SdlAudioMixer audio;
     std::unique_ptr<GameRuntime> runtime;
-    if (!o.demo && !OpenGame(o, false, runtime)) return 2;
+    if (!o.demo && !OpenGame(o, false, &audio, runtime)) return 2;
     DesktopWindow window;
     std::string error;
     if (!window.Open("Brimful", {450, 800}, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
         return kNoDisplay;
     }
+    // Sound once there is a window to play in; a machine without any plays silently.
+    if (!o.demo && !audio.Open())
+        std::fprintf(stderr, "brimful: playing without sound (%s)\n", audio.Error().c_str());
     GlRenderer renderer;
     if (!renderer.Init(o.font, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
         return 1;
     }
+    int status = 0;
     if (o.demo) {
         Engine engine;
         TouchSource touches;
@@ -249,18 +278,47 @@ int RunWindow(const Options& o) {
         DesktopLoop(engine, touches, window, renderer).Run();
         engine.ReplaceScene(nullptr);
     } else {
-        if (o.level > 0) {
-            // Designers start at a level: boot without drawing, then play from the game scene.
-            PlaySession session(*runtime);
-            session.Boot(o.level);
+        // The session hears the level's outcome on the bus, so it lives as long as the game does.
+        PlaySession session(*runtime);
+        InputRecorder recorder;
+        DesktopLoop loop(runtime->GetEngine(), runtime->Touches(), window, renderer);
+        const bool recording = !o.record.empty();
+        int recordedLevel = 0;
+        if (o.level > 0 || recording) {
+            // Designers start at a level: boot without drawing, then play from the game scene. A
+            // recording starts there too, as the simulator's replay does.
+            if (!session.Boot(o.level)) {
+                std::fprintf(stderr, "brimful: the game scene did not load\n");
+                return 1;
+            }
         } else {
             runtime->StartAtBoot();
         }
-        DesktopLoop(runtime->GetEngine(), runtime->Touches(), window, renderer).Run();
+        if (recording) {
+            recordedLevel = CurrentLevel(*runtime);
+            recorder.SetLevel(recordedLevel);
+            // The replay ends when the level is decided; so does the recording.
+            EventsManager& bus = *EventsManager::Instance;
+            InputRecorder* r = &recorder;
+            bus.LevelWon().Subscribe(Delegate<void(int, int)>([r](int, int) { r->Stop(); }));
+            bus.LevelLost().Subscribe(Delegate<void()>([r] { r->Stop(); }));
+            loop.SetRecorder(&recorder);
+        }
+        loop.Run();
+        if (recording) {
+            recorder.Stop();
+            if (recorder.Write(o.record, error)) {
+                std::printf("brimful: recorded %zu steps of level %d to %s\n", recorder.StepCount(),
+                            recordedLevel, o.record.c_str());
+            } else {
+                std::fprintf(stderr, "brimful: %s\n", error.c_str());
+                status = 1;
+            }
+        }
         runtime.reset();
     }
     renderer.Shutdown();
-    return 0;
+    return status;
 }
 
 } // namespace

@@ -2,15 +2,19 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopWindow.h"
+#include "platform/desktop/InputRecorder.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
 
 DesktopLoop::DesktopLoop(Engine& engine, TouchSource& touches, DesktopWindow& window, GlRenderer& renderer)
-    : m_Engine(engine), m_Window(window), m_Renderer(renderer), m_Input(touches) {}
+    : m_Engine(engine), m_Touches(touches), m_Window(window), m_Renderer(renderer), m_Input(touches) {}
 
 bool DesktopLoop::PumpEvents() {
     SDL_Event e;
@@ -34,8 +38,14 @@ void DesktopLoop::Run() {
         m_Input.SetLayout(m_Window.WindowSize(), drawable, playfield);
         if (!PumpEvents()) return;
         // The frame converts touches with the camera, which must know the playfield's size first.
-        if (Scene* scene = m_Engine.CurrentScene()) PlayfieldViewport::Apply(*scene, playfield);
+        std::optional<Camera> view;
+        if (Scene* scene = m_Engine.CurrentScene()) {
+            PlayfieldViewport::Apply(*scene, playfield);
+            // A copy: the frame may replace the scene, and with it the camera.
+            if (m_Recorder) view = scene->Get<Camera>();
+        }
         m_Engine.Frame(static_cast<float>(seconds));
+        if (m_Recorder && view) m_Recorder->Observe(m_Engine.Time().UnscaledDeltaTime(), m_Touches, *view);
         if (Scene* scene = m_Engine.CurrentScene()) m_Renderer.Render(*scene, drawable);
         m_Window.Present();
     }
