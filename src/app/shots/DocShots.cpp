@@ -61,8 +61,8 @@ bool DocShots::Start(int level, bool pressPlay, Game& game) {
     // Touches are screen pixels: camera and canvas see the picture's playfield from the first frame.
     PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fit(kShotSize));
     Frames(game, 2);
-    if (pressPlay && !game.session->Tap("StartGameUIPanel.StartGame"))
-        return Fail("no start button to press");
+    // A tutorial level starts play by itself and the start button is already out of sight then.
+    if (pressPlay) game.session->Tap("StartGameUIPanel.StartGame");
     return true;
 }
 
