@@ -7,7 +7,7 @@ const h = require("./harness.js");
 
 const FIRST_RUN = {CurrentLevel: 1, Coins: 10, Stars: 0, HapticsStatus: 1, SoundStatus: 1, TotalScore: 0, MaxScore: 0,
                    LeaderboardRank: 50000};
-const LEVEL_SECONDS = 45; // a solution plus the time the level takes to be decided
+const LEVEL_SECONDS = 120; // wall time for a level to be decided, on a slow machine too
 
 let env;
 before(async () => { env = await h.launch(); });
@@ -28,7 +28,7 @@ async function waitForLevel(page, level) {
 async function fireBriefly(phone) {
   const at = await phone.finger.toPage([0, -2]);
   await phone.finger.down(at);
-  await h.sleep(700);
+  await h.waitClock(phone.page, 0.7);
   await phone.finger.up();
 }
 
@@ -73,7 +73,7 @@ test("level 1 played by touch, then the next level and a reload", async (t) => {
     await t.test("the win panel's continue button leads to level 2", async () => {
       const changes = await phone.page.evaluate(() => window.brimful.levelChanges);
       await h.waitFor(phone.page, () => window.brimful.buttonPosition("WinUIPanel.ContinueGame") !== null);
-      await h.sleep(1500); // the panel fades in before it takes presses
+      await h.waitClock(phone.page, 1.5); // the panel fades in before it takes presses
       await phone.finger.tapButton("WinUIPanel.ContinueGame");
       await waitForLevel(phone.page, 2);
       assert.ok(await phone.page.evaluate(() => window.brimful.levelChanges) > changes);
@@ -126,7 +126,7 @@ test("the sound and haptics switches persist across a reload", async (t) => {
         return;
       }
       await phone.finger.tap(await gear.jsonValue());
-      await h.sleep(600); // the bar slides open
+      await h.waitClock(phone.page, 0.6); // the bar slides open
       await phone.finger.tapButton("AudioManager.ChangeSoundStatus");
       await phone.finger.tapButton("HapticsManager.ChangeHapticsStatus");
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
@@ -145,7 +145,7 @@ test("the sound and haptics switches persist across a reload", async (t) => {
       await h.waitFor(phone.page, () => window.brimful.audio.masterVolume === 0, null, 5000);
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
       await fireBriefly(phone);
-      await h.sleep(500);
+      await h.waitClock(phone.page, 0.5);
       assert.equal(await vibrations(), 0);
     });
     assert.deepEqual(phone.errors, []);

@@ -3,6 +3,10 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
 #include "app/web/WebGame.h"
 #include "platform/store/SettingsStore.h"
 
@@ -86,6 +90,16 @@ EMSCRIPTEN_KEEPALIVE int brimful_button_position(const char* operation, double* 
     return 1;
 }
 
+// The interface elements under a page point, one path a line, in a block the caller frees.
+EMSCRIPTEN_KEEPALIVE char* brimful_interface_at(double x, double y) {
+    WebGame* game = Running();
+    const std::string paths =
+        game != nullptr ? game->Probe().InterfaceAt({static_cast<float>(x), static_cast<float>(y)}) : std::string();
+    char* block = static_cast<char*>(std::malloc(paths.size() + 1));
+    if (block != nullptr) std::memcpy(block, paths.c_str(), paths.size() + 1);
+    return block;
+}
+
 EMSCRIPTEN_KEEPALIVE int brimful_spawn_balls(int count) {
     WebGame* game = Running();
     return game != nullptr ? game->Probe().SpawnBalls(count) : 0;
@@ -99,6 +113,18 @@ EMSCRIPTEN_KEEPALIVE int brimful_ball_count() {
 EMSCRIPTEN_KEEPALIVE double brimful_frames() {
     WebGame* game = Running();
     return game != nullptr ? static_cast<double>(game->Frames()) : 0;
+}
+
+// The engine's clocks in seconds: real time as the game counts it (each frame's length held to
+// at most a tenth of a second) and game time (real time at the game's time scale).
+EMSCRIPTEN_KEEPALIVE double brimful_real_seconds() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Runtime().GetEngine().Time().PreciseRealTime() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double brimful_game_seconds() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Runtime().GetEngine().Time().PreciseTime() : 0;
 }
 
 // Milliseconds of the last frame in the engine (update) and in the renderer (render).
@@ -115,6 +141,26 @@ EMSCRIPTEN_KEEPALIVE double brimful_render_ms() {
 EMSCRIPTEN_KEEPALIVE int brimful_quads() {
     WebGame* game = Running();
     return game != nullptr ? game->Renderer().LastFrame().quads : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int brimful_touch_record_count() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Probe().TouchRecordCount() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int brimful_touch_records_seen() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Probe().TouchRecordsSeen() : 0;
+}
+
+// The touch phase of a record (0 began, 3 ended, 4 cancelled), its world point in out[0], out[1].
+EMSCRIPTEN_KEEPALIVE int brimful_touch_record(int index, double* out) {
+    WebGame* game = Running();
+    if (game == nullptr || index < 0 || index >= game->Probe().TouchRecordCount()) return -1;
+    const auto& record = game->Probe().GetTouchRecord(index);
+    out[0] = record.world.x;
+    out[1] = record.world.y;
+    return record.phase;
 }
 
 // The audio output: 1 when the browser gives one, 1 once it sounds (after a touch), and the master

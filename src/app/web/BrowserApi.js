@@ -60,6 +60,33 @@
                             running: call("brimful_audio_running_now", "number", [], []) === 1,
                             masterVolume: call("brimful_master_volume", "number", [], [])});
     },
+    // The first touch's beginnings and ends as the game saw them, oldest first (the last 32):
+    // [{seq, phase: "began" | "ended" | "cancelled", x, y}] at world points; seq counts every
+    // record since the page loaded.
+    get touches() {
+      if (!ready()) return [];
+      const phases = {0: "began", 3: "ended", 4: "cancelled"};
+      const records = [];
+      const count = call("brimful_touch_record_count", "number", [], []);
+      const first = call("brimful_touch_records_seen", "number", [], []) - count;
+      const out = _malloc(16);
+      try {
+        for (let i = 0; i < count; ++i) {
+          const phase = call("brimful_touch_record", "number", ["number", "number"], [i, out]);
+          records.push(Object.freeze({seq: first + i, phase: phases[phase], x: HEAPF64[out >> 3], y: HEAPF64[(out >> 3) + 1]}));
+        }
+      } finally {
+        _free(out);
+      }
+      return Object.freeze(records);
+    },
+    // The engine's clocks in seconds: {real (as the game counts it: a slow frame counts at most
+    // 0.1 s), game (at the game's time scale)}. Input scripts are timed on the real one.
+    get clock() {
+      if (!ready()) return null;
+      return Object.freeze({real: call("brimful_real_seconds", "number", [], []),
+                            game: call("brimful_game_seconds", "number", [], [])});
+    },
     get frames() { return ready() ? call("brimful_frames", "number", [], []) : 0; },
     get ballCount() { return ready() ? call("brimful_ball_count", "number", [], []) : 0; },
     // The last frame's cost inside the game, in milliseconds.
@@ -76,6 +103,17 @@
     // The page point of the centre of the showing button that calls the operation, or null.
     buttonPosition: function (operation) {
       return ready() ? point("brimful_button_position", ["string"], [String(operation)]) : null;
+    },
+    // The interface elements that take a touch at a page point (node paths, topmost first): what
+    // keeps a touch there from reaching the playfield.
+    interfaceAt: function (x, y) {
+      if (!ready()) return [];
+      const block = call("brimful_interface_at", "number", ["number", "number"], [x, y]);
+      try {
+        return Object.freeze(UTF8ToString(block).split("\n").filter(function (line) { return line.length > 0; }));
+      } finally {
+        _free(block);
+      }
     },
     // For measuring only: adds balls falling over the upper playfield; returns how many.
     spawnBalls: function (count) {

@@ -9,12 +9,14 @@
 #include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
 #include "platform/physics/Body2D.h"
+#include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
 #include "platform/web/WebTouchInput.h"
 
 namespace brimful {
@@ -28,6 +30,7 @@ constexpr float kSpawnSpeed = 3.0f;
 } // namespace
 
 void BrowserProbe::AfterFrame() {
+    RecordTouch();
     Scene* scene = m_Runtime.GetEngine().CurrentScene();
     if (scene == m_Scene) return;
     m_Scene = scene;
@@ -97,6 +100,39 @@ bool BrowserProbe::ButtonPosition(std::string_view operation, Vec2& page) const 
         }
     }
     return false;
+}
+
+void BrowserProbe::RecordTouch() {
+    const TouchSource& touches = m_Runtime.GetEngine().Touches();
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (touches.TouchCount() == 0 || scene == nullptr) return;
+    const Touch& touch = touches.GetTouch(0);
+    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled)
+        return;
+    const Vec3 world = scene->Get<Camera>().ScreenToWorld({touch.position.x, touch.position.y, 0});
+    m_Touches[static_cast<std::size_t>(m_TouchCount % kTouchRecords)] = {static_cast<int>(touch.phase),
+                                                                        {world.x, world.y}};
+    ++m_TouchCount;
+}
+
+const BrowserProbe::TouchRecord& BrowserProbe::GetTouchRecord(int index) const {
+    const int first = m_TouchCount - TouchRecordCount();
+    return m_Touches[static_cast<std::size_t>((first + index) % kTouchRecords)];
+}
+
+std::string BrowserProbe::InterfaceAt(Vec2 page) const {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (scene == nullptr) return {};
+    std::vector<UiElement*> hits;
+    scene->Get<UiCanvas>().Raycast(m_Input.ToPlayfield(page), hits);
+    std::string paths;
+    for (const UiElement* element : hits) {
+        std::string path;
+        for (const SceneNode* node = &element->Node(); node != nullptr; node = node->Parent())
+            path.insert(0, "/" + node->Name());
+        paths += path + "\n";
+    }
+    return paths;
 }
 
 int BrowserProbe::SpawnBalls(int count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/Vec.h"
@@ -39,13 +41,28 @@ public:
     // The centre of the active button that calls the operation ("WinUIPanel.ContinueGame"), in
     // CSS pixels; false when no such button is showing.
     bool ButtonPosition(std::string_view operation, Vec2& page) const;
+    // The paths of the interface elements that take a touch at a page point, topmost first, one a
+    // line: what keeps a touch there from reaching the playfield.
+    std::string InterfaceAt(Vec2 page) const;
     // Spawns balls of the level's ball template over the upper playfield, falling; returns how
     // many. Only for measuring: the level's rules count them like any other ball.
     int SpawnBalls(int count);
     int BallCount() const;
 
+    // The first touch's beginnings and ends as the game saw them, oldest first (the last
+    // kTouchRecords of them), at world positions.
+    struct TouchRecord {
+        int phase; // TouchPhase: Began, Ended or Cancelled
+        Vec2 world;
+    };
+    static constexpr int kTouchRecords = 32;
+    int TouchRecordCount() const { return m_TouchCount < kTouchRecords ? m_TouchCount : kTouchRecords; }
+    int TouchRecordsSeen() const { return m_TouchCount; }
+    const TouchRecord& GetTouchRecord(int index) const;
+
 private:
     void Attach();
+    void RecordTouch();
     int StoredLevel() const;
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
@@ -59,6 +76,8 @@ private:
     int m_PlayingLevel = 0;
     int m_Score = 0, m_Stars = 0, m_OutcomeLevel = 0, m_LevelChanges = 0;
     unsigned m_Seed = 12345u;
+    std::array<TouchRecord, kTouchRecords> m_Touches{};
+    int m_TouchCount = 0; // ever recorded
 };
 
 } // namespace brimful

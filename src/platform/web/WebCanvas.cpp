@@ -12,7 +12,8 @@ namespace {
 
 // One gesture-bound request, on the first touch end or click (what browsers count as a gesture):
 // full screen, then the portrait lock that most browsers allow only in full screen. A page
-// launched from the home screen is already standalone and asks for nothing.
+// launched from the home screen is already standalone and asks for nothing, and a page that embeds
+// the game can set Module.brimfulNoFullscreen to keep its own layout.
 EM_JS(void, brimful_canvas_install_gesture_requests, (), {
     const standalone = window.matchMedia && (window.matchMedia("(display-mode: standalone)").matches ||
                                              window.matchMedia("(display-mode: fullscreen)").matches);

@@ -1,0 +1,46 @@
+// The built page as a phone installs it: the manifest's promises, icons of the sizes it names,
+// and a service worker whose offline list names files that are there.
+"use strict";
+const {test} = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const path = require("path");
+const {SITE} = require("./harness.js");
+
+const read = (name) => fs.readFileSync(path.join(SITE, name));
+
+// Width and height from a PNG's header, or null when the bytes are not a PNG.
+function pngSize(bytes) {
+  const signature = Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]);
+  if (bytes.length < 24 || !bytes.subarray(0, 8).equals(signature) || bytes.toString("ascii", 12, 16) !== "IHDR") return null;
+  return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+}
+
+test("the manifest installs a full-screen portrait game with its icons", () => {
+  const manifest = JSON.parse(read("manifest.webmanifest"));
+  assert.equal(manifest.name, "Brimful");
+  assert.ok(["fullscreen", "standalone"].includes(manifest.display));
+  assert.equal(manifest.orientation, "portrait");
+  const purposes = new Set();
+  for (const icon of manifest.icons) {
+    assert.equal(pngSize(read(icon.src)), icon.sizes, icon.src);
+    purposes.add(`${icon.purpose} ${icon.sizes}`);
+  }
+  for (const wanted of ["any 192x192", "any 512x512", "maskable 512x512"]) assert.ok(purposes.has(wanted), wanted);
+});
+
+test("the page links the manifest and icons that exist", () => {
+  const html = read("index.html").toString();
+  const links = [...html.matchAll(/<link [^>]*href="([^"]+)"/g)].map((m) => m[1]);
+  assert.ok(links.includes("manifest.webmanifest"));
+  for (const link of links) assert.ok(fs.existsSync(path.join(SITE, link)), link);
+});
+
+test("the service worker keeps every file the game needs offline, under a version of their contents", () => {
+  const worker = read("sw.js").toString();
+  const shell = JSON.parse(worker.match(/const SHELL = (\[.*\]);/)[1]);
+  for (const name of ["index.html", "brimful.js", "brimful.wasm", "brimful.data", "manifest.webmanifest"])
+    assert.ok(shell.includes(name), name);
+  for (const name of shell) if (name !== "./") assert.ok(fs.existsSync(path.join(SITE, name)), name);
+  assert.match(worker, /const VERSION = "[0-9a-f]{16}";/);
+});

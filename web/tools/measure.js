@@ -1,0 +1,72 @@
+// Measures the web build on this machine in headless Chromium with a phone's screen: the time from
+// navigation to the first drawn frame, and the frame rate with many balls in flight (kept topped
+// up to the count while measuring). Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R]
+// (--dpr sets the phone's device pixel ratio, 3 by default: a lower one shows how much of a frame is
+// the software rasteriser filling pixels rather than the game).
+"use strict";
+const h = require("../tests/harness.js");
+
+function option(name, fallback) {
+  const i = process.argv.indexOf(name);
+  return i >= 0 ? Number(process.argv[i + 1]) : fallback;
+}
+const runs = option("--runs", 5), balls = option("--balls", 500), seconds = option("--seconds", 5);
+const phoneOptions = {...h.PHONE, deviceScaleFactor: option("--dpr", h.PHONE.deviceScaleFactor)};
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+(async () => {
+  const env = await h.launch();
+  try {
+    const firstFrames = [];
+    for (let i = 0; i < runs; ++i) {
+      const context = await env.browser.newContext(phoneOptions);
+      const page = await context.newPage();
+      await page.goto(env.url);
+      await h.waitForFrames(page);
+      firstFrames.push(await page.evaluate(() => window.brimful.firstFrameMs));
+      await context.close();
+    }
+    console.log(`first frame (ms from navigation, ${runs} fresh loads): median ${median(firstFrames).toFixed(0)}, ` +
+                `min ${Math.min(...firstFrames).toFixed(0)}, max ${Math.max(...firstFrames).toFixed(0)}`);
+
+    const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+    await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
+    const result = await phone.page.evaluate(async ({balls, seconds}) => {
+      const b = window.brimful;
+      const topUp = () => { const missing = balls - b.ballCount; if (missing > 0) b.spawnBalls(missing); };
+      topUp();
+      await new Promise((r) => setTimeout(r, 500));
+      const counts = [], updates = [], renders = [], quads = [];
+      let frames = 0;
+      const begin = performance.now();
+      const startFrames = b.frames;
+      await new Promise((done) => {
+        const tick = () => {
+          ++frames;
+          topUp();
+          counts.push(b.ballCount);
+          const cost = b.frameCost;
+          updates.push(cost.update);
+          renders.push(cost.render);
+          quads.push(cost.quads);
+          if (performance.now() - begin < seconds * 1000) requestAnimationFrame(tick); else done();
+        };
+        requestAnimationFrame(tick);
+      });
+      const elapsed = (performance.now() - begin) / 1000;
+      const mean = (v) => v.reduce((a, x) => a + x, 0) / v.length;
+      return {fps: (b.frames - startFrames) / elapsed, pageFps: frames / elapsed, meanBalls: mean(counts),
+              minBalls: Math.min(...counts), updateMs: mean(updates), renderMs: mean(renders), quads: mean(quads)};
+    }, {balls, seconds});
+    console.log(`${phoneOptions.viewport.width}x${phoneOptions.viewport.height} at ratio ${phoneOptions.deviceScaleFactor}, ` +
+                `${balls} balls in flight (mean ${result.meanBalls.toFixed(0)}, min ${result.minBalls}) over ${seconds} s: ` +
+                `${result.fps.toFixed(1)} frames per second; per frame: engine ${result.updateMs.toFixed(2)} ms, ` +
+                `renderer ${result.renderMs.toFixed(2)} ms, ${result.quads.toFixed(0)} quads`);
+    await phone.context.close();
+  } finally {
+    await env.close();
+  }
+})().catch((e) => {
+  console.error(`measure: ${e.message}`);
+  process.exit(1);
+});
