@@ -118,20 +118,21 @@ test("the sound and haptics switches persist across a reload", async (t) => {
       await h.waitFor(phone.page, () => window.vibrations.length > 0, null, 5000);
     });
 
-    await t.test("switched off by their buttons, they stay off after a reload", async (s) => {
+    await t.test("switched off by their buttons, they stay off after a reload", async () => {
+      // Levels 1 and 2 start play at once with their tutorials, which puts the settings away; a
+      // player who has reached level 3 finds the gear there before the first touch.
+      await phone.page.evaluate(() => localStorage.setItem("CurrentLevel", "3"));
+      await reload(phone);
+      await waitForLevel(phone.page, 3);
       const gear = await h.waitFor(phone.page, () => window.brimful.buttonPosition("SettingsUIPanel.InteractWithBar"),
-                                   null, 3000).catch(() => null);
-      if (!gear) {
-        s.skip("the settings gear is not showing on level 1 (its tutorial starts the game at once, which hides it)");
-        return;
-      }
+                                   null, 5000);
       await phone.finger.tap(await gear.jsonValue());
       await h.waitClock(phone.page, 0.6); // the bar slides open
       await phone.finger.tapButton("AudioManager.ChangeSoundStatus");
       await phone.finger.tapButton("HapticsManager.ChangeHapticsStatus");
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
       await reload(phone);
-      await waitForLevel(phone.page, 1);
+      await waitForLevel(phone.page, 3);
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
     });
 
@@ -141,7 +142,7 @@ test("the sound and haptics switches persist across a reload", async (t) => {
         localStorage.setItem("HapticsStatus", "0");
       });
       await reload(phone);
-      await waitForLevel(phone.page, 1);
+      await waitForLevel(phone.page, 3);
       await h.waitFor(phone.page, () => window.brimful.audio.masterVolume === 0, null, 5000);
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
       await fireBriefly(phone);
