@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 
 namespace brimful {
 

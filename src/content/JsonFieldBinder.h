@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 #include "platform/scene/FieldVisitor.h"
 
 namespace brimful {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 #include "platform/scene/Prefab.h"
 
 namespace brimful {

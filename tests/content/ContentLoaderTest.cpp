@@ -10,7 +10,7 @@
 #include "content/ComponentRegistry.h"
 #include "content/ContentLoader.h"
 #include "content/GameContentRules.h"
-#include "content/InputScript.h"
+#include "platform/input/InputScript.h"
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "content/InputScript.h"
-#include "content/ScriptPlayer.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/Engine.h"
 #include "platform/desktop/InputRecorder.h"
 #include "platform/input/TouchSource.h"

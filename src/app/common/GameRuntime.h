@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/ContentLoader.h"
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 #include "platform/Engine.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/TouchSource.h"

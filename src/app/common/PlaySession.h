@@ -10,7 +10,7 @@
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
-#include "content/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"

@@ -16,7 +16,7 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/desktop/DemoScene.h"
-#include "content/InputScript.h"
+#include "platform/input/InputScript.h"
 #include "core/EventsManager.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopLoop.h"

@@ -10,7 +10,7 @@
 
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
-#include "content/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
 #include "platform/desktop/PngFile.h"

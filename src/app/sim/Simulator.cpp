@@ -17,7 +17,7 @@
 #include "platform/scene/SceneNode.h"
 #include <cstdio>
 #include <cstdlib>
-#include "content/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/InputScript.h"
+#include "platform/input/InputScript.h"
 
 namespace brimful {
 

@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 #include "platform/gl/PlayfieldViewport.h"
 #include "platform/scene/Scene.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "platform/input/InputScript.h"
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 
@@ -16,14 +17,6 @@ namespace {
 // Whole milliseconds, rounded down: the replay's frame count for a step stays what was recorded.
 double Milliseconds(double seconds) {
     return std::max(0.0, std::floor(seconds * 1000.0 + 1e-6) / 1000.0);
-}
-
-// Rounded in double, so the file says -3.4 rather than the float nearest to it.
-double Rounded(float v) {
-    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
-}
-json Point(Vec2 p) {
-    return json::array({Rounded(p.x), Rounded(p.y)});
 }
 
 } // namespace
@@ -110,27 +103,19 @@ void InputRecorder::Stop() {
 }
 
 json InputRecorder::ToJson() const {
-    json j = json::object();
-    if (m_Level > 0) j["level"] = m_Level;
-    if (!m_Note.empty()) j["note"] = m_Note;
-    json steps = json::array();
+    InputScript script;
+    script.level = m_Level;
+    script.note = m_Note;
     for (const Step& s : m_Steps) {
-        json o = json::object();
-        if (s.kind == Step::Kind::Stroke) {
-            json points = json::array();
-            for (Vec2 p : s.points) points.push_back(Point(p));
-            o["stroke"] = points;
-            o["seconds"] = s.seconds;
-        } else if (s.kind == Step::Kind::Press) {
-            o["press"] = Point(s.points.front());
-            o["seconds"] = s.seconds;
-        } else {
-            o["wait"] = s.seconds;
-        }
-        steps.push_back(o);
+        InputScript::Step step;
+        step.kind = s.kind == Step::Kind::Stroke  ? InputScript::Step::Kind::Stroke
+                    : s.kind == Step::Kind::Press ? InputScript::Step::Kind::Press
+                                                  : InputScript::Step::Kind::Wait;
+        step.points = s.points;
+        step.seconds = static_cast<float>(s.seconds);
+        script.steps.push_back(step);
     }
-    j["steps"] = steps;
-    return j;
+    return script.ToJson();
 }
 
 bool InputRecorder::Write(const std::string& path, std::string& error) const {

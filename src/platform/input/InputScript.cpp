@@ -1,4 +1,4 @@
-#include "content/InputScript.h"
+#include "platform/input/InputScript.h"
 
 #include <cmath>
 
@@ -93,21 +93,20 @@ json InputScript::ToJson() const {
     json steps = json::array();
     for (const Step& s : this->steps) {
         json o = json::object();
-        auto point = [](Vec2 p) {
-            // Rounded in double, so the file reads -3.4 rather than the float's -3.4000000953674316.
-            return json::array({std::round(static_cast<double>(p.x) * 1000) / 1000,
-                                std::round(static_cast<double>(p.y) * 1000) / 1000});
-        };
+        // Thousandths, rounded in double, so the file reads -3.4 rather than the float's
+        // -3.4000000953674316.
+        auto rounded = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+        auto point = [&rounded](Vec2 p) { return json::array({rounded(p.x), rounded(p.y)}); };
         if (s.kind == Step::Kind::Stroke) {
             json pts = json::array();
             for (Vec2 p : s.points) pts.push_back(point(p));
             o["stroke"] = pts;
-            o["seconds"] = s.seconds;
+            o["seconds"] = rounded(s.seconds);
         } else if (s.kind == Step::Kind::Press) {
             o["press"] = point(s.points.empty() ? Vec2{} : s.points[0]);
-            o["seconds"] = s.seconds;
+            o["seconds"] = rounded(s.seconds);
         } else {
-            o["wait"] = s.seconds;
+            o["wait"] = rounded(s.seconds);
         }
         steps.push_back(o);
     }

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ContentReport.h"
+#include "platform/ContentReport.h"
 #include "platform/Vec.h"
 
 namespace brimful {

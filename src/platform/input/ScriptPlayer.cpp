@@ -1,4 +1,4 @@
-#include "content/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/InputScript.h"
+#include "platform/input/InputScript.h"
 
 namespace brimful {
 
