@@ -40,9 +40,19 @@ log() { echo "[$(date +%T)] $*"; }
 # A display of our own: Xvfb picks a free number and tells it on a pipe; only our cookie may connect.
 export XAUTHORITY=$work/Xauthority
 touch "$XAUTHORITY"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.05; done
+# Another server starting at the same moment can take the number Xvfb chose: then try again.
+for attempt in 1 2 3; do
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  [[ -s $work/display ]] && kill -0 "$xvfb_pid" 2>/dev/null && break
+  sleep 0.5
+done
 [[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
 xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(mcookie)"
