@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/common/GameRuntime.h"
+#include "app/common/PlayOutcome.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
@@ -114,13 +115,7 @@ public:
         std::fprintf(stderr, "\n");
     }
 
-    struct Outcome {
-        int level = 0;
-        std::string result;
-        int score = 0, stars = 0, ballsShot = 0;
-        long frames = 0;
-        double gameSeconds = 0;
-    };
+    using Outcome = PlayOutcome;
     Outcome GetOutcome() const {
         Outcome r;
         r.level = m_LevelNumber;

@@ -40,18 +40,6 @@ namespace {
 constexpr long kMaxPanelFrames = 900;
 
 
-Simulator::Result ToResult(const PlaySession::Outcome& o) {
-    Simulator::Result r;
-    r.level = o.level;
-    r.result = o.result;
-    r.score = o.score;
-    r.stars = o.stars;
-    r.ballsShot = o.ballsShot;
-    r.frames = o.frames;
-    r.gameSeconds = o.gameSeconds;
-    return r;
-}
-
 std::string LevelFileName(int level) {
     char name[32];
     std::snprintf(name, sizeof name, "level-%02d", level);
@@ -59,18 +47,6 @@ std::string LevelFileName(int level) {
 }
 
 } // namespace
-
-std::string Simulator::Result::Json() const {
-    json j = json::object();
-    j["level"] = level;
-    j["result"] = result;
-    j["score"] = score;
-    j["stars"] = stars;
-    j["ballsShot"] = ballsShot;
-    j["frames"] = frames;
-    j["gameSeconds"] = std::round(gameSeconds * 1000) / 1000;
-    return j.dump();
-}
 
 Simulator::Simulator(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
 
@@ -194,7 +170,7 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
         return std::nullopt;
     }
     session.Play(script);
-    return ToResult(session.GetOutcome());
+    return session.GetOutcome();
 }
 
 int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
@@ -244,7 +220,7 @@ Simulator::Result Simulator::PressOnly(int level) {
     session.SetLevelNumber(level);
     if (!session.Boot(level)) return {};
     session.Play(script);
-    return ToResult(session.GetOutcome());
+    return session.GetOutcome();
 }
 
 int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {
@@ -275,7 +251,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         const int total = store.GetInt("TotalScore"), rank = store.GetInt("LeaderboardRank");
         session.SetLevelNumber(number);
         session.Play(script);
-        Simulator::Result result = ToResult(session.GetOutcome());
+        Simulator::Result result = session.GetOutcome();
         json line = json::parse(result.Json());
         std::vector<std::string> wrong;
         if (session.Won()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/common/PlayOutcome.h"
 #include "platform/input/InputScript.h"
 
 namespace brimful {
@@ -17,16 +18,7 @@ class GameRuntime;
 // random numbers and scripted touches, so one script on one build always gives the same game.
 class Simulator {
 public:
-    struct Result {
-        int level = 0;
-        std::string result = "undecided"; // won, lost or undecided
-        int score = 0;
-        int stars = 0;
-        int ballsShot = 0;
-        long frames = 0;
-        double gameSeconds = 0;
-        std::string Json() const;
-    };
+    using Result = PlayOutcome;
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
     explicit Simulator(std::string contentRoot);

@@ -1,0 +1,21 @@
+#include "app/common/PlayOutcome.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+namespace brimful {
+
+std::string PlayOutcome::Json() const {
+    nlohmann::json j = nlohmann::json::object();
+    j["level"] = level;
+    j["result"] = result;
+    j["score"] = score;
+    j["stars"] = stars;
+    j["ballsShot"] = ballsShot;
+    j["frames"] = frames;
+    j["gameSeconds"] = std::round(gameSeconds * 1000) / 1000;
+    return j.dump();
+}
+
+} // namespace brimful

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace brimful {
+
+// How a played level ended, as the simulator reports it.
+struct PlayOutcome {
+    int level = 0;
+    std::string result = "undecided"; // won, lost or undecided
+    int score = 0;
+    int stars = 0;
+    int ballsShot = 0;
+    long frames = 0;
+    double gameSeconds = 0;
+
+    // One JSON line: level, result, score, stars, balls shot, frames, game seconds.
+    std::string Json() const;
+};
+
+} // namespace brimful
