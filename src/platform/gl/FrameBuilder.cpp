@@ -135,9 +135,6 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     // Wrapped in double precision, so spinning pieces stay smooth after hours of play.
     m_SpinDegrees = static_cast<float>(std::fmod(scene.Time().PreciseTime() * kSawDegreesPerSecond, 360.0));
 
-    // Background: a vertical gradient over the whole playfield.
-    batch.Gradient(m_Viewport * 0.5f, m_Viewport * 0.5f, kBackgroundBottom, kBackgroundTop);
-
     m_Items.clear();
     m_Clips.clear();
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
@@ -347,7 +344,7 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float spin = m_SpinDegrees * Quat::kDegToRad;
         const float c = std::cos(spin), sn = std::sin(spin);
         const ShapePlacement at{s.centre, s.ux * c + s.uy * sn, s.uy * c - s.ux * sn};
-        m_Batch->Saw(at, r, 16, r * 0.2f, r * 0.36f, color, Shade(color, 0.55f));
+        m_Batch->Saw(at, r, color, Shade(color, 0.55f));
     } else if (name == "cup") {
         const float w = s.sx, h = s.sy;
         const float th = std::clamp(0.13f * m_PixelsPerUnit, 2.0f, 0.22f * std::min(w, h));
@@ -357,8 +354,9 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float topY = h * 0.5f - r, bottomY = -h * 0.5f + r;
         const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
         // The inside, a faint glass.
-        m_Batch->Trapezoid({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, bottomX, topX,
-                           (topY - bottomY) * 0.5f, 0, Faded(Lighter(color, 0.5f), 0.24f));
+        const ColorRgba glass = Faded(Lighter(color, 0.5f), 0.24f);
+        m_Batch->Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0, glass,
+                     glass);
         m_Batch->Capsule(at(-topX, topY), at(-bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(topX, topY), at(bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(-bottomX, bottomY), at(bottomX, bottomY), r, 0, color, dark);

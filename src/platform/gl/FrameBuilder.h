@@ -18,14 +18,12 @@ class UiCanvas;
 class UiElement;
 
 // Turns the scene's visible pieces into the quads of one frame: world pieces through the camera,
-// then the user interface on its canvas. Everything is drawn back to front in one batch.
+// then the user interface on its canvas. Everything is drawn back to front in one batch, over the
+// background the renderer lays down first.
 class FrameBuilder {
 public:
     explicit FrameBuilder(const GlyphAtlas& atlas);
 
-    // The playfield background, darker at the bottom.
-    static constexpr ColorRgba kBackgroundTop{0.125f, 0.165f, 0.345f, 1};
-    static constexpr ColorRgba kBackgroundBottom{0.075f, 0.098f, 0.235f, 1};
     // Saws turn by themselves at this rate on top of their node's rotation.
     static constexpr float kSawDegreesPerSecond = -220.0f;
     // A held button and what it holds sink by this many canvas units.

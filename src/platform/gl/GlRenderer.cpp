@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 #include "platform/scene/Scene.h"
 
@@ -23,46 +24,78 @@ constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Local;
 layout(location = 2) in vec4 a_Params;
-layout(location = 3) in vec4 a_Color;
-layout(location = 4) in vec4 a_Color2;
-layout(location = 5) in uint a_Kind;
+layout(location = 3) in vec4 a_Extra;
+layout(location = 4) in vec4 a_Color;
+layout(location = 5) in vec4 a_Color2;
+layout(location = 6) in vec4 a_Color3;
+layout(location = 7) in uint a_Kind;
 uniform vec2 u_Viewport;
 out vec2 v_Local;
-out vec4 v_Color;
-out vec4 v_Color2;
 flat out vec4 v_Params;
+flat out vec4 v_Extra;
+flat out vec4 v_Color;
+flat out vec4 v_Color2;
+flat out vec4 v_Color3;
+flat out vec4 v_Flag;
 flat out uint v_Kind;
+vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+const float kNever = -1e9;
+
+// A flag's design as stripes (vertical or not, the edges above which the first and the second colour
+// show, the reach of a hoist triangle in the third) and the disc or bars of the second colour on them
+// (centre along x, disc radius, bar width, bar length).
+void SetUpFlag(int design, vec2 hs) {
+    float vertical = (design == 1 || design == 3) ? 1.0 : 0.0;
+    float first = kNever, second = kNever;
+    if (design == 0 || design == 1) {
+        first = 1.0 / 3.0;
+        second = -1.0 / 3.0;
+    } else if (design == 2 || design == 3 || design == 7) {
+        first = 0.0;
+    }
+    v_Extra = vec4(vertical, first, second, design == 7 ? -0.1 : kNever);
+    float centre = design == 5 ? -hs.x * 0.28 : (design == 8 ? -hs.x * 0.1 : 0.0);
+    float disc = design == 4 ? hs.y * 0.55 : (design == 8 ? hs.y * 0.6 : 0.0);
+    float barWidth = (design == 5 || design == 6) ? hs.y * 0.16 : 0.0;
+    v_Flag = vec4(centre, disc, barWidth, design == 5 ? 1e9 : hs.y * 0.6);
+}
+
 void main() {
     v_Local = a_Local;
-    v_Color = a_Color;
-    v_Color2 = a_Color2;
     v_Params = a_Params;
+    v_Extra = a_Extra;
+    v_Flag = vec4(0.0);
+    if (a_Kind == 2u) SetUpFlag(int(a_Extra.x + 0.5), a_Params.xy);
+    v_Color = Premultiplied(a_Color);
+    v_Color2 = Premultiplied(a_Color2);
+    v_Color3 = Premultiplied(a_Color3);
     v_Kind = a_Kind;
     gl_Position = vec4(a_Position / u_Viewport * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-// Local coordinates are pixels, so a distance of one is one pixel of antialiased edge.
+// Local coordinates are pixels, so a distance of one is one pixel of antialiased edge. A software
+// rasteriser runs every branch below on every pixel, so the kinds share the rounded box, the paint
+// and the one texture read, and nothing costly is worked out here: pictures are read from the atlas.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 precision highp int;
 uniform sampler2D u_Atlas;
 in vec2 v_Local;
-in vec4 v_Color;
-in vec4 v_Color2;
 flat in vec4 v_Params;
+flat in vec4 v_Extra;
+flat in vec4 v_Color; // colours come premultiplied
+flat in vec4 v_Color2;
+flat in vec4 v_Color3;
+flat in vec4 v_Flag;
 flat in uint v_Kind;
 out vec4 o_Color;
 
-const float PI = 3.14159265;
-
 float Cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }
-vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
 
-// Fill inside the distance, the second colour in a band of the given width along the edge.
-vec4 Paint(float d, float border) {
-    vec4 fill = Premultiplied(v_Color);
-    if (border > 0.0) fill = mix(Premultiplied(v_Color2), fill, Cover(d + border));
+// Fill inside the distance, the edge colour in a band of the given width along the edge.
+vec4 Paint(float d, float border, vec4 fill, vec4 edge) {
+    if (border > 0.0) fill = mix(edge, fill, Cover(d + border));
     return fill * Cover(d);
 }
 
@@ -71,8 +104,106 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
-float Capsule(vec2 p, float halfLength, float r) {
-    return length(vec2(max(abs(p.x) - halfLength, 0.0), p.y)) - r;
+// A flag's colour: stripes, then a disc or bars of the second colour, or a hoist triangle of the
+// third, as the vertex shader set the design up. Weights rather than branches: a software rasteriser
+// pays for every branch on every pixel.
+vec4 FlagColour(vec2 p, vec2 hs) {
+    vec2 u = p / hs; // -1..1 across the flag, x from the hoist
+    float along = mix(u.y, -u.x, v_Extra.x);
+    vec4 c = mix(v_Color3, v_Color2, float(along > v_Extra.z));
+    c = mix(c, v_Color, float(along > v_Extra.y));
+    vec2 o = p - vec2(v_Flag.x, 0.0);
+    vec2 a = abs(o);
+    bool disc = length(o) < v_Flag.y;
+    bool bars = (a.x < v_Flag.z && a.y < v_Flag.w) || (a.y < v_Flag.z && a.x < v_Flag.w);
+    c = mix(c, v_Color2, float(disc || bars));
+    return mix(c, v_Color3, float(u.x + 0.9 * abs(u.y) < v_Extra.w));
+}
+
+// A glyph's distance (0.5 on the edge) with its width of one pixel, and the outline round it.
+vec4 Glyph(float dist, float w) {
+    vec4 fill = v_Color * clamp((dist - 0.5) / w + 0.5, 0.0, 1.0);
+    float outline = v_Params.x;
+    if (outline <= 0.0) return fill;
+    float outA = clamp((dist - (0.5 - outline)) / w + 0.5, 0.0, 1.0);
+    return fill + v_Color2 * outA * (1.0 - fill.a);
+}
+
+// A baked picture: its first layer painted with a border, the second and third over it (or mixed into
+// it, for a saw's hub and hole).
+vec4 Picture(vec3 t) {
+    vec3 d = (0.5 - t) * v_Params.x;
+    // The ends of the encoded range stand for anywhere farther out or deeper in.
+    d = mix(d, sign(d) * 1e4, step(0.498, abs(0.5 - t)));
+    vec4 c = Paint(d.x, v_Params.w, v_Color, v_Color2);
+    vec4 second = v_Color2 * Cover(d.y);
+    vec4 third = v_Color3 * Cover(d.z);
+    float blend = v_Params.y;
+    c = c * (1.0 - second.a) + second * mix(1.0, second.a, blend);
+    return c * (1.0 - third.a) + third * mix(1.0, third.a, blend);
+}
+
+void main() {
+    // Derivatives and the texture read come before any branch, so every pixel of a quad takes part.
+    vec2 dx = dFdx(v_Local), dy = dFdy(v_Local);
+    bool glyph = v_Kind == 3u;
+    vec4 t = vec4(0.0);
+    if (v_Kind >= 3u) {
+        vec2 uv = clamp(v_Local, v_Extra.xy, v_Extra.zw);
+        // Glyphs use the mipmaps; pictures read their cell's full-size texels.
+        t = textureGrad(u_Atlas, uv, glyph ? dx : vec2(0.0), glyph ? dy : vec2(0.0));
+    }
+    float w = max(fwidth(t.r), 1e-4);
+    if (glyph) {
+        o_Color = Glyph(t.r, w);
+        return;
+    }
+    if (v_Kind == 4u) {
+        o_Color = Picture(t.gba);
+        return;
+    }
+    vec2 p = v_Local;
+    vec4 fill = v_Color, edge = v_Color2;
+    if (v_Kind == 1u) { // dashes: into the frame of the dash whose period holds the pixel
+        float phase = v_Extra.x, period = v_Extra.y, halfLength = v_Extra.z;
+        float s = p.x + phase;
+        float centre = (floor(s / period) + 0.5) * period;
+        float local = centre - phase;
+        if (local < -halfLength || local >= halfLength) {
+            o_Color = vec4(0.0);
+            return;
+        }
+        p = vec2(s - centre, p.y);
+    } else if (v_Kind == 2u) {
+        fill = FlagColour(p, v_Params.xy);
+        edge = vec4(fill.rgb * 0.55, fill.a);
+    }
+    o_Color = Paint(RoundedBox(p, v_Params.xy, v_Params.z), v_Params.w, fill, edge);
+}
+)";
+
+// Bakes the pictures' distance fields, one cell per draw: a triangle over the whole viewport.
+constexpr const char* kBakeVertexShader = R"(#version 300 es
+void main() {
+    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+    gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+// Distances are in picture units (1 is the half size), for up to three layers, in the order of
+// PictureAtlas's pictures. The reach and spread constants are put in front of this.
+constexpr const char* kBakeFragmentShader = R"(
+uniform int u_Picture;
+uniform vec2 u_Origin;
+uniform float u_Size;
+out vec4 o_Distances;
+
+const float PI = 3.14159265;
+const float kFar = 1e5;
+
+float RoundedBox(vec2 p, vec2 halfSize, float r) {
+    vec2 q = abs(p) - halfSize + r;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 
 float Star5(vec2 p, float r, float rf) {
@@ -88,62 +219,22 @@ float Star5(vec2 p, float r, float rf) {
     return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
 }
 
-float Trapezoid(vec2 p, float r1, float r2, float he) {
-    vec2 k1 = vec2(r2, he);
-    vec2 k2 = vec2(r2 - r1, 2.0 * he);
-    p.x = abs(p.x);
-    vec2 ca = vec2(p.x - min(p.x, (p.y < 0.0) ? r1 : r2), abs(p.y) - he);
-    vec2 cb = p - k1 + k2 * clamp(dot(k1 - p, k2) / dot(k2, k2), 0.0, 1.0);
-    float s = (cb.x < 0.0 && ca.y < 0.0) ? -1.0 : 1.0;
-    return s * sqrt(min(dot(ca, ca), dot(cb, cb)));
-}
-
-// A blade of ramped teeth: each tooth rises to the full radius at its leading edge.
-vec4 Saw(vec2 p) {
-    float R = v_Params.x, teeth = v_Params.y, depth = v_Params.z, hub = v_Params.w;
+// A blade of radius one with ramped teeth: each tooth rises to the full radius at its leading edge.
+float SawBlade(vec2 p) {
+    const float teeth = 16.0, depth = 0.2;
     float r = length(p);
     float sector = 2.0 * PI / teeth;
     float a = atan(p.y, p.x) + PI;
     float theta = a - floor(a / sector) * sector;
     float f = theta / sector;
-    float slope = depth / (sector * max(r, 1.0));
-    float d = (r - (R - depth * f)) / sqrt(1.0 + slope * slope);
-    if (r > R - depth && r < R) {
+    float slope = depth / (sector * max(r, 1e-3));
+    float d = (r - (1.0 - depth * f)) / sqrt(1.0 + slope * slope);
+    if (r > 1.0 - depth && r < 1.0) {
         d = min(d, r * (sector - theta));
         d = max(d, -r * theta);
     }
-    vec4 blade = Premultiplied(v_Color) * Cover(d);
-    vec4 centre = Premultiplied(v_Color2) * Cover(r - hub);
-    vec4 hole = vec4(0.0, 0.0, 0.0, 0.35) * Cover(r - hub * 0.35);
-    vec4 c = mix(blade, centre, centre.a);
-    return mix(c, hole, hole.a);
+    return d;
 }
-
-vec4 Dashes(vec2 p) {
-    float halfLength = v_Params.x, r = v_Params.y, phase = v_Params.z, period = v_Params.w;
-    float s = p.x + phase;
-    float centre = (floor(s / period) + 0.5) * period;
-    float local = centre - phase;
-    if (local < -halfLength || local >= halfLength) return vec4(0.0);
-    float dashHalf = max(0.275 * period - r, 0.0);
-    float d = length(vec2(max(abs(s - centre) - dashHalf, 0.0), p.y)) - r;
-    return Premultiplied(v_Color) * Cover(d);
-}
-
-vec4 Glyph() {
-    float dist = texture(u_Atlas, v_Local).r;
-    float w = max(fwidth(dist), 1e-4);
-    float fillA = clamp((dist - 0.5) / w + 0.5, 0.0, 1.0);
-    vec4 fill = Premultiplied(v_Color) * fillA;
-    float outline = v_Params.x;
-    if (outline <= 0.0) return fill;
-    float outA = clamp((dist - (0.5 - outline)) / w + 0.5, 0.0, 1.0);
-    return fill + Premultiplied(v_Color2) * outA * (1.0 - fill.a);
-}
-
-vec4 Over(vec4 top, vec4 bottom) { return top + bottom * (1.0 - top.a); }
-// A shape of straight colour whose distance is in pixels.
-vec4 Layer(float d, vec4 c) { return Premultiplied(c) * Cover(d); }
 
 float Segment(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a, ba = b - a;
@@ -180,115 +271,60 @@ float Arrowhead(vec2 p, vec2 at, vec2 t, float size) {
     return Triangle(p, at + t * size * 1.1, at + n * size, at - n * size);
 }
 
-// Icons are drawn on a square from -1 to 1; distances are scaled back to pixels at the end.
-vec4 Icon(vec2 p) {
-    float h = v_Params.x;
-    int icon = int(v_Params.y + 0.5);
-    vec2 q = p / h;
-    vec4 ink = v_Color, detail = v_Color2;
-    float d = 1e5;
-    if (icon == 1) { // coin: rim, face, inner ring and a slot
-        vec4 c = Layer((length(q) - 0.96) * h, detail);
-        c = Over(Layer((length(q) - 0.8) * h, ink), c);
-        c = Over(Layer((abs(length(q) - 0.6) - 0.05) * h, detail), c);
-        return Over(Layer((Segment(q, vec2(0.0, -0.28), vec2(0.0, 0.28)) - 0.1) * h, detail), c);
-    } else if (icon == 2) { // gear: eight teeth round a hub with a hole
+vec3 Layers(int picture, vec2 q) {
+    vec3 d = vec3(kFar);
+    float r = length(q);
+    if (picture == 0) { // coin: rim, face, then an inner ring and a slot on the face
+        d = vec3(r - 0.96, r - 0.8,
+                 min(abs(r - 0.6) - 0.05, Segment(q, vec2(0.0, -0.28), vec2(0.0, 0.28)) - 0.1));
+    } else if (picture == 1) { // gear: eight teeth round a hub with a hole
         float sector = 2.0 * PI / 8.0;
         float a = atan(q.y, q.x);
         a = mod(a + sector * 0.5, sector) - sector * 0.5;
-        vec2 t = vec2(cos(a), sin(a)) * length(q);
-        d = min(length(q) - 0.66, RoundedBox(t - vec2(0.78, 0.0), vec2(0.2, 0.17), 0.06));
-        d = max(d, -(length(q) - 0.28));
-    } else if (icon == 3) { // sound: a speaker and two waves
-        d = RoundedBox(q - vec2(-0.6, 0.0), vec2(0.16, 0.24), 0.05);
-        d = min(d, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, 0.62), vec2(-0.08, -0.62)));
-        d = min(d, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, -0.62), vec2(-0.5, -0.22)));
-        d = min(d, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.42, 0.075));
-        d = min(d, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.74, 0.075));
-    } else if (icon == 4) { // haptics: a phone shaking
-        d = abs(RoundedBox(q, vec2(0.3, 0.56), 0.12)) - 0.07;
-        d = min(d, Segment(q, vec2(-0.08, -0.4), vec2(0.08, -0.4)) - 0.05);
+        vec2 t = vec2(cos(a), sin(a)) * r;
+        d.x = min(r - 0.66, RoundedBox(t - vec2(0.78, 0.0), vec2(0.2, 0.17), 0.06));
+        d.x = max(d.x, -(r - 0.28));
+    } else if (picture == 2) { // sound: a speaker and two waves
+        d.x = RoundedBox(q - vec2(-0.6, 0.0), vec2(0.16, 0.24), 0.05);
+        d.x = min(d.x, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, 0.62), vec2(-0.08, -0.62)));
+        d.x = min(d.x, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, -0.62), vec2(-0.5, -0.22)));
+        d.x = min(d.x, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.42, 0.075));
+        d.x = min(d.x, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.74, 0.075));
+    } else if (picture == 3) { // haptics: a phone shaking
+        d.x = abs(RoundedBox(q, vec2(0.3, 0.56), 0.12)) - 0.07;
+        d.x = min(d.x, Segment(q, vec2(-0.08, -0.4), vec2(0.08, -0.4)) - 0.05);
         vec2 m = vec2(abs(q.x), q.y);
-        d = min(d, Segment(m, vec2(0.58, -0.3), vec2(0.58, 0.3)) - 0.065);
-        d = min(d, Segment(m, vec2(0.82, -0.16), vec2(0.82, 0.16)) - 0.065);
-    } else if (icon == 5) { // cross: a badge with an X
-        vec4 c = Layer((length(q) - 0.95) * h, ink);
-        float x = Segment(abs(q), vec2(0.0), vec2(0.36, 0.36)) - 0.13;
-        return Over(Layer(x * h, detail), c);
-    } else if (icon == 6) { // restart: a clockwise round arrow
-        d = Arc(q, radians(-85.0), radians(145.0), 0.55, 0.11);
+        d.x = min(d.x, Segment(m, vec2(0.58, -0.3), vec2(0.58, 0.3)) - 0.065);
+        d.x = min(d.x, Segment(m, vec2(0.82, -0.16), vec2(0.82, 0.16)) - 0.065);
+    } else if (picture == 4) { // cross: a badge with an X
+        d.x = r - 0.95;
+        d.y = Segment(abs(q), vec2(0.0), vec2(0.36, 0.36)) - 0.13;
+    } else if (picture == 5) { // restart: a clockwise round arrow
+        d.x = Arc(q, radians(-85.0), radians(145.0), 0.55, 0.11);
         vec2 at = 0.55 * vec2(cos(radians(120.0)), sin(radians(120.0)));
-        d = min(d, Arrowhead(q, at, vec2(0.866, 0.5), 0.3));
-    } else if (icon == 7) { // undo: an arrow curling back to the left
+        d.x = min(d.x, Arrowhead(q, at, vec2(0.866, 0.5), 0.3));
+    } else if (picture == 6) { // undo: an arrow curling back to the left
         vec2 c = q - vec2(0.12, -0.12);
-        d = Arc(c, radians(70.0), radians(110.0), 0.5, 0.11);
-        d = min(d, Arrowhead(c, vec2(-0.5, 0.0), vec2(0.0, -1.0), 0.3));
-    } else if (icon == 8) { // play
-        d = Triangle(q, vec2(-0.38, 0.56), vec2(-0.38, -0.56), vec2(0.6, 0.0)) - 0.1;
-    } else if (icon == 9) { // needle: a pointer towards -y
-        d = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;
-    } else if (icon == 10) { // tick
-        d = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)), Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;
+        d.x = Arc(c, radians(70.0), radians(110.0), 0.5, 0.11);
+        d.x = min(d.x, Arrowhead(c, vec2(-0.5, 0.0), vec2(0.0, -1.0), 0.3));
+    } else if (picture == 7) { // play
+        d.x = Triangle(q, vec2(-0.38, 0.56), vec2(-0.38, -0.56), vec2(0.6, 0.0)) - 0.1;
+    } else if (picture == 8) { // needle: a pointer towards -y
+        d.x = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;
+    } else if (picture == 9) { // tick
+        d.x = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)),
+                  Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;
+    } else if (picture == 10) { // star: slightly rounded points
+        d.x = Star5(q, 0.88, 0.5) - 0.12;
+    } else if (picture == 11) { // saw: blade, hub and the hole in the hub
+        d = vec3(SawBlade(q), r - 0.36, r - 0.36 * 0.35);
     }
-    return Layer(d * h, ink);
-}
-
-vec4 Unpack(float bits, float alpha) {
-    float r = floor(bits / 65536.0);
-    float g = floor((bits - r * 65536.0) / 256.0);
-    float b = bits - r * 65536.0 - g * 256.0;
-    return vec4(vec3(r, g, b) / 255.0, alpha);
-}
-
-// Flags: up to three colours in one of a few layouts, slightly rounded, with a thin darker edge.
-vec4 Flag(vec2 p) {
-    vec2 hs = v_Params.xy;
-    int design = int(v_Params.z + 0.5);
-    vec4 c1 = v_Color, c2 = v_Color2, c3 = Unpack(v_Params.w, v_Color.a);
-    vec2 u = p / hs; // -1..1 across the flag, x from the hoist
-    vec4 c = c1;
-    if (design == 0) c = u.y > 1.0 / 3.0 ? c1 : (u.y > -1.0 / 3.0 ? c2 : c3);
-    else if (design == 1) c = u.x < -1.0 / 3.0 ? c1 : (u.x < 1.0 / 3.0 ? c2 : c3);
-    else if (design == 2) c = u.y > 0.0 ? c1 : c2;
-    else if (design == 3) c = u.x < 0.0 ? c1 : c2;
-    else if (design == 4) c = length(p) < hs.y * 0.55 ? c2 : c1;
-    else if (design == 5) c = (abs(p.x + hs.x * 0.28) < hs.y * 0.16 || abs(p.y) < hs.y * 0.16) ? c2 : c1;
-    else if (design == 6) {
-        vec2 a = abs(p);
-        bool bar = (a.x < hs.y * 0.16 && a.y < hs.y * 0.6) || (a.y < hs.y * 0.16 && a.x < hs.y * 0.6);
-        c = bar ? c2 : c1;
-    } else if (design == 7) c = (u.x + 1.0) < (1.0 - abs(u.y)) * 0.9 ? c3 : (u.y > 0.0 ? c1 : c2);
-    else if (design == 8) c = length(p - vec2(-hs.x * 0.1, 0.0)) < hs.y * 0.6 ? c2 : c1;
-    float d = RoundedBox(p, hs, hs.y * 0.14);
-    float edge = max(1.0, hs.y * 0.06);
-    vec4 outline = vec4(c.rgb * 0.55, c.a);
-    vec4 fill = mix(Premultiplied(outline), Premultiplied(c), Cover(d + edge));
-    return fill * Cover(d);
+    return d;
 }
 
 void main() {
-    vec2 p = v_Local;
-    if (v_Kind == 0u) {
-        o_Color = Paint(RoundedBox(p, v_Params.xy, v_Params.z), v_Params.w);
-    } else if (v_Kind == 1u) {
-        o_Color = Paint(Capsule(p, v_Params.x, v_Params.y), v_Params.z);
-    } else if (v_Kind == 2u) {
-        o_Color = Dashes(p);
-    } else if (v_Kind == 3u) {
-        o_Color = Glyph();
-    } else if (v_Kind == 4u) {
-        o_Color = Saw(p);
-    } else if (v_Kind == 5u) {
-        float r = v_Params.x;
-        float rounding = r * 0.12;
-        o_Color = Paint(Star5(p, r - rounding, 0.5) - rounding, v_Params.z);
-    } else if (v_Kind == 6u) {
-        o_Color = Paint(Trapezoid(p, v_Params.x, v_Params.y, v_Params.z) - v_Params.w, 0.0);
-    } else if (v_Kind == 7u) {
-        o_Color = Icon(p);
-    } else {
-        o_Color = Flag(p);
-    }
+    vec2 q = ((gl_FragCoord.xy - u_Origin) / u_Size * 2.0 - 1.0) * kReach;
+    o_Distances = vec4(0.0, clamp(0.5 - Layers(u_Picture, q) / (2.0 * kSpread), 0.0, 1.0));
 }
 )";
 
@@ -306,10 +342,10 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
     return 0;
 }
 
-unsigned Link(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
+unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (vs == 0) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader, error);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (fs == 0) {
         glDeleteShader(vs);
         return 0;
@@ -336,8 +372,10 @@ const void* Offset(std::size_t bytes) {
 
 } // namespace
 
-GlRenderer::GlRenderer() : m_Builder(m_Atlas) {
+GlRenderer::GlRenderer() : m_Builder(m_Atlas), m_Batch(m_Pictures) {
     m_Indices.reserve(6 * 4096);
+    // One band per step of any channel along the gradient: far fewer than this.
+    m_Bands.reserve(256);
 }
 
 GlRenderer::~GlRenderer() {
@@ -347,22 +385,15 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     Shutdown();
     if (!m_Atlas.Load(fontPath, error)) return false;
-    m_Program = Link(error);
+    m_Program = Link(kVertexShader, kFragmentShader, error);
     if (m_Program == 0) return false;
     m_ViewportUniform = glGetUniformLocation(m_Program, "u_Viewport");
     glUseProgram(m_Program);
     glUniform1i(glGetUniformLocation(m_Program, "u_Atlas"), 0);
-
-    glGenTextures(1, &m_AtlasTexture);
-    glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_Atlas.Width(), m_Atlas.Height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 m_Atlas.Pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!MakeAtlasTexture(error)) {
+        Shutdown();
+        return false;
+    }
 
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
@@ -378,11 +409,15 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, params)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, extra)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color2)));
+    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color)));
     glEnableVertexAttribArray(5);
-    glVertexAttribIPointer(5, 1, GL_UNSIGNED_BYTE, stride, Offset(offsetof(ShapeVertex, kind)));
+    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color2)));
+    glEnableVertexAttribArray(6);
+    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color3)));
+    glEnableVertexAttribArray(7);
+    glVertexAttribIPointer(7, 1, GL_UNSIGNED_BYTE, stride, Offset(offsetof(ShapeVertex, kind)));
     glBindVertexArray(0);
     m_VertexCapacity = 0;
     m_IndexQuads = 0;
@@ -395,6 +430,96 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     }
     m_Ready = true;
     return true;
+}
+
+bool GlRenderer::MakeAtlasTexture(std::string& error) {
+    // The glyphs' distances go in red, with mipmaps for small text; the pictures are baked into green,
+    // blue and alpha of the full-size level only, which is all they read.
+    int width = m_Atlas.Width(), height = m_Atlas.Height();
+    std::vector<std::uint8_t> glyphs = m_Atlas.Pixels();
+    std::vector<std::uint8_t> rgba;
+    glGenTextures(1, &m_AtlasTexture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int level = 0;; ++level) {
+        rgba.assign(glyphs.size() * 4, 0);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) rgba[i * 4] = glyphs[i];
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        if (width == 1 && height == 1) break;
+        // The next level averages each two by two texels (the last row or column alone where the size is odd).
+        const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+        std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+                const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+                const auto at = [&](int px, int py) {
+                    return static_cast<int>(glyphs[static_cast<std::size_t>(py) * width + px]);
+                };
+                next[static_cast<std::size_t>(y) * w + x] =
+                    static_cast<std::uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+            }
+        glyphs.swap(next);
+        width = w;
+        height = h;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!m_Pictures.Layout({m_Atlas.Width(), m_Atlas.Height()})) {
+        error = "the glyph atlas has no room for the pictures";
+        return false;
+    }
+    return BakePictures(error);
+}
+
+bool GlRenderer::BakePictures(std::string& error) {
+    char constants[192];
+    std::snprintf(constants, sizeof constants,
+                  "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                  "const float kReach = %.6f;\nconst float kSpread = %.6f;\n",
+                  static_cast<double>(PictureAtlas::kReach), static_cast<double>(PictureAtlas::kSpread));
+    const std::string fragment = std::string(constants) + kBakeFragmentShader;
+    const unsigned program = Link(kBakeVertexShader, fragment.c_str(), error);
+    if (program == 0) return false;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_AtlasTexture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); // the glyphs stay in red
+        glUseProgram(program);
+        glBindVertexArray(0);
+        const GLint pictureUniform = glGetUniformLocation(program, "u_Picture");
+        const GLint originUniform = glGetUniformLocation(program, "u_Origin");
+        const GLint sizeUniform = glGetUniformLocation(program, "u_Size");
+        const int cell = m_Pictures.CellSize();
+        for (int i = 0; i < PictureAtlas::kCount; ++i) {
+            const Vec2Int origin = m_Pictures.CellOrigin(static_cast<Picture>(i));
+            glViewport(origin.x, origin.y, cell, cell);
+            glUniform1i(pictureUniform, i);
+            glUniform2f(originUniform, static_cast<float>(origin.x), static_cast<float>(origin.y));
+            glUniform1f(sizeUniform, static_cast<float>(cell));
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(m_Program);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteProgram(program);
+    if (!complete) error = "cannot draw into the atlas texture to bake the pictures";
+    return complete;
 }
 
 void GlRenderer::Shutdown() {
@@ -443,6 +568,35 @@ void GlRenderer::Upload() {
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
+void GlRenderer::LayBackground(int height) {
+    m_Bands.clear();
+    m_BandsHeight = height;
+    const float bottom[3] = {kBackgroundBottom.r, kBackgroundBottom.g, kBackgroundBottom.b};
+    const float top[3] = {kBackgroundTop.r, kBackgroundTop.g, kBackgroundTop.b};
+    for (int row = 0; row < height; ++row) {
+        // The colour of the row's centre, as the framebuffer stores it.
+        const float t = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
+        float c[3];
+        for (int i = 0; i < 3; ++i) c[i] = std::round((bottom[i] + (top[i] - bottom[i]) * t) * 255.0f) / 255.0f;
+        if (!m_Bands.empty() && m_Bands.back().r == c[0] && m_Bands.back().g == c[1] && m_Bands.back().b == c[2]) {
+            ++m_Bands.back().height;
+            continue;
+        }
+        m_Bands.push_back({row, 1, c[0], c[1], c[2]});
+    }
+}
+
+void GlRenderer::DrawBackground() {
+    // The gradient as bands of cleared rows: a clear touches each pixel once, without the shader.
+    if (m_BandsHeight != m_Playfield.height) LayBackground(m_Playfield.height);
+    glEnable(GL_SCISSOR_TEST);
+    for (const Band& band : m_Bands) {
+        glScissor(m_Playfield.x, m_Playfield.y + band.y, m_Playfield.width, band.height);
+        glClearColor(band.r, band.g, band.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
 void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
     m_Stats = {};
     m_Playfield = PlayfieldViewport::Fit(drawable);
@@ -460,6 +614,7 @@ void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
     glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
     glClear(GL_COLOR_BUFFER_BIT);
     if (!m_Ready || m_Playfield.width <= 0 || m_Playfield.height <= 0) return;
+    DrawBackground();
 
     glViewport(m_Playfield.x, m_Playfield.y, m_Playfield.width, m_Playfield.height);
     glEnable(GL_SCISSOR_TEST);

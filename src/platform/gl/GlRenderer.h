@@ -7,6 +7,7 @@
 #include "platform/Vec.h"
 #include "platform/gl/FrameBuilder.h"
 #include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PictureAtlas.h"
 #include "platform/gl/PlayfieldViewport.h"
 #include "platform/gl/ShapeBatch.h"
 
@@ -15,12 +16,15 @@ namespace brimful {
 class Scene;
 
 // Draws a scene with OpenGL ES 3.0 (the part WebGL 2 also has): every shape and glyph of a frame
-// goes into one vertex buffer and one draw call of one signed-distance shader. Needs a current
-// context from Init to Shutdown.
+// goes into one vertex buffer and one draw call of one signed-distance shader, over a background laid
+// down by clears. Needs a current context from Init to Shutdown.
 class GlRenderer {
 public:
     // Colour of the bars beside or above the playfield.
     static constexpr ColorRgba kBarColor{0.035f, 0.047f, 0.125f, 1};
+    // The playfield background, darker at the bottom.
+    static constexpr ColorRgba kBackgroundTop{0.125f, 0.165f, 0.345f, 1};
+    static constexpr ColorRgba kBackgroundBottom{0.075f, 0.098f, 0.235f, 1};
 
     struct FrameStats {
         int drawCalls = 0;
@@ -35,7 +39,8 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Loads the font into a glyph atlas and makes the shader, buffers and texture.
+    // Loads the font into a glyph atlas, makes the shader, buffers and texture and bakes the pictures
+    // into the texture.
     bool Init(const std::string& fontPath, std::string& error);
     // Releases the GL objects; the context must still be current.
     void Shutdown();
@@ -53,13 +58,26 @@ public:
     const GlyphAtlas& Atlas() const { return m_Atlas; }
 
 private:
+    // Rows of the playfield that show one colour of the background's gradient.
+    struct Band {
+        int y = 0, height = 0;
+        float r = 0, g = 0, b = 0;
+    };
+
+    bool MakeAtlasTexture(std::string& error);
+    bool BakePictures(std::string& error);
+    void LayBackground(int height);
+    void DrawBackground();
     void Upload();
     void EnsureIndices(int quads);
 
     GlyphAtlas m_Atlas;
+    PictureAtlas m_Pictures;
     FrameBuilder m_Builder;
     ShapeBatch m_Batch;
     std::vector<std::uint32_t> m_Indices;
+    std::vector<Band> m_Bands;
+    int m_BandsHeight = -1;
     PixelRect m_Playfield;
     FrameStats m_Stats;
     unsigned m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0, m_AtlasTexture = 0;

@@ -9,6 +9,8 @@ namespace {
 
 // Room around a shape for its antialiased edge.
 constexpr float kEdgeMargin = 1.5f;
+// A saw's hole darkens its hub and lets a little of what is behind show through.
+constexpr ColorRgba kSawHole{0, 0, 0, 0.35f};
 
 std::uint8_t ToByte(float channel) {
     const float clamped = std::clamp(channel, 0.0f, 1.0f);
@@ -29,7 +31,7 @@ Vec2 Normalised(Vec2 v, Vec2 fallback) {
 
 } // namespace
 
-ShapeBatch::ShapeBatch() {
+ShapeBatch::ShapeBatch(const PictureAtlas& pictures) : m_Pictures(pictures) {
     m_Vertices.reserve(4 * 4096);
     m_Ranges.reserve(16);
 }
@@ -95,8 +97,8 @@ bool ShapeBatch::Visible(const Vec2 (&corners)[4]) const {
     return maxX >= m_CullMin.x && maxY >= m_CullMin.y && minX <= m_CullMax.x && minY <= m_CullMax.y;
 }
 
-void ShapeBatch::Quad(const ShapePlacement& at, Vec2 extent, ShapeKind kind, const float (&params)[4],
-                      ColorRgba fill, ColorRgba second) {
+void ShapeBatch::Quad(const ShapePlacement& at, Vec2 extent, const Look& look, const PictureAtlas::Mapping* map,
+                      float scale) {
     const Vec2 ex{extent.x + kEdgeMargin, extent.y + kEdgeMargin};
     const Vec2 local[4] = {{-ex.x, -ex.y}, {ex.x, -ex.y}, {ex.x, ex.y}, {-ex.x, ex.y}};
     Vec2 corners[4];
@@ -104,15 +106,22 @@ void ShapeBatch::Quad(const ShapePlacement& at, Vec2 extent, ShapeKind kind, con
     if (!Visible(corners)) return;
 
     ShapeVertex v{};
-    Pack(fill, v.color);
-    Pack(second, v.color2);
-    v.kind = static_cast<std::uint8_t>(kind);
-    std::copy(std::begin(params), std::end(params), v.params);
+    Pack(look.first, v.color);
+    Pack(look.second, v.color2);
+    Pack(look.third, v.color3);
+    v.kind = static_cast<std::uint8_t>(look.kind);
+    std::copy(std::begin(look.params), std::end(look.params), v.params);
+    std::copy(std::begin(look.extra), std::end(look.extra), v.extra);
     for (int i = 0; i < 4; ++i) {
         v.x = corners[i].x;
         v.y = corners[i].y;
-        v.u = local[i].x;
-        v.v = local[i].y;
+        if (map != nullptr) {
+            v.u = map->centre.x + local[i].x / scale * map->perUnit.x;
+            v.v = map->centre.y + local[i].y / scale * map->perUnit.y;
+        } else {
+            v.u = local[i].x;
+            v.v = local[i].y;
+        }
         m_Vertices.push_back(v);
     }
 }
@@ -121,17 +130,8 @@ void ShapeBatch::Box(const ShapePlacement& at, Vec2 halfSize, float radius, floa
                      ColorRgba borderColor) {
     if (halfSize.x <= 0 || halfSize.y <= 0 || fill.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(halfSize.x, halfSize.y));
-    const float params[4] = {halfSize.x, halfSize.y, radius, border};
-    Quad(at, halfSize, ShapeKind::RoundedBox, params, fill, borderColor);
-}
-
-void ShapeBatch::Gradient(Vec2 centre, Vec2 halfSize, ColorRgba bottom, ColorRgba top) {
-    const std::size_t first = m_Vertices.size();
-    const float params[4] = {halfSize.x + kEdgeMargin, halfSize.y + kEdgeMargin, 0, 0};
-    Quad({centre}, halfSize, ShapeKind::RoundedBox, params, bottom, bottom);
-    if (m_Vertices.size() == first) return;
-    Pack(top, m_Vertices[first + 2].color); // corners 2 and 3 are the top ones
-    Pack(top, m_Vertices[first + 3].color);
+    const Look look{ShapeKind::RoundedBox, {halfSize.x, halfSize.y, radius, border}, {}, fill, borderColor, fill};
+    Quad(at, halfSize, look);
 }
 
 void ShapeBatch::Circle(Vec2 centre, float radius, float border, ColorRgba fill, ColorRgba borderColor) {
@@ -143,9 +143,8 @@ void ShapeBatch::Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba f
     const Vec2 d = b - a;
     const Vec2 axis = Normalised(d, {1, 0});
     const float half = d.Length() * 0.5f;
-    const ShapePlacement at{(a + b) * 0.5f, axis, {-axis.y, axis.x}};
-    const float params[4] = {half, radius, border, 0};
-    Quad(at, {half + radius, radius}, ShapeKind::Capsule, params, fill, borderColor);
+    // A capsule is a box with fully rounded ends.
+    Box({(a + b) * 0.5f, axis, {-axis.y, axis.x}}, {half + radius, radius}, radius, border, fill, borderColor);
 }
 
 void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill) {
@@ -154,48 +153,63 @@ void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period,
     const Vec2 axis = Normalised(d, {1, 0});
     const float half = d.Length() * 0.5f;
     const ShapePlacement at{(a + b) * 0.5f, axis, {-axis.y, axis.x}};
-    // The shader draws whole dashes whose centres lie on this segment; they may reach past its ends.
-    const float params[4] = {half, radius, phase + half, period};
-    Quad(at, {half + period * 0.5f + radius, radius}, ShapeKind::Dashes, params, fill, fill);
+    // Each dash is a capsule about a quarter period long; the shader draws whole dashes whose
+    // centres lie on this segment, so they may reach past its ends.
+    const float dashHalf = std::max(0.275f * period - radius, 0.0f);
+    const Look look{ShapeKind::Dashes,
+                    {dashHalf + radius, radius, radius, 0},
+                    {phase + half, period, half, 0},
+                    fill,
+                    fill,
+                    fill};
+    Quad(at, {half + period * 0.5f + radius, radius}, look);
 }
 
-void ShapeBatch::Saw(const ShapePlacement& at, float radius, int teeth, float depth, float hub,
-                     ColorRgba blade, ColorRgba hubColor) {
+void ShapeBatch::Baked(const ShapePlacement& at, Picture picture, float half, float border, float blend,
+                       ColorRgba first, ColorRgba second, ColorRgba third) {
+    if (!m_Pictures.IsLaidOut()) return;
+    const PictureAtlas::Mapping map = m_Pictures.Map(picture);
+    const Look look{ShapeKind::Picture,
+                    {2.0f * PictureAtlas::kSpread * half, blend, 0, border},
+                    {map.min.x, map.min.y, map.max.x, map.max.y},
+                    first,
+                    second,
+                    third};
+    Quad(at, {half, half}, look, &map, half);
+}
+
+void ShapeBatch::Saw(const ShapePlacement& at, float radius, ColorRgba blade, ColorRgba hubColor) {
     if (radius <= 0 || blade.a <= 0) return;
-    const float params[4] = {radius, static_cast<float>(std::max(teeth, 3)), depth, hub};
-    Quad(at, {radius, radius}, ShapeKind::Saw, params, blade, hubColor);
-}
-
-void ShapeBatch::Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight,
-                           float radius, ColorRgba fill) {
-    if (halfHeight <= 0 || fill.a <= 0) return;
-    const float params[4] = {bottomHalf, topHalf, halfHeight, radius};
-    Quad(at, {std::max(bottomHalf, topHalf) + radius, halfHeight + radius}, ShapeKind::Trapezoid, params,
-         fill, fill);
+    Baked(at, Picture::Saw, radius, 0, 1, blade, hubColor, kSawHole);
 }
 
 void ShapeBatch::Star(const ShapePlacement& at, float radius, float border, ColorRgba fill,
                       ColorRgba borderColor) {
     if (radius <= 0 || fill.a <= 0) return;
-    const float params[4] = {radius, radius * 0.5f, border, 0};
-    Quad(at, {radius, radius}, ShapeKind::Star, params, fill, borderColor);
+    Baked(at, Picture::Star, radius, border, 0, fill, borderColor, fill);
 }
 
 void ShapeBatch::Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main,
                       ColorRgba detail) {
     if (halfSize <= 0 || main.a <= 0) return;
-    const float params[4] = {halfSize, static_cast<float>(icon), 0, 0};
-    Quad(at, {halfSize, halfSize}, ShapeKind::Icon, params, main, detail);
+    // The coin's rim and the marks on its face are in the detail colour, round the face.
+    if (icon == IconShape::Coin)
+        Baked(at, Picture::Coin, halfSize, 0, 0, detail, main, detail);
+    else
+        Baked(at, PictureAtlas::FromIcon(static_cast<int>(icon)), halfSize, 0, 0, main, detail, detail);
 }
 
 void ShapeBatch::Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first,
                       ColorRgba second, ColorRgba third) {
     if (halfSize.x <= 0 || halfSize.y <= 0 || first.a <= 0) return;
-    // The third colour rides in a float: 24 bits of integer are exact there.
-    const float packed =
-        static_cast<float>(ToByte(third.r) * 65536 + ToByte(third.g) * 256 + ToByte(third.b));
-    const float params[4] = {halfSize.x, halfSize.y, static_cast<float>(design), packed};
-    Quad(at, halfSize, ShapeKind::Flag, params, first, second);
+    // Slightly rounded, with a darker edge a little thicker on bigger flags.
+    const Look look{ShapeKind::Flag,
+                    {halfSize.x, halfSize.y, halfSize.y * 0.14f, std::max(1.0f, halfSize.y * 0.06f)},
+                    {static_cast<float>(design), 0, 0, 0},
+                    first,
+                    second,
+                    third};
+    Quad(at, halfSize, look);
 }
 
 void ShapeBatch::Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float outline, ColorRgba fill,
@@ -205,8 +219,11 @@ void ShapeBatch::Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float o
     ShapeVertex v{};
     Pack(fill, v.color);
     Pack(outlineColor, v.color2);
+    Pack(fill, v.color3);
     v.kind = static_cast<std::uint8_t>(ShapeKind::Glyph);
     v.params[0] = outline;
+    v.extra[2] = 1; // the whole texture: uv is never held back
+    v.extra[3] = 1;
     for (int i = 0; i < 4; ++i) {
         v.x = corners[i].x;
         v.y = corners[i].y;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Vec.h"
+#include "platform/gl/PictureAtlas.h"
 #include "platform/gl/ShapeVertex.h"
 
 namespace brimful {
@@ -15,10 +16,10 @@ struct ShapePlacement {
 };
 
 // The quads of one frame, in drawing order, on the CPU. Shapes wholly outside the viewport are
-// dropped. Sizes are in pixels; colours have straight alpha.
+// dropped. Sizes are in pixels; colours have straight alpha. Pictures are found in the given atlas.
 class ShapeBatch {
 public:
-    ShapeBatch();
+    explicit ShapeBatch(const PictureAtlas& pictures);
 
     // A run of quads drawn with one clip rectangle (or none).
     struct Range {
@@ -36,18 +37,13 @@ public:
 
     void Box(const ShapePlacement& at, Vec2 halfSize, float radius, float border, ColorRgba fill,
              ColorRgba borderColor);
-    // An axis-aligned rectangle shaded from its bottom colour to its top colour.
-    void Gradient(Vec2 centre, Vec2 halfSize, ColorRgba bottom, ColorRgba top);
     void Circle(Vec2 centre, float radius, float border, ColorRgba fill, ColorRgba borderColor);
     void Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba fill, ColorRgba borderColor);
     // Rounded dashes along a to b; phase is the distance along the whole line at a, so dashes run on
     // across the joints of a polyline. Each dash is drawn by the segment that holds its centre.
     void Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill);
-    void Saw(const ShapePlacement& at, float radius, int teeth, float depth, float hub, ColorRgba blade,
-             ColorRgba hubColor);
-    // Symmetric about its y axis, wider at the top when topHalf > bottomHalf.
-    void Trapezoid(const ShapePlacement& at, float bottomHalf, float topHalf, float halfHeight, float radius,
-                   ColorRgba fill);
+    // A saw blade with its hub, turned as the placement's axes say.
+    void Saw(const ShapePlacement& at, float radius, ColorRgba blade, ColorRgba hubColor);
     void Star(const ShapePlacement& at, float radius, float border, ColorRgba fill, ColorRgba borderColor);
     // A vector icon of the given half size, upright along the placement's axes.
     void Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main, ColorRgba detail);
@@ -64,11 +60,26 @@ public:
     const std::vector<Range>& Ranges();
 
 private:
-    void Quad(const ShapePlacement& at, Vec2 extent, ShapeKind kind, const float (&params)[4], ColorRgba fill,
-              ColorRgba second);
+    // What every corner of a quad carries.
+    struct Look {
+        ShapeKind kind;
+        float params[4];
+        float extra[4];
+        ColorRgba first, second, third;
+    };
+    // A quad of the given half extent (plus room for the antialiased edge). Its corners' local
+    // coordinates are pixels, or with a mapping the picture's atlas uv for pixels per unit `scale`.
+    void Quad(const ShapePlacement& at, Vec2 extent, const Look& look, const PictureAtlas::Mapping* map = nullptr,
+              float scale = 1);
+    // A baked picture whose half size is `half` pixels; its layers take the three colours, the first
+    // one with a border of the given width in the second colour. `blend`: layers over the first mix
+    // into it (1) rather than lie on it (0).
+    void Baked(const ShapePlacement& at, Picture picture, float half, float border, float blend,
+               ColorRgba first, ColorRgba second, ColorRgba third);
     bool Visible(const Vec2 (&corners)[4]) const;
     void StartRange(bool clipped, Vec2 min, Vec2 max);
 
+    const PictureAtlas& m_Pictures;
     Vec2 m_Viewport;
     Vec2 m_CullMin, m_CullMax;
     std::vector<ShapeVertex> m_Vertices;

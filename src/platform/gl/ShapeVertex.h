@@ -4,20 +4,19 @@
 
 namespace brimful {
 
-// What the fragment shader draws for a quad; every kind is an antialiased signed-distance shape.
+// What the fragment shader draws for a quad. Every kind is an antialiased signed-distance shape; the
+// costly outlines (icons, stars, saws) come from distance fields baked once into the atlas texture, so
+// the shader itself stays short (a software rasteriser runs every branch of it on every pixel).
 enum class ShapeKind : std::uint8_t {
     RoundedBox = 0, // params: half width, half height, corner radius, border width
-    Capsule = 1,    // params: half length, radius, border width, -
-    Dashes = 2,     // params: half length, radius, dash phase at the centre, dash period
-    Glyph = 3,      // local: atlas uv; params: outline width (distance units), -, -, -
-    Saw = 4,        // params: radius, teeth, tooth depth, hub radius
-    Star = 5,       // params: outer radius, inner radius, border width, -
-    Trapezoid = 6,  // params: bottom half width, top half width, half height, corner radius
-    Icon = 7,       // params: half size, icon, -, -; colours: main and detail
-    Flag = 8,       // params: half width, half height, design, third colour packed as 0xRRGGBB
+    Dashes = 1,     // params: one dash as a rounded box; extra: dash phase at the centre, period, half length
+    Flag = 2,       // params: as a rounded box, the border being the darker edge; extra: design
+    Glyph = 3,      // local: atlas uv; params: outline width (distance units); extra: uv bounds 0..1
+    Picture = 4,    // local: atlas uv; params: pixels per encoded step, layer blend, -, border width;
+                    // extra: the cell's uv bounds; colours: first layer (and its border), second, third
 };
 
-// The vector icons the shader draws for ShapeKind::Icon.
+// The vector icons drawn for named pictures.
 enum class IconShape : std::uint8_t {
     Coin = 1,
     Gear = 2,
@@ -45,17 +44,20 @@ enum class FlagDesign : std::uint8_t {
 };
 
 // One corner of a quad. Positions are pixels of the playfield viewport (origin bottom-left); local
-// coordinates are pixels relative to the shape's centre along its own axes (atlas uv for glyphs).
+// coordinates are pixels relative to the shape's centre along its own axes (atlas uv for glyphs and
+// pictures). All four corners of a quad carry the same parameters and colours.
 struct ShapeVertex {
     float x, y;
     float u, v;
     float params[4];
+    float extra[4];
     std::uint8_t color[4];  // straight alpha
-    std::uint8_t color2[4]; // border, outline or hub colour
+    std::uint8_t color2[4]; // border, outline, detail or hub colour
+    std::uint8_t color3[4]; // a flag's third colour, a picture's third layer
     std::uint8_t kind;
     std::uint8_t padding[3];
 };
 
-static_assert(sizeof(ShapeVertex) == 44, "the vertex layout is shared with the shader");
+static_assert(sizeof(ShapeVertex) == 64, "the vertex layout is shared with the shader");
 
 } // namespace brimful
