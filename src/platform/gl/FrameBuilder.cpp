@@ -355,8 +355,8 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
         // The inside, a faint glass.
         const ColorRgba glass = Faded(Lighter(color, 0.5f), 0.24f);
-        m_Batch->Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0, glass,
-                     glass);
+        m_Batch->Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0,
+                     glass, glass);
         m_Batch->Capsule(at(-topX, topY), at(-bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(topX, topY), at(bottomX, bottomY), r, 0, color, dark);
         m_Batch->Capsule(at(-bottomX, bottomY), at(bottomX, bottomY), r, 0, color, dark);

@@ -74,13 +74,15 @@ void main() {
 }
 )";
 
-// Local coordinates are pixels, so a distance of one is one pixel of antialiased edge. A software
-// rasteriser runs every branch below on every pixel, so the kinds share the rounded box, the paint
-// and the one texture read, and nothing costly is worked out here: pictures are read from the atlas.
+// Local coordinates are pixels, so a distance of one is one pixel of antialiased edge. Software
+// rasterisers (WebGL without a GPU) shade many pixels at once and pay for any branch one of them
+// takes, some for every branch, so the kinds share the rounded box, the paint and the one texture
+// read, and nothing costly is worked out here: pictures are read from the atlas.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 precision highp int;
-uniform sampler2D u_Atlas;
+// Full precision for what is read: distances between texels place the edges.
+uniform highp sampler2D u_Atlas;
 in vec2 v_Local;
 flat in vec4 v_Params;
 flat in vec4 v_Extra;
@@ -105,11 +107,11 @@ float RoundedBox(vec2 p, vec2 halfSize, float r) {
 }
 
 // A flag's colour: stripes, then a disc or bars of the second colour, or a hoist triangle of the
-// third, as the vertex shader set the design up. Weights rather than branches: a software rasteriser
-// pays for every branch on every pixel.
+// third, as the vertex shader set the design up. Weights rather than branches, which software
+// rasterisers pay dearly for.
 vec4 FlagColour(vec2 p, vec2 hs) {
     vec2 u = p / hs; // -1..1 across the flag, x from the hoist
-    float along = mix(u.y, -u.x, v_Extra.x);
+    float along = dot(u, vec2(-v_Extra.x, 1.0 - v_Extra.x)); // exactly u.y or -u.x
     vec4 c = mix(v_Color3, v_Color2, float(along > v_Extra.z));
     c = mix(c, v_Color, float(along > v_Extra.y));
     vec2 o = p - vec2(v_Flag.x, 0.0);
@@ -191,11 +193,12 @@ void main() {
 )";
 
 // Distances are in picture units (1 is the half size), for up to three layers, in the order of
-// PictureAtlas's pictures. The reach and spread constants are put in front of this.
+// PictureAtlas's pictures. The reach constant is put in front of this.
 constexpr const char* kBakeFragmentShader = R"(
 uniform int u_Picture;
 uniform vec2 u_Origin;
 uniform float u_Size;
+uniform float u_Spread;
 out vec4 o_Distances;
 
 const float PI = 3.14159265;
@@ -324,7 +327,7 @@ vec3 Layers(int picture, vec2 q) {
 
 void main() {
     vec2 q = ((gl_FragCoord.xy - u_Origin) / u_Size * 2.0 - 1.0) * kReach;
-    o_Distances = vec4(0.0, clamp(0.5 - Layers(u_Picture, q) / (2.0 * kSpread), 0.0, 1.0));
+    o_Distances = vec4(0.0, clamp(0.5 - Layers(u_Picture, q) / (2.0 * u_Spread), 0.0, 1.0));
 }
 )";
 
@@ -445,9 +448,10 @@ bool GlRenderer::MakeAtlasTexture(std::string& error) {
     for (int level = 0;; ++level) {
         rgba.assign(glyphs.size() * 4, 0);
         for (std::size_t i = 0; i < glyphs.size(); ++i) rgba[i * 4] = glyphs[i];
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     rgba.data());
         if (width == 1 && height == 1) break;
-        // The next level averages each two by two texels (the last row or column alone where the size is odd).
+        // Each texel of the next level averages two by two of this one (edge texels repeat at odd sizes).
         const int w = std::max(1, width / 2), h = std::max(1, height / 2);
         std::vector<std::uint8_t> next(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         for (int y = 0; y < h; ++y)
@@ -476,11 +480,11 @@ bool GlRenderer::MakeAtlasTexture(std::string& error) {
 }
 
 bool GlRenderer::BakePictures(std::string& error) {
-    char constants[192];
-    std::snprintf(constants, sizeof constants,
-                  "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                  "const float kReach = %.6f;\nconst float kSpread = %.6f;\n",
-                  static_cast<double>(PictureAtlas::kReach), static_cast<double>(PictureAtlas::kSpread));
+    char constants[160];
+    std::snprintf(
+        constants, sizeof constants,
+        "#version 300 es\nprecision highp float;\nprecision highp int;\nconst float kReach = %.6f;\n",
+        static_cast<double>(PictureAtlas::kReach));
     const std::string fragment = std::string(constants) + kBakeFragmentShader;
     const unsigned program = Link(kBakeVertexShader, fragment.c_str(), error);
     if (program == 0) return false;
@@ -503,13 +507,16 @@ bool GlRenderer::BakePictures(std::string& error) {
         const GLint pictureUniform = glGetUniformLocation(program, "u_Picture");
         const GLint originUniform = glGetUniformLocation(program, "u_Origin");
         const GLint sizeUniform = glGetUniformLocation(program, "u_Size");
+        const GLint spreadUniform = glGetUniformLocation(program, "u_Spread");
         const int cell = m_Pictures.CellSize();
         for (int i = 0; i < PictureAtlas::kCount; ++i) {
-            const Vec2Int origin = m_Pictures.CellOrigin(static_cast<Picture>(i));
+            const auto picture = static_cast<Picture>(i);
+            const Vec2Int origin = m_Pictures.CellOrigin(picture);
             glViewport(origin.x, origin.y, cell, cell);
             glUniform1i(pictureUniform, i);
             glUniform2f(originUniform, static_cast<float>(origin.x), static_cast<float>(origin.y));
             glUniform1f(sizeUniform, static_cast<float>(cell));
+            glUniform1f(spreadUniform, PictureAtlas::Spread(picture));
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -577,8 +584,10 @@ void GlRenderer::LayBackground(int height) {
         // The colour of the row's centre, as the framebuffer stores it.
         const float t = (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
         float c[3];
-        for (int i = 0; i < 3; ++i) c[i] = std::round((bottom[i] + (top[i] - bottom[i]) * t) * 255.0f) / 255.0f;
-        if (!m_Bands.empty() && m_Bands.back().r == c[0] && m_Bands.back().g == c[1] && m_Bands.back().b == c[2]) {
+        for (int i = 0; i < 3; ++i)
+            c[i] = std::round((bottom[i] + (top[i] - bottom[i]) * t) * 255.0f) / 255.0f;
+        if (!m_Bands.empty() && m_Bands.back().r == c[0] && m_Bands.back().g == c[1] &&
+            m_Bands.back().b == c[2]) {
             ++m_Bands.back().height;
             continue;
         }
@@ -591,9 +600,9 @@ void GlRenderer::DrawBackground() {
     if (m_BandsHeight != m_Playfield.height) LayBackground(m_Playfield.height);
     glEnable(GL_SCISSOR_TEST);
     for (const Band& band : m_Bands) {
+        const GLfloat colour[4] = {band.r, band.g, band.b, 1};
         glScissor(m_Playfield.x, m_Playfield.y + band.y, m_Playfield.width, band.height);
-        glClearColor(band.r, band.g, band.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClearBufferfv(GL_COLOR, 0, colour);
     }
 }
 

@@ -36,7 +36,8 @@ PictureAtlas::Mapping PictureAtlas::Map(Picture picture) const {
     m.perUnit = {half / kReach / w, half / kReach / h};
     // Half a texel in from the cell's edge, so bilinear reads stay inside it.
     m.min = {(static_cast<float>(origin.x) + 0.5f) / w, (static_cast<float>(origin.y) + 0.5f) / h};
-    m.max = {(static_cast<float>(origin.x + m_Cell) - 0.5f) / w, (static_cast<float>(origin.y + m_Cell) - 0.5f) / h};
+    m.max = {(static_cast<float>(origin.x + m_Cell) - 0.5f) / w,
+             (static_cast<float>(origin.y + m_Cell) - 0.5f) / h};
     return m;
 }
 

@@ -25,14 +25,18 @@ enum class Picture : std::uint8_t {
 // Where the baked pictures sit in the atlas texture. Each has a square cell reaching kReach picture
 // units either side of its centre (the picture itself fits in -1..1, 1 being its half size). The
 // cell's green, blue and alpha channels hold the signed distances of up to three layers, encoded as
-// 0.5 - distance / (2 kSpread), so kSpread units either way of the edge; the red channel is left to
+// 0.5 - distance / (2 spread), so `spread` units either way of the edge; the red channel is left to
 // the glyphs that share the texture.
 class PictureAtlas {
 public:
     static constexpr int kCount = 12;
     static constexpr float kReach = 1.25f;
-    static constexpr float kSpread = 0.25f;
     static constexpr int kLargestCell = 256; // texels
+
+    // How far from its edges a picture's distances reach: enough for the antialiased edge of a
+    // picture a few pixels across and, for the star, its border; no more, since the eight bits of a
+    // texel share the range.
+    static float Spread(Picture picture) { return picture == Picture::Star ? 0.25f : 0.125f; }
 
     // How a quad's corners find their picture: atlas uv = centre + local units * perUnit, kept inside
     // the bounds so that no neighbour bleeds in.

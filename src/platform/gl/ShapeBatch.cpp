@@ -97,8 +97,8 @@ bool ShapeBatch::Visible(const Vec2 (&corners)[4]) const {
     return maxX >= m_CullMin.x && maxY >= m_CullMin.y && minX <= m_CullMax.x && minY <= m_CullMax.y;
 }
 
-void ShapeBatch::Quad(const ShapePlacement& at, Vec2 extent, const Look& look, const PictureAtlas::Mapping* map,
-                      float scale) {
+void ShapeBatch::Quad(const ShapePlacement& at, Vec2 extent, const Look& look,
+                      const PictureAtlas::Mapping* map, float scale) {
     const Vec2 ex{extent.x + kEdgeMargin, extent.y + kEdgeMargin};
     const Vec2 local[4] = {{-ex.x, -ex.y}, {ex.x, -ex.y}, {ex.x, ex.y}, {-ex.x, ex.y}};
     Vec2 corners[4];
@@ -130,7 +130,8 @@ void ShapeBatch::Box(const ShapePlacement& at, Vec2 halfSize, float radius, floa
                      ColorRgba borderColor) {
     if (halfSize.x <= 0 || halfSize.y <= 0 || fill.a <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(halfSize.x, halfSize.y));
-    const Look look{ShapeKind::RoundedBox, {halfSize.x, halfSize.y, radius, border}, {}, fill, borderColor, fill};
+    const Look look{
+        ShapeKind::RoundedBox, {halfSize.x, halfSize.y, radius, border}, {}, fill, borderColor, fill};
     Quad(at, halfSize, look);
 }
 
@@ -144,7 +145,8 @@ void ShapeBatch::Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba f
     const Vec2 axis = Normalised(d, {1, 0});
     const float half = d.Length() * 0.5f;
     // A capsule is a box with fully rounded ends.
-    Box({(a + b) * 0.5f, axis, {-axis.y, axis.x}}, {half + radius, radius}, radius, border, fill, borderColor);
+    Box({(a + b) * 0.5f, axis, {-axis.y, axis.x}}, {half + radius, radius}, radius, border, fill,
+        borderColor);
 }
 
 void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill) {
@@ -170,7 +172,7 @@ void ShapeBatch::Baked(const ShapePlacement& at, Picture picture, float half, fl
     if (!m_Pictures.IsLaidOut()) return;
     const PictureAtlas::Mapping map = m_Pictures.Map(picture);
     const Look look{ShapeKind::Picture,
-                    {2.0f * PictureAtlas::kSpread * half, blend, 0, border},
+                    {2.0f * PictureAtlas::Spread(picture) * half, blend, 0, border},
                     {map.min.x, map.min.y, map.max.x, map.max.y},
                     first,
                     second,

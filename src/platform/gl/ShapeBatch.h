@@ -69,8 +69,8 @@ private:
     };
     // A quad of the given half extent (plus room for the antialiased edge). Its corners' local
     // coordinates are pixels, or with a mapping the picture's atlas uv for pixels per unit `scale`.
-    void Quad(const ShapePlacement& at, Vec2 extent, const Look& look, const PictureAtlas::Mapping* map = nullptr,
-              float scale = 1);
+    void Quad(const ShapePlacement& at, Vec2 extent, const Look& look,
+              const PictureAtlas::Mapping* map = nullptr, float scale = 1);
     // A baked picture whose half size is `half` pixels; its layers take the three colours, the first
     // one with a border of the given width in the second colour. `blend`: layers over the first mix
     // into it (1) rather than lie on it (0).

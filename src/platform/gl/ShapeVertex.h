@@ -12,7 +12,7 @@ enum class ShapeKind : std::uint8_t {
     Dashes = 1,     // params: one dash as a rounded box; extra: dash phase at the centre, period, half length
     Flag = 2,       // params: as a rounded box, the border being the darker edge; extra: design
     Glyph = 3,      // local: atlas uv; params: outline width (distance units); extra: uv bounds 0..1
-    Picture = 4,    // local: atlas uv; params: pixels per encoded step, layer blend, -, border width;
+    Picture = 4,    // local: atlas uv; params: pixels per unit of texel value, layer blend, -, border width;
                     // extra: the cell's uv bounds; colours: first layer (and its border), second, third
 };
 
