@@ -13,8 +13,10 @@ struct PlayOutcome {
     int ballsShot = 0;
     long frames = 0;
     double gameSeconds = 0;
+    long scriptCutOffAtFrame = 0; // > 0: the script was cut off at this frame before its last step
 
-    // One JSON line: level, result, score, stars, balls shot, frames, game seconds.
+    // One JSON line: level, result, score, stars, balls shot, frames, game seconds, and where the
+    // script was cut off when it was.
     std::string Json() const;
 };
 

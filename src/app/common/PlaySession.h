@@ -58,20 +58,38 @@ public:
         ++m_Frames;
     }
 
-    // Plays the script until the level is decided (or the time runs out).
-    void Play(const InputScript& script) {
+    static constexpr long kMaxScriptFrames = 60L * 60 * 60; // an hour of play: longer scripts are cut off
+
+    // Plays the script to its last step, then lets the level settle until it is decided or the
+    // settle time has passed. A script still unfinished after `maxScriptFrames` is cut off there,
+    // and the outcome says so.
+    void Play(const InputScript& script, long maxScriptFrames = kMaxScriptFrames) {
         m_Decided = false;
+        m_CutOff = false;
+        m_FrameLimit = maxScriptFrames;
         Scene& scene = *m_Runtime.GetEngine().CurrentScene();
         ScriptPlayer player(script, m_Runtime.Touches(), scene.Get<Camera>());
-        const long limit = m_Frames + static_cast<long>((script.TotalSeconds() + kSettleSeconds) / kFrameSeconds);
         m_StartTime = m_Runtime.GetEngine().Time().Time();
         m_StartFrame = m_Frames;
         const bool trace = std::getenv("BRIMFUL_TRACE") != nullptr;
-        while (!m_Decided && m_Frames < limit) {
+        auto step = [&] {
             player.BeforeFrame(kFrameSeconds);
             Frame();
             if (trace && (m_Frames - m_StartFrame) % 30 == 0) Trace();
-        }
+        };
+        while (!m_Decided && !player.Finished() && m_Frames - m_StartFrame < maxScriptFrames) step();
+        m_CutOff = !m_Decided && !player.Finished();
+        if (m_CutOff) LiftFingers(); // nothing more of the script plays, a held press included
+        // The settle time runs from the script's last step, however long its steps took to play.
+        const long settleEnd = m_Frames + static_cast<long>(kSettleSeconds / kFrameSeconds);
+        while (!m_Decided && m_Frames < settleEnd) step();
+    }
+
+    // Lifts every finger still down where it is.
+    void LiftFingers() {
+        TouchSource& touches = m_Runtime.Touches();
+        for (int i = 0; i < touches.TouchCount(); ++i)
+            touches.FingerUp(touches.GetTouch(i).fingerId, touches.GetTouch(i).position);
     }
 
     // Presses the button that calls the given operation, like a finger would.
@@ -124,19 +142,32 @@ public:
         r.stars = m_Stars;
         r.frames = m_Frames - m_StartFrame;
         r.gameSeconds = m_Runtime.GetEngine().Time().Time() - m_StartTime;
+        if (m_CutOff) r.scriptCutOffAtFrame = m_FrameLimit;
         if (m_Level)
             for (const Cannon* c : m_Level->Cannons()) r.ballsShot += c->m_BallToShoot - c->BallsRemaining();
         return r;
     }
     bool Decided() const { return m_Decided; }
+    // Whether the last script played was cut off by the frame limit before its last step.
+    bool ScriptCutOff() const { return m_CutOff; }
     bool Won() const { return m_Won; }
     Level* CurrentLevel() const { return m_Level; }
+    // The shown level's place (from 1) in the levels manager's configured play order: the number
+    // of its level file and solutions, whatever stored number chose it. 0 before a level is shown.
+    int ShownLevelNumber() const {
+        for (std::size_t i = 0; i < m_PlayOrder.size(); ++i)
+            if (m_PlayOrder[i] == m_Level && m_Level != nullptr) return static_cast<int>(i) + 1;
+        return 0;
+    }
     int LevelChanges() const { return m_LevelChanges; }
     void SetLevelNumber(int n) { m_LevelNumber = n; }
     GameRuntime& Runtime() { return m_Runtime; }
 
 private:
     void Attach() {
+        // The configured order, kept before the manager's first switch drops any level from it.
+        if (const LevelsManager* manager = m_Runtime.GetEngine().CurrentScene()->FindComponent<LevelsManager>())
+            m_PlayOrder = manager->m_Levels;
         EventsManager& bus = *EventsManager::Instance;
         bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
         bus.LevelLost().Subscribe(Delegate<void()>([this] { OnLost(); }));
@@ -161,7 +192,9 @@ private:
 
     GameRuntime& m_Runtime;
     Level* m_Level = nullptr;
-    bool m_Decided = false, m_Won = false;
+    std::vector<Level*> m_PlayOrder;
+    bool m_Decided = false, m_Won = false, m_CutOff = false;
+    long m_FrameLimit = 0;
     int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
     long m_Frames = 0, m_StartFrame = 0;
     float m_StartTime = 0;

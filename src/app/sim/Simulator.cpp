@@ -157,7 +157,8 @@ int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
 }
 
 std::optional<Simulator::Result> Simulator::Replay(int level, const std::string& scriptFile, std::uint64_t seed,
-                                                   const std::string& savePath, std::ostream& err) {
+                                                   const std::string& savePath, std::ostream& err,
+                                                   long maxScriptFrames) {
     InputScript script;
     if (!LoadScript(scriptFile, script, err)) return std::nullopt;
     auto owned = OpenRuntime(seed, savePath, err);
@@ -169,7 +170,10 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
         err << "the game scene did not load\n";
         return std::nullopt;
     }
-    session.Play(script);
+    session.Play(script, maxScriptFrames);
+    if (session.ScriptCutOff())
+        err << "brimful-sim: warning: " << scriptFile << " was cut off at the frame limit (" << maxScriptFrames
+            << " frames) before its last step\n";
     return session.GetOutcome();
 }
 
@@ -239,7 +243,9 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         // Run the frame in which the levels manager shows the stored level.
         if (session.CurrentLevel() == nullptr) session.Frame();
         const int number = store.GetInt("CurrentLevel");
-        const int shown = (number - 1) % count + 1; // levels repeat after the last
+        // The level the levels manager chose for the stored number (levels repeat after the last,
+        // leaving the first few out), whose solutions are played.
+        const int shown = session.ShownLevelNumber();
         const auto solutions = SolutionsOf(shown);
         InputScript script;
         if (solutions.empty() || !LoadScript(solutions.front(), script, err)) {
@@ -253,6 +259,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         session.Play(script);
         Simulator::Result result = session.GetOutcome();
         json line = json::parse(result.Json());
+        if (shown != number) line["shownLevel"] = shown;
         std::vector<std::string> wrong;
         if (session.Won()) {
             Scene& scene = *runtime.GetEngine().CurrentScene();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/PlayOutcome.h"
+#include "app/common/PlaySession.h"
 #include "platform/input/InputScript.h"
 
 namespace brimful {
@@ -25,9 +26,11 @@ public:
 
     // Checks all content (or the given files); prints each fault. Exit status 0 or 2.
     int Check(const std::vector<std::string>& files, std::ostream& out);
-    // Plays one level with a script from the given store (a fresh one in memory when empty).
+    // Plays one level with a script from the given store (a fresh one in memory when empty). A
+    // script still playing after `maxScriptFrames` is cut off there, with a warning on `err`.
     std::optional<Result> Replay(int level, const std::string& scriptFile, std::uint64_t seed,
-                                 const std::string& savePath, std::ostream& err);
+                                 const std::string& savePath, std::ostream& err,
+                                 long maxScriptFrames = PlaySession::kMaxScriptFrames);
     // The level played by holding the fire button without drawing anything.
     Result PressOnly(int level);
     // Every level with each of its solutions, and once without a line; exit status 0 when every

@@ -11,7 +11,7 @@ namespace {
 int Usage() {
     std::cerr << "usage:\n"
                  "  brimful-sim check [FILE...]\n"
-                 "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH]\n"
+                 "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH] [--max-frames F]\n"
                  "  brimful-sim replay --all\n"
                  "  brimful-sim play-through [--save PATH]\n"
                  "options: --content DIR (default: the repository's content/)\n";
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     std::string content = BRIMFUL_CONTENT_DIR, script, save;
-    long long level = 0, seed = 1;
+    long long level = 0, seed = 1, maxFrames = brimful::PlaySession::kMaxScriptFrames;
     bool all = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         }
         if (a == "--level" && value(v) && ParseInt(v, level) && level >= 1 && level <= 100000) continue;
         if (a == "--seed" && value(v) && ParseInt(v, seed) && seed >= 0) continue;
+        if (a == "--max-frames" && value(v) && ParseInt(v, maxFrames) && maxFrames >= 1 &&
+            maxFrames <= brimful::PlaySession::kMaxScriptFrames)
+            continue;
         if (command == "check" && a.rfind("--", 0) != 0) {
             files.push_back(a);
             continue;
@@ -67,7 +70,8 @@ int main(int argc, char** argv) {
     if (command == "replay" && all) return sim.ReplayAll(std::cout, std::cerr);
     if (command == "replay") {
         if (level < 1 || script.empty()) return Usage();
-        auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save, std::cerr);
+        auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save, std::cerr,
+                                 static_cast<long>(maxFrames));
         if (!result) return 2;
         std::cout << result->Json() << "\n";
         return 0;
