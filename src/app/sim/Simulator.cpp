@@ -9,6 +9,7 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/sim/ContentCheck.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
@@ -107,50 +108,9 @@ bool Simulator::LoadScript(const std::string& file, InputScript& script, std::os
 
 int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
     ContentReport report;
-    GameRuntime::Options options;
-    options.contentRoot = m_Root;
-    options.memoryStore = true;
-    GameRuntime runtime(options, nullptr, nullptr);
-    if (files.empty()) {
-        runtime.Open(report);
-        const fs::path dir = fs::path(m_Root) / "solutions";
-        if (fs::is_directory(dir))
-            for (const auto& entry : fs::directory_iterator(dir)) {
-                if (entry.path().extension() != ".json") continue;
-                InputScript script;
-                std::ostringstream faults;
-                if (!LoadScript(entry.path().string(), script, faults)) out << faults.str();
-                if (!faults.str().empty()) report.Add(entry.path().string(), "", "bad script");
-            }
-    } else {
-        runtime.Open(report); // the store only; the files are checked below
-        report = ContentReport();
-        for (const std::string& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            json j;
-            try {
-                j = json::parse(text.str());
-            } catch (const json::parse_error& e) {
-                report.Add(file, "", std::string("not valid JSON: ") + e.what());
-                continue;
-            }
-            if (j.is_object() && j.contains("steps")) {
-                InputScript script;
-                InputScript::Parse(j, file, script, report);
-                continue;
-            }
-            // Scene and level files are read relative to the content root.
-            std::string relative = fs::relative(fs::absolute(file), fs::absolute(m_Root)).string();
-            if (j.is_object() && j.contains("nodes")) {
-                runtime.Loader().LoadScene(runtime.GetEngine(), relative, report);
-            } else {
-                // A level file is checked as part of the game scene.
-                runtime.Loader().LoadScene(runtime.GetEngine(), "scenes/game.json", report);
-            }
-        }
-    }
+    const ContentCheck check(m_Root);
+    if (files.empty()) check.CheckAll(report);
+    for (const std::string& file : files) check.CheckFile(file, report);
     for (const auto& f : report.Faults()) out << report.Format(f) << "\n";
     out << (report.Ok() ? "content is valid" : std::to_string(report.Faults().size()) + " faults") << "\n";
     return report.Ok() ? 0 : 2;
