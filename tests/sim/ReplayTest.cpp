@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/sim/Simulator.h"
+#include "services/TempDirectory.h"
+
+namespace brimful {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const fs::path kContent = BRIMFUL_TEST_CONTENT_DIR;
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in);
+}
+
+class ReplayTest : public ::testing::Test {
+protected:
+    testing::TempDirectory dir;
+    Simulator sim{kContent.string()};
+
+    fs::path Write(const std::string& name, const json& script) {
+        const fs::path file = dir.Path() / name;
+        std::ofstream(file) << script.dump();
+        return file;
+    }
+};
+
+TEST_F(ReplayTest, AScriptCutOffByTheFrameLimitIsReportedOnStandardErrorAndInTheResult) {
+    std::ostringstream err;
+    const auto result = sim.Replay(3, (kContent / "solutions/level-03.json").string(), 1, "", err, 100);
+    ASSERT_TRUE(result.has_value()) << err.str();
+    EXPECT_EQ(result->scriptCutOffAtFrame, 100);
+    EXPECT_EQ(json::parse(result->Json()).value("scriptCutOffAtFrame", 0), 100);
+    EXPECT_NE(err.str().find("cut off"), std::string::npos) << err.str();
+    // Nothing of the script plays after the cut: the press it was holding is lifted.
+    EXPECT_NE(result->result, "won");
+    EXPECT_LT(result->ballsShot, 10);
+}
+
+TEST_F(ReplayTest, AScriptPlayedToItsLastStepSaysNothingOfACut) {
+    std::ostringstream err;
+    const auto result = sim.Replay(3, (kContent / "solutions/level-03.json").string(), 1, "", err);
+    ASSERT_TRUE(result.has_value()) << err.str();
+    EXPECT_EQ(result->result, "won");
+    EXPECT_EQ(result->scriptCutOffAtFrame, 0);
+    EXPECT_FALSE(json::parse(result->Json()).contains("scriptCutOffAtFrame"));
+    EXPECT_EQ(err.str().find("cut off"), std::string::npos) << err.str();
+}
+
+TEST_F(ReplayTest, ManyShortStepsPlayToTheEndThoughTheyTakeLongerThanTheirSeconds) {
+    // Each tap lasts a thousandth of a second but takes three frames to play: the taps' frames
+    // come to far more than their seconds, and the winning solution comes after them.
+    json script = ReadJson(kContent / "solutions/level-03.json");
+    json steps = json::array();
+    for (int i = 0; i < 3000; ++i) steps.push_back({{"press", {3.5, -6.5}}, {"seconds", 0.001}});
+    for (const json& step : script["steps"]) steps.push_back(step);
+    script["steps"] = steps;
+    std::ostringstream err;
+    const auto result = sim.Replay(3, Write("taps-then-solution.json", script).string(), 1, "", err);
+    ASSERT_TRUE(result.has_value()) << err.str();
+    EXPECT_EQ(result->result, "won") << result->Json();
+    EXPECT_EQ(result->scriptCutOffAtFrame, 0);
+}
+
+TEST_F(ReplayTest, PlayThroughContinuesASavePastTheLastLevel) {
+    const std::string save = (dir.Path() / "save.db").string();
+    std::ostringstream first, second, err;
+    ASSERT_EQ(sim.PlayThrough(save, first, err), 0) << first.str() << err.str();
+    // The save now stands past the last level, where levels repeat without the first few.
+    EXPECT_EQ(sim.PlayThrough(save, second, err), 0) << second.str() << err.str();
+    EXPECT_NE(second.str().find(std::to_string(sim.LevelCount()) + " passed, 0 failed"), std::string::npos)
+        << second.str();
+}
+
+} // namespace
+} // namespace brimful
