@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/RandomPlays.h"
 #include "app/sim/Simulator.h"
 
 namespace {
@@ -14,6 +15,7 @@ int Usage() {
                  "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH] [--max-frames F]\n"
                  "  brimful-sim replay --all\n"
                  "  brimful-sim play-through [--save PATH]\n"
+                 "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
                  "options: --content DIR (default: the repository's content/)\n";
     return 64;
 }
@@ -35,8 +37,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     std::string content = BRIMFUL_CONTENT_DIR, script, save;
-    long long level = 0, seed = 1, maxFrames = brimful::PlaySession::kMaxScriptFrames;
-    bool all = false;
+    long long level = 0, seed = 1, plays = 0, jobs = 1, maxFrames = brimful::PlaySession::kMaxScriptFrames;
+    bool all = false, each = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -49,12 +51,18 @@ int main(int argc, char** argv) {
         if (a == "--content" && value(content)) continue;
         if (a == "--script" && value(script)) continue;
         if (a == "--save" && value(save)) continue;
+        if (a == "--each") {
+            each = true;
+            continue;
+        }
         if (a == "--all") {
             all = true;
             continue;
         }
         if (a == "--level" && value(v) && ParseInt(v, level) && level >= 1 && level <= 100000) continue;
         if (a == "--seed" && value(v) && ParseInt(v, seed) && seed >= 0) continue;
+        if (a == "--plays" && value(v) && ParseInt(v, plays) && plays >= 1 && plays <= 100000000) continue;
+        if (a == "--jobs" && value(v) && ParseInt(v, jobs) && jobs >= 1 && jobs <= 64) continue;
         if (a == "--max-frames" && value(v) && ParseInt(v, maxFrames) && maxFrames >= 1 &&
             maxFrames <= brimful::PlaySession::kMaxScriptFrames)
             continue;
@@ -77,5 +85,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (command == "play-through") return sim.PlayThrough(save, std::cout, std::cerr);
+    if (command == "random") {
+        if (plays < 1 || level > sim.LevelCount()) return Usage();
+        brimful::RandomPlays::Options options;
+        options.plays = static_cast<long>(plays);
+        options.seed = static_cast<std::uint64_t>(seed);
+        options.jobs = static_cast<int>(jobs);
+        options.level = static_cast<int>(level);
+        const auto summary = brimful::RandomPlays(content, sim.LevelCount()).Run(options, std::cerr);
+        if (each)
+            for (const auto& play : summary.results) std::cout << play.Json() << "\n";
+        std::cout << summary.Json() << "\n";
+        return summary.undecided == 0 && summary.crashed == 0 ? 0 : 1;
+    }
     return Usage();
 }
