@@ -25,7 +25,7 @@ constexpr float kEdgeMargin = 0.3f;
 constexpr float kFingertip = 0.4f;     // how far from a point an interface element still counts as under it
 constexpr float kMinStroke = 1.0f;     // comfortably longer than the drawing threshold
 constexpr long kSettleFrames = 10;     // frames for the game scene to show its level and lay out its screen
-constexpr float kMaxStrokesSeconds = 30.0f;
+constexpr float kMaxStrokeSeconds = 10.0f;
 constexpr int kPointTries = 200;
 constexpr int kFinger = 0;
 
@@ -110,10 +110,14 @@ RandomPlay::Result RandomPlay::Play(std::uint64_t seed, int level) const {
     }
     for (long i = 0; i < kSettleFrames; ++i) session.Frame();
 
-    // One to three strokes, a short pause after each.
-    InputScript script;
+    // One to three strokes, a short pause after each; each is placed where the screen is when it
+    // begins (a drawn line brings the undo button up).
+    Engine& engine = runtime.GetEngine();
+    Scene& scene = *engine.CurrentScene();
+    const float start = engine.Time().Time();
     const int strokes = random.Range(1, 4);
-    for (int s = 0; s < strokes; ++s) {
+    for (int s = 0; s < strokes && !session.Decided(); ++s) {
+        InputScript script;
         InputScript::Step stroke;
         stroke.kind = InputScript::Step::Kind::Stroke;
         const Vec2 from = ClearPoint(random, session);
@@ -126,19 +130,16 @@ RandomPlay::Result RandomPlay::Play(std::uint64_t seed, int level) const {
         pause.kind = InputScript::Step::Kind::Wait;
         pause.seconds = random.Range(0.1f, 0.5f);
         script.steps.push_back(pause);
-    }
-    const Vec2 press = ClearPoint(random, session);
-
-    Engine& engine = runtime.GetEngine();
-    Scene& scene = *engine.CurrentScene();
-    const float start = engine.Time().Time();
-    ScriptPlayer player(script, runtime.Touches(), scene.Get<Camera>());
-    while (!player.Finished() && !session.Decided() && engine.Time().Time() - start < kMaxStrokesSeconds) {
-        player.BeforeFrame(PlaySession::kFrameSeconds);
-        session.Frame();
+        ScriptPlayer player(script, runtime.Touches(), scene.Get<Camera>());
+        const float strokeStart = engine.Time().Time();
+        while (!player.Finished() && !session.Decided() && engine.Time().Time() - strokeStart < kMaxStrokeSeconds) {
+            player.BeforeFrame(PlaySession::kFrameSeconds);
+            session.Frame();
+        }
     }
 
     // The press, held until every cannon is empty.
+    const Vec2 press = ClearPoint(random, session);
     const Vec3 pressAt = scene.Get<Camera>().WorldToScreen({press.x, press.y, 0});
     const float pressStart = engine.Time().Time();
     runtime.Touches().FingerDown(kFinger, {pressAt.x, pressAt.y});
