@@ -32,7 +32,8 @@ std::string Break(json& document, const std::string& field, const json& value) {
     const json flat = document.flatten();
     for (const auto& [pointer, old] : flat.items()) {
         const std::string suffix = "/" + field;
-        if (pointer.size() > suffix.size() && pointer.compare(pointer.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        if (pointer.size() > suffix.size() &&
+            pointer.compare(pointer.size() - suffix.size(), suffix.size(), suffix) == 0) {
             document[json::json_pointer(pointer)] = value;
             return pointer;
         }
@@ -48,7 +49,9 @@ struct CheckCase {
     std::function<fs::path(const fs::path& dir, std::string& faultPath)> make;
 };
 
-void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const fs::path kContent = BRIMFUL_TEST_CONTENT_DIR;
 
@@ -138,7 +141,8 @@ TEST_P(CheckCommandTest, ChecksTheFileGivenAndNamesEachFaultByFileAndPath) {
         bool found = false;
         std::istringstream lines(out.str());
         for (std::string line; std::getline(lines, line);)
-            found = found || (line.rfind(start, 0) == 0 && line.find(field + ": ", start.size()) != std::string::npos);
+            found = found ||
+                    (line.rfind(start, 0) == 0 && line.find(field + ": ", start.size()) != std::string::npos);
         EXPECT_TRUE(found) << "wanted " << start << "..." << field << "\ngot:\n" << out.str();
     }
 }
@@ -150,10 +154,11 @@ TEST(CheckCommand, TheGamesOwnContentIsValid) {
     Simulator sim(kContent.string());
     std::ostringstream out;
     EXPECT_EQ(sim.Check({}, out), 0) << out.str();
-    EXPECT_EQ(sim.Check({(kContent / "levels/level-05.json").string(), (kContent / "scenes/game.json").string(),
-                         (kContent / "solutions/level-05.json").string()},
-                        out),
-              0)
+    EXPECT_EQ(
+        sim.Check({(kContent / "levels/level-05.json").string(), (kContent / "scenes/game.json").string(),
+                   (kContent / "solutions/level-05.json").string()},
+                  out),
+        0)
         << out.str();
 }
 

@@ -40,7 +40,8 @@ protected:
 TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
     const RandomPlays::Summary summary = Run(20, 7, 2);
     EXPECT_EQ(summary.plays, 20);
-    EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, 20) << summary.Json();
+    EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, 20)
+        << summary.Json();
     EXPECT_EQ(summary.crashed, 0) << summary.Json();
     EXPECT_EQ(summary.unfired, 0) << summary.Json();
     EXPECT_EQ(static_cast<long>(summary.undecidedPlays.size()), summary.undecided);

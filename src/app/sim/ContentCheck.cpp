@@ -58,7 +58,8 @@ bool ReadJsonFile(const fs::path& file, json& out, std::string& error) {
 
 bool IncludesFile(const json& j, const std::string& relative) {
     if (j.is_object()) {
-        if (auto it = j.find("include"); it != j.end() && it->is_string() && it->get<std::string>() == relative)
+        if (auto it = j.find("include");
+            it != j.end() && it->is_string() && it->get<std::string>() == relative)
             return true;
         for (const auto& [key, value] : j.items())
             if (IncludesFile(value, relative)) return true;
@@ -138,8 +139,9 @@ void ContentCheck::CheckFile(const std::string& file, ContentReport& report) con
     }
     const Kind kind = KindOf(fs::path(file), document);
     if (kind == Kind::Unknown) {
-        report.Add(file, "", "expected a scene (\"nodes\"), a level (a node with \"components\") or an input script "
-                             "(\"steps\")");
+        report.Add(file, "",
+                   "expected a scene (\"nodes\"), a level (a node with \"components\") or an input script "
+                   "(\"steps\")");
         return;
     }
     if (kind == Kind::Script) {

@@ -30,8 +30,8 @@ private:
     void CheckScript(const std::string& file, const nlohmann::json& document, ContentReport& report) const;
     // Loads `sceneFile` (relative to the root) from a content root; faults in `relative` are
     // reported under `given`.
-    void LoadScene(const std::filesystem::path& root, const std::string& sceneFile, const std::string& relative,
-                   const std::string& given, ContentReport& report) const;
+    void LoadScene(const std::filesystem::path& root, const std::string& sceneFile,
+                   const std::string& relative, const std::string& given, ContentReport& report) const;
     // A copy of the content root with the file at `relative`, the game scene including it.
     std::filesystem::path Overlay(const std::filesystem::path& dir, const std::string& file, Kind kind,
                                   const std::string& relative) const;

@@ -22,9 +22,9 @@ namespace {
 
 constexpr float kHalfWidth = 4.5f, kHalfHeight = 8.0f; // the 9 x 16 playfield around the camera
 constexpr float kEdgeMargin = 0.3f;
-constexpr float kFingertip = 0.4f;     // how far from a point an interface element still counts as under it
-constexpr float kMinStroke = 1.0f;     // comfortably longer than the drawing threshold
-constexpr long kSettleFrames = 10;     // frames for the game scene to show its level and lay out its screen
+constexpr float kFingertip = 0.4f; // how far from a point an interface element still counts as under it
+constexpr float kMinStroke = 1.0f; // comfortably longer than the drawing threshold
+constexpr long kSettleFrames = 10; // frames for the game scene to show its level and lay out its screen
 constexpr float kMaxStrokeSeconds = 10.0f;
 constexpr int kPointTries = 200;
 constexpr int kFinger = 0;
@@ -59,7 +59,8 @@ bool RandomPlay::Result::FromJson(const std::string& line, Result& out) {
     return !out.result.empty();
 }
 
-RandomPlay::RandomPlay(std::string contentRoot, int levelCount) : m_Root(std::move(contentRoot)), m_LevelCount(levelCount) {}
+RandomPlay::RandomPlay(std::string contentRoot, int levelCount)
+    : m_Root(std::move(contentRoot)), m_LevelCount(levelCount) {}
 
 bool RandomPlay::IsClear(Vec2 world, PlaySession& session) const {
     Scene& scene = *session.Runtime().GetEngine().CurrentScene();
@@ -122,7 +123,8 @@ RandomPlay::Result RandomPlay::Play(std::uint64_t seed, int level) const {
         stroke.kind = InputScript::Step::Kind::Stroke;
         const Vec2 from = ClearPoint(random, session);
         Vec2 to = ClearPoint(random, session);
-        for (int i = 0; i < kPointTries && Vec2::Distance(from, to) < kMinStroke; ++i) to = ClearPoint(random, session);
+        for (int i = 0; i < kPointTries && Vec2::Distance(from, to) < kMinStroke; ++i)
+            to = ClearPoint(random, session);
         stroke.points = {from, to};
         stroke.seconds = random.Range(0.15f, 0.6f);
         script.steps.push_back(stroke);
@@ -132,7 +134,8 @@ RandomPlay::Result RandomPlay::Play(std::uint64_t seed, int level) const {
         script.steps.push_back(pause);
         ScriptPlayer player(script, runtime.Touches(), scene.Get<Camera>());
         const float strokeStart = engine.Time().Time();
-        while (!player.Finished() && !session.Decided() && engine.Time().Time() - strokeStart < kMaxStrokeSeconds) {
+        while (!player.Finished() && !session.Decided() &&
+               engine.Time().Time() - strokeStart < kMaxStrokeSeconds) {
             player.BeforeFrame(PlaySession::kFrameSeconds);
             session.Frame();
         }

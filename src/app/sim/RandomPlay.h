@@ -16,7 +16,8 @@ class Random;
 class RandomPlay {
 public:
     static constexpr float kDecideSeconds = 300.0f; // game seconds after the last ball before "undecided"
-    static constexpr float kMaxHoldSeconds = 180.0f; // a press that has not emptied the cannons by then is lifted
+    static constexpr float kMaxHoldSeconds =
+        180.0f; // a press that has not emptied the cannons by then is lifted
 
     struct Result {
         std::uint64_t seed = 0;

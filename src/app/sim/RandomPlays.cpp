@@ -33,7 +33,8 @@ void TakeLine(const std::string& line, std::vector<std::optional<RandomPlay::Res
     if (space == std::string::npos) return;
     const long index = std::strtol(line.c_str(), nullptr, 10);
     RandomPlay::Result result;
-    if (index < 0 || index >= static_cast<long>(results.size()) || !RandomPlay::Result::FromJson(line.substr(space + 1), result))
+    if (index < 0 || index >= static_cast<long>(results.size()) ||
+        !RandomPlay::Result::FromJson(line.substr(space + 1), result))
         return;
     results[static_cast<std::size_t>(index)] = result;
 }
@@ -60,17 +61,20 @@ std::string RandomPlays::Summary::Json() const {
     return j.dump();
 }
 
-RandomPlays::RandomPlays(std::string contentRoot, int levelCount) : m_Play(std::move(contentRoot), levelCount) {}
+RandomPlays::RandomPlays(std::string contentRoot, int levelCount)
+    : m_Play(std::move(contentRoot), levelCount) {}
 
 void RandomPlays::Work(const Options& options, int worker, int fd) const {
     for (long i = worker; i < options.plays; i += options.jobs) {
-        const RandomPlay::Result result = m_Play.Play(options.seed + static_cast<std::uint64_t>(i), options.level);
+        const RandomPlay::Result result =
+            m_Play.Play(options.seed + static_cast<std::uint64_t>(i), options.level);
         if (!WriteAll(fd, std::to_string(i) + " " + result.Json() + "\n")) return;
     }
 }
 
 RandomPlays::Summary RandomPlays::Run(const Options& options, std::ostream& err) const {
-    std::vector<std::optional<RandomPlay::Result>> results(static_cast<std::size_t>(std::max(0L, options.plays)));
+    std::vector<std::optional<RandomPlay::Result>> results(
+        static_cast<std::size_t>(std::max(0L, options.plays)));
     const int jobs = std::max(1, static_cast<int>(std::min<long>(options.jobs, std::max(1L, options.plays))));
     Options spread = options;
     spread.jobs = jobs;

@@ -25,7 +25,8 @@ public:
         long plays = 0, won = 0, lost = 0, undecided = 0, unfired = 0, crashed = 0;
         std::vector<RandomPlay::Result> undecidedPlays, unfiredPlays;
         std::vector<RandomPlay::Result> results; // every play that gave one, in play order
-        std::vector<std::uint64_t> crashedSeeds; // plays without a result: the game did not load or the worker died
+        std::vector<std::uint64_t>
+            crashedSeeds; // plays without a result: the game did not load or the worker died
 
         std::string Json() const; // one line
     };
