@@ -136,6 +136,29 @@ TEST_F(CancelledTouchTest, AStrokeCancelledBackNearItsStartLeavesNoLine) {
     EXPECT_EQ(play.drawer->SpawnedSplineLines().size(), 1u);
 }
 
+TEST_F(CancelledTouchTest, AFingerThatRestsAMomentAndIsCancelledOrDrawsCostsNoBalls) {
+    Down({3, -6});
+    play.world.Run(0.25f);
+    Cancel();
+    play.world.Run(2.0f);
+    EXPECT_EQ(cannon->BallsRemaining(), 20);
+
+    Down({-3, 0});
+    play.world.Run(0.25f);
+    MoveTo({-3, 0}, {1, -1}, 30); // half a second of drawing
+    play.world.touches.FingerUp(0, play.world.ScreenOf({1, -1}));
+    play.world.Frame();
+    play.world.Run(1.0f);
+    EXPECT_EQ(cannon->BallsRemaining(), 20);
+    EXPECT_EQ(play.drawer->SpawnedSplineLines().size(), 1u);
+
+    Down({3, -6}); // a deliberate hold still fires within 0.35 s
+    play.world.Run(0.35f);
+    EXPECT_TRUE(play.shooter->IsShooting());
+    Cancel();
+    EXPECT_EQ(cannon->BallsRemaining(), 19);
+}
+
 TEST_F(CancelledTouchTest, ATouchBegunOnAButtonNeitherDrawsNorShoots) {
     SceneNode& button = play.world.scene->CreateNode("Undo");
     button.SetLayer(SceneNode::kUiLayer);
