@@ -77,7 +77,8 @@ void InputDetector::HandleTouch(Vec3 posTouch, TouchPhase touchPhase, int finger
         bus.OnInputEnd(posTouch);
         m_IsEndingCancelledTouch = false;
         break;
-    case TouchPhase::Began: break;
+    case TouchPhase::Began:
+        break;
     }
 }
 

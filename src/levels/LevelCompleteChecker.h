@@ -56,7 +56,8 @@ private:
     float m_WaitingTime = 1.5f;
     bool m_ShouldCheckLevel = false;
     float m_Timer = 0;
-    float m_StallTimer = 0; // game seconds, cannons empty, since a ball was caught, spawned, despawned or destroyed
+    // Game seconds, with every cannon empty, since a ball was caught, spawned, despawned or destroyed.
+    float m_StallTimer = 0;
     float m_EmptyTimer = 0; // game seconds since every cannon of the level ran empty
 };
 

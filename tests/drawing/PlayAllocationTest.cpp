@@ -86,7 +86,8 @@ TEST(PlayAllocationTest, AThousandStrokesWithUndosAndRestartsReuseThePoolsLinesA
     EventsManager& bus = *play.world.bus;
     Prefab& line = play.world.lineTemplate;
     auto copies = [&] {
-        return static_cast<std::size_t>(play.world.Pool().FreeCount(line)) + play.drawer->SpawnedSplineLines().size();
+        return static_cast<std::size_t>(play.world.Pool().FreeCount(line)) +
+               play.drawer->SpawnedSplineLines().size();
     };
     auto strokes = [&](int from, int to) {
         for (int i = from; i < to; ++i) {

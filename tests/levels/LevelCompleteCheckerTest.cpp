@@ -126,7 +126,7 @@ TEST_F(LevelCompleteCheckerTest, BallsThatNeverRestLetAStalledLevelBeJudgedOnIts
     }
 }
 
-TEST_F(LevelCompleteCheckerTest, EveryCatchSpawnOrDespawnPostponesTheStallAndCannonsWithBallsKeepTheLevelOpen) {
+TEST_F(LevelCompleteCheckerTest, ChangesPostponeTheStallAndLoadedCannonsKeepTheLevelOpen) {
     Cup& cup = rig.MakeCup(parts, 2, 5);
     Cannon& cannon = rig.MakeCannon(parts, 1);
     Begin();
@@ -161,7 +161,8 @@ TEST_F(LevelCompleteCheckerTest, EveryCatchSpawnOrDespawnPostponesTheStallAndCan
     EXPECT_EQ(decided(), 1);
     // Five quiet seconds after the last change, the catch at 12 s.
     EXPECT_GE(world.Now() - emptied, 12 + LevelCompleteChecker::kStallSeconds);
-    EXPECT_LE(world.Now() - emptied, 12 + LevelCompleteChecker::kStallSeconds + 1.5f + 4 * PieceWorld::kFrame);
+    EXPECT_LE(world.Now() - emptied,
+              12 + LevelCompleteChecker::kStallSeconds + 1.5f + 4 * PieceWorld::kFrame);
 }
 
 TEST_F(LevelCompleteCheckerTest, ALevelThatNeverStopsChangingIsJudgedAWhileAfterTheCannonsRanEmpty) {
