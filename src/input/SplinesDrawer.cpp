@@ -111,7 +111,8 @@ void SplinesDrawer::OnInputEnd(Vec3 touchPos) {
     if (cancelled && Vec2::Distance(m_FirstPoint.XY(), m_LastPoint.XY()) < kStrokeThreshold) {
         // A stroke the platform took away before it got anywhere leaves nothing behind.
         GetScene().Get<ObjectPool>().Despawn(m_CurrentSplineLine->Node());
-        m_SpawnedSplineLines.pop_back();
+        if (!m_SpawnedSplineLines.empty() && m_SpawnedSplineLines.back() == m_CurrentSplineLine)
+            m_SpawnedSplineLines.pop_back(); // unless an undo during the stroke took it already
         m_CurrentSplineLine = nullptr;
         return;
     }
