@@ -101,7 +101,8 @@ void BallsManager::Describe(FieldVisitor& v) {
 }
 
 void BallsManager::OnCreated() {
-    if (Instance != nullptr && Instance != this) {
+    // A removed registry that the end of the frame has not released yet counts as absent.
+    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
         Destroy();
         return;
     }

@@ -34,6 +34,15 @@ float CannonTrajectory::m_LaunchForce() const {
 }
 
 void CannonTrajectory::OnEnabled() {
+    Refresh();
+}
+
+void CannonTrajectory::OnFrame() {
+    // After the cannon has turned its barrel this frame, and before its routine fires from it.
+    Refresh();
+}
+
+void CannonTrajectory::Refresh() {
     const Vec3 up = m_ExampleBall->Node().Up();
     const Vec2 forceDirection = Vec2{up.x, up.y} * m_LaunchForce();
     SimulatePath(forceDirection, m_RbBall().LinearDrag());

@@ -12,7 +12,9 @@ class Body2D;
 class Cannon;
 class PolylineView;
 
-// Draws the first stretch of a shot's flight from the cannon's example ball, computed when enabled.
+// Draws the first stretch of a shot's flight from the cannon's example ball, computed again every
+// frame so that it follows the barrel, sweeping or not. It sits after its cannon in the scene, so
+// its frame runs after the cannon has turned the barrel.
 class CannonTrajectory : public Component {
     BRIMFUL_COMPONENT(CannonTrajectory)
 public:
@@ -36,8 +38,11 @@ public:
 
 protected:
     void OnEnabled() override;
+    void OnFrame() override;
+    bool RunsPerFrame() const override { return true; }
 
 private:
+    void Refresh();
     Body2D& m_RbBall() const;
     float m_LaunchForce() const;
 

@@ -1,5 +1,7 @@
 #include "cannons/PressToShoot.h"
 
+#include <algorithm>
+
 #include "core/EventsManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -49,6 +51,15 @@ void PressToShoot::OnInputContinued(Vec3 position) {
 
 void PressToShoot::OnInputEnd(Vec3) {
     m_IsPressing = false;
+}
+
+float PressToShoot::HeldSeconds() const {
+    return IsCharging() ? Time().RealTime() - m_PressStart : 0.0f;
+}
+
+float PressToShoot::Charge() const {
+    if (!IsCharging()) return 0;
+    return m_HoldTime > 0 ? std::clamp(HeldSeconds() / m_HoldTime, 0.0f, 1.0f) : 1.0f;
 }
 
 void PressToShoot::OnFrame() {

@@ -7,18 +7,26 @@
 namespace brimful {
 
 // Tells a deliberate press from a stroke: a touch that stays within the tap radius of where it
-// began for m_HoldTime seconds of real time calls m_OnPress, once per press.
+// began for m_HoldTime seconds of real time calls m_OnPress, once per press. The hold is long
+// enough that the short rest of a finger about to draw does not fire; a charge ring shows it.
 class PressToShoot : public Component {
     BRIMFUL_COMPONENT(PressToShoot)
 public:
     // Configured.
-    float m_HoldTime = 0.2f;
+    float m_HoldTime = 0.3f;
     CallbackList m_OnPress;
 
     void Describe(FieldVisitor& v) override;
 
     bool IsPressing() const { return m_IsPressing; }
     bool HasFired() const { return m_HasFired; }
+    // A press still charging: down, within the tap radius, not yet fired.
+    bool IsCharging() const { return m_IsPressing && !m_HasFired; }
+    // Real seconds the charging press has been held, and how far it is to firing, 0 to 1.
+    float HeldSeconds() const;
+    float Charge() const;
+    // World point where the press began.
+    Vec2 PressPoint() const { return m_FirstInputPos; }
 
 protected:
     void OnEnabled() override;

@@ -7,6 +7,7 @@
 #include "cannons/Cannon.h"
 #include "cannons/CannonTrajectory.h"
 #include "cannons/CannonsShooter.h"
+#include "cannons/ChargeRing.h"
 #include "cannons/PressToShoot.h"
 #include "core/EventsManager.h"
 #include "core/GameManager.h"
@@ -77,6 +78,7 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<CannonTrajectory>();
         r.Register<CannonsShooter>();
         r.Register<PressToShoot>();
+        r.Register<ChargeRing>();
         r.Register<EventsManager>();
         r.Register<GameManager>();
         r.Register<PlayerProgression>();

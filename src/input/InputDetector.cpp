@@ -43,24 +43,42 @@ void InputDetector::OnFrame() {
     const TouchSource& touches = GetEngine().Touches();
     if (touches.TouchCount() == 0) return;
     const Touch& touch = touches.GetTouch(0);
-    HandleTouch({touch.position.x, touch.position.y, 0}, touch.phase);
+    HandleTouch({touch.position.x, touch.position.y, 0}, touch.phase, touch.fingerId);
 }
 
-void InputDetector::HandleTouch(Vec3 posTouch, TouchPhase touchPhase) {
+void InputDetector::HandleTouch(Vec3 posTouch, TouchPhase touchPhase, int fingerId) {
     EventsManager& bus = *EventsManager::Instance;
-    switch (touchPhase) {
-    case TouchPhase::Began:
+    if (touchPhase == TouchPhase::Began) {
+        m_ReportedFingerId = kNoFinger;
+        // A touch that begins on the interface is the interface's, wherever it goes afterwards.
         if (IsPointerOverUIObject(posTouch.XY())) return;
+        m_ReportedFingerId = fingerId;
         if (m_IsFirstGameInput) {
             bus.OnGameStarted();
             m_IsFirstGameInput = false;
         }
         bus.OnInputBegan(posTouch);
-        break;
+        return;
+    }
+    // Only the touch whose beginning was reported goes on being reported.
+    if (fingerId != m_ReportedFingerId) return;
+    switch (touchPhase) {
     case TouchPhase::Moved: bus.OnInputContinued(posTouch); break;
     case TouchPhase::Stationary: bus.OnInputStationary(posTouch); break;
-    case TouchPhase::Ended: bus.OnInputEnd(posTouch); break;
-    case TouchPhase::Cancelled: break;
+    case TouchPhase::Ended:
+        m_ReportedFingerId = kNoFinger;
+        bus.OnInputEnd(posTouch);
+        break;
+    case TouchPhase::Cancelled:
+        // The platform took the touch away (a call, focus lost, the page hidden): it ends where it
+        // last was, so firing stops and a line in progress is finished.
+        m_ReportedFingerId = kNoFinger;
+        m_IsEndingCancelledTouch = true;
+        bus.OnInputEnd(posTouch);
+        m_IsEndingCancelledTouch = false;
+        break;
+    case TouchPhase::Began:
+        break;
     }
 }
 

@@ -12,7 +12,8 @@ class UiElement;
 class UiCanvas;
 
 // The game's only reader of the touch screen: turns the first touch's phase into input events,
-// drops touches that begin on the user interface and announces the start of a play.
+// drops touches that begin on the user interface (every phase of them), ends a cancelled touch as
+// if it were lifted where it last was, and announces the start of a play.
 class InputDetector : public Component {
     BRIMFUL_COMPONENT(InputDetector)
 public:
@@ -24,6 +25,8 @@ public:
     bool DetectInput() const { return m_DetectInput; }
     bool IsFirstGameInput() const { return m_IsFirstGameInput; }
     bool IsPointerOverUIObject(Vec2 pos);
+    // True while the end of a touch the platform cancelled is being raised.
+    bool IsEndingCancelledTouch() const { return m_IsEndingCancelledTouch; }
 
 protected:
     void OnFirstActivated() override;
@@ -37,7 +40,9 @@ private:
         Vec2 position;
     };
 
-    void HandleTouch(Vec3 posTouch, TouchPhase touchPhase);
+    static constexpr int kNoFinger = -1;
+
+    void HandleTouch(Vec3 posTouch, TouchPhase touchPhase, int fingerId);
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
     void OnLevelRestart();
@@ -50,6 +55,8 @@ private:
     std::vector<UiElement*> m_Results;
     PointerEventData m_EventDataCurrentPosition;
     bool m_Subscribed = false;
+    int m_ReportedFingerId = kNoFinger; // the touch whose beginning was reported, until it ends
+    bool m_IsEndingCancelledTouch = false;
 };
 
 } // namespace brimful

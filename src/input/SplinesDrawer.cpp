@@ -1,5 +1,7 @@
 #include "input/SplinesDrawer.h"
 
+#include <cmath>
+
 #include "core/EventsManager.h"
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
@@ -11,12 +13,16 @@
 namespace brimful {
 
 namespace {
-constexpr std::size_t kLineRoom = 10;
 constexpr float kStrokeThreshold = 0.6f; // world units a stroke travels before it becomes a line
+
+// Clamps into [lo, hi]; a value that is not a number goes to lo, so only finite points reach physics.
+float Clamp(float value, float lo, float hi) {
+    return std::fmin(std::fmax(value, lo), hi);
+}
 } // namespace
 
 SplinesDrawer::SplinesDrawer() {
-    m_SpawnedSplineLines.reserve(kLineRoom);
+    m_SpawnedSplineLines.reserve(kMaxLines);
 }
 
 void SplinesDrawer::Describe(FieldVisitor& v) {
@@ -58,7 +64,15 @@ void SplinesDrawer::OnDisabled() {
 }
 
 Vec3 SplinesDrawer::WorldPoint(Vec3 touchPos) {
-    return GetScene().Get<Camera>().ScreenToWorld({touchPos.x, touchPos.y, 0});
+    // A stroke only reaches as far as the playfield the camera shows: a touch far off it (or a
+    // garbled position) must not hand the physics an edge it cannot take.
+    const Camera& camera = GetScene().Get<Camera>();
+    const Vec3 world = camera.ScreenToWorld({touchPos.x, touchPos.y, 0});
+    const float halfHeight = camera.OrthographicSize();
+    const float halfWidth = halfHeight * camera.Aspect();
+    const Vec3 centre = camera.Position();
+    return {Clamp(world.x, centre.x - halfWidth, centre.x + halfWidth),
+            Clamp(world.y, centre.y - halfHeight, centre.y + halfHeight), world.z};
 }
 
 void SplinesDrawer::OnInputBegan(Vec3 touchPos) {
@@ -74,6 +88,7 @@ void SplinesDrawer::OnInputContinued(Vec3 touchPos) {
     if (!m_HasCreatedSpline) {
         // Over the interface the next move of the stroke tries again.
         if (m_InputDetector != nullptr && m_InputDetector->IsPointerOverUIObject(touchPos.XY())) return;
+        MakeRoomForALine();
         m_CurrentSplineLine = GetScene().Get<ObjectPool>().Spawn<SplineLine>(*m_SplineLineTemplate);
         m_SpawnedSplineLines.push_back(m_CurrentSplineLine);
         m_LastPoint = {m_FirstPoint.x, m_FirstPoint.y, 0};
@@ -90,11 +105,27 @@ void SplinesDrawer::OnInputEnd(Vec3 touchPos) {
     if (!m_CanDrawSpline || !m_HasCreatedSpline) return;
     const Vec3 world = WorldPoint(touchPos);
     m_LastPoint = {world.x, world.y, 0};
-    m_CurrentSplineLine->SetLastPoint(m_LastPoint);
-    m_CurrentSplineLine->EndDrawingThisSpline();
     m_HasCreatedSpline = false;
     m_DrawingAudioSource->Stop();
+    const bool cancelled = m_InputDetector != nullptr && m_InputDetector->IsEndingCancelledTouch();
+    if (cancelled && Vec2::Distance(m_FirstPoint.XY(), m_LastPoint.XY()) < kStrokeThreshold) {
+        // A stroke the platform took away before it got anywhere leaves nothing behind.
+        GetScene().Get<ObjectPool>().Despawn(m_CurrentSplineLine->Node());
+        if (!m_SpawnedSplineLines.empty() && m_SpawnedSplineLines.back() == m_CurrentSplineLine)
+            m_SpawnedSplineLines.pop_back(); // unless an undo during the stroke took it already
+        m_CurrentSplineLine = nullptr;
+        return;
+    }
+    m_CurrentSplineLine->SetLastPoint(m_LastPoint);
+    m_CurrentSplineLine->EndDrawingThisSpline();
     EventsManager::Instance->OnLineDrawed();
+}
+
+void SplinesDrawer::MakeRoomForALine() {
+    if (m_SpawnedSplineLines.size() < kMaxLines) return;
+    // The oldest line gives way, so the lines on the field never outgrow a frame's budget.
+    GetScene().Get<ObjectPool>().Despawn(m_SpawnedSplineLines.front()->Node());
+    m_SpawnedSplineLines.erase(m_SpawnedSplineLines.begin());
 }
 
 void SplinesDrawer::OnUndoDrawing() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/Vec.h"
@@ -12,10 +13,14 @@ class Prefab;
 class SoundSource;
 class SplineLine;
 
-// Turns strokes into straight solid lines taken from the pool; keeps the current level's lines.
+// Turns strokes into straight solid lines taken from the pool; keeps the current level's lines,
+// at most kMaxLines of them, each within the playfield.
 class SplinesDrawer : public Component {
     BRIMFUL_COMPONENT(SplinesDrawer)
 public:
+    // Lines on the field at once; drawing one more returns the oldest to the pool.
+    static constexpr std::size_t kMaxLines = 32;
+
     // Configured.
     Prefab* m_SplineLineTemplate = nullptr;
     SoundSource* m_DrawingAudioSource = nullptr;
@@ -47,6 +52,7 @@ private:
     void OnLevelLost();
     void OnCannonShooterShooting();
     void DespawnSplineLines();
+    void MakeRoomForALine();
     Vec3 WorldPoint(Vec3 touchPos);
 
     InputDetector* m_InputDetector = nullptr;

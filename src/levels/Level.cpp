@@ -36,12 +36,14 @@ void Level::OnDisabled() {
 }
 
 void Level::EnableLevel() {
+    m_IsSwitchedOn = true;
     if (m_LevelObjectsParent) m_LevelObjectsParent->SetActive(true);
     if (m_LevelCompleteChecker) m_LevelCompleteChecker->SetEnabled(true);
     ResetObjects();
 }
 
 void Level::DisableLevel() {
+    m_IsSwitchedOn = false;
     if (m_LevelCompleteChecker) m_LevelCompleteChecker->SetEnabled(false);
     if (m_LevelObjectsParent) m_LevelObjectsParent->SetActive(false);
 }
@@ -56,6 +58,8 @@ void Level::ResetObjects() {
 }
 
 void Level::OnCupCompleted() {
+    // Every level hears every cup; a level won earlier still has its own cups complete.
+    if (!m_IsSwitchedOn) return;
     for (const Cup* cup : m_Cups)
         if (!cup->IsCompleted()) return;
     EventsManager::Instance->OnAllCupsCompleted();

@@ -29,6 +29,7 @@ public:
     const std::vector<Cannon*>& Cannons() const { return m_Cannons; }
     const std::vector<Cup*>& Cups() const { return m_Cups; }
     int RecordScore() const { return m_RecordScore; }
+    bool IsSwitchedOn() const { return m_IsSwitchedOn; }
     void EnableLevel();
     void DisableLevel();
     void RestartLevel();
@@ -41,6 +42,8 @@ protected:
 private:
     void ResetObjects();
     void OnCupCompleted();
+
+    bool m_IsSwitchedOn = false; // between EnableLevel and DisableLevel: the level being played
 };
 
 } // namespace brimful

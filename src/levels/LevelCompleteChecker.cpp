@@ -25,35 +25,73 @@ void LevelCompleteChecker::OnCreated() {
 }
 
 void LevelCompleteChecker::OnEnabled() {
-    EventsManager::Instance->GameStarted().Subscribe(this, &LevelCompleteChecker::OnGameStarted);
-    EventsManager::Instance->BallOnCup().Subscribe(this, &LevelCompleteChecker::OnBallOnCup);
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Subscribe(this, &LevelCompleteChecker::OnGameStarted);
+    bus.BallOnCup().Subscribe(this, &LevelCompleteChecker::OnBallOnCup);
+    bus.BallSpawned().Subscribe(this, &LevelCompleteChecker::OnBallSpawned);
+    bus.BallDespawned().Subscribe(this, &LevelCompleteChecker::OnBallGone);
+    bus.DestroyBall().Subscribe(this, &LevelCompleteChecker::OnBallGone);
 }
 
 void LevelCompleteChecker::OnDisabled() {
-    EventsManager::Instance->GameStarted().Unsubscribe(this, &LevelCompleteChecker::OnGameStarted);
-    EventsManager::Instance->BallOnCup().Unsubscribe(this, &LevelCompleteChecker::OnBallOnCup);
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Unsubscribe(this, &LevelCompleteChecker::OnGameStarted);
+    bus.BallOnCup().Unsubscribe(this, &LevelCompleteChecker::OnBallOnCup);
+    bus.BallSpawned().Unsubscribe(this, &LevelCompleteChecker::OnBallSpawned);
+    bus.BallDespawned().Unsubscribe(this, &LevelCompleteChecker::OnBallGone);
+    bus.DestroyBall().Unsubscribe(this, &LevelCompleteChecker::OnBallGone);
 }
 
 void LevelCompleteChecker::LevelReset() {
     m_ShouldCheckLevel = false;
     m_Timer = 0;
+    m_StallTimer = 0;
+    m_EmptyTimer = 0;
 }
 
 void LevelCompleteChecker::OnGameStarted() {
     m_Timer = 0;
     m_ShouldCheckLevel = true;
+    m_StallTimer = 0;
+    m_EmptyTimer = 0;
 }
 
 void LevelCompleteChecker::OnBallOnCup() {
     m_Timer = 0;
+    OnPlayChanged();
+}
+
+void LevelCompleteChecker::OnBallSpawned(Ball&) {
+    OnPlayChanged();
+}
+
+void LevelCompleteChecker::OnBallGone(SceneNode&) {
+    OnPlayChanged();
+}
+
+void LevelCompleteChecker::OnPlayChanged() {
+    m_StallTimer = 0;
 }
 
 void LevelCompleteChecker::OnFrame() {
     if (!m_ShouldCheckLevel) return;
-    m_Timer += Time().DeltaTime();
+    const float dt = Time().DeltaTime();
+    m_Timer += dt;
+    // Both clocks run only once every ball is fired: until then the player is still playing.
+    if (AreCannonsEmpty()) {
+        m_StallTimer += dt;
+        m_EmptyTimer += dt;
+    } else {
+        m_StallTimer = 0;
+        m_EmptyTimer = 0;
+    }
     if (m_Timer < m_WaitingTime) return;
     CheckIfLevelIsComplete();
     m_Timer = 0;
+}
+
+bool LevelCompleteChecker::IsStalled() const {
+    return m_StallTimer >= kStallSeconds || m_EmptyTimer >= kMostSettleSeconds;
 }
 
 bool LevelCompleteChecker::IsLevelComplete() const {
@@ -86,7 +124,8 @@ int LevelCompleteChecker::TotalBallsToWin() const {
 
 void LevelCompleteChecker::CheckIfLevelIsComplete() {
     if (!AreCannonsEmpty()) return;
-    if (m_BallsManager && !m_BallsManager->AreBallsStatic()) {
+    // Balls still moving hold the decision back, until the play has stalled.
+    if (m_BallsManager && !m_BallsManager->AreBallsStatic() && !IsStalled()) {
         m_Timer = 0;
         return;
     }

@@ -5,14 +5,22 @@
 
 namespace brimful {
 
+class Ball;
 class Level;
+class SceneNode;
 class BallsManager;
 class ParticleEffect;
 
-// Decides whether the current level is won or lost once it has come to rest.
+// Decides whether the current level is won or lost once it has come to rest. Once every cannon is
+// empty, balls that never come to rest (wedged, jittering) do not hold the decision back for good:
+// when nothing has changed for kStallSeconds (no ball caught, spawned, despawned or destroyed),
+// or kMostSettleSeconds after the cannons ran empty, the cups are judged as they stand.
 class LevelCompleteChecker : public Component, public ILevelResettable {
     BRIMFUL_COMPONENT(LevelCompleteChecker)
 public:
+    static constexpr float kStallSeconds = 5.0f;
+    static constexpr float kMostSettleSeconds = 30.0f;
+
     // Configured.
     Level* m_Level = nullptr;
     ParticleEffect* m_LevelWonParticles = nullptr;
@@ -26,6 +34,7 @@ public:
     int TotalBallsToWin() const;
     bool IsArmed() const { return m_ShouldCheckLevel; }
     float Timer() const { return m_Timer; }
+    float StallTimer() const { return m_StallTimer; }
 
 protected:
     void OnCreated() override;
@@ -37,12 +46,19 @@ protected:
 private:
     void OnGameStarted();
     void OnBallOnCup();
+    void OnBallSpawned(Ball& ball);
+    void OnBallGone(SceneNode& node);
+    void OnPlayChanged();
+    bool IsStalled() const;
     void CheckIfLevelIsComplete();
 
     BallsManager* m_BallsManager = nullptr;
     float m_WaitingTime = 1.5f;
     bool m_ShouldCheckLevel = false;
     float m_Timer = 0;
+    // Game seconds, with every cannon empty, since a ball was caught, spawned, despawned or destroyed.
+    float m_StallTimer = 0;
+    float m_EmptyTimer = 0; // game seconds since every cannon of the level ran empty
 };
 
 } // namespace brimful

@@ -24,12 +24,14 @@ void PerformanceComparer::OnEnabled() {
     EventsManager::Instance->LevelChange().Subscribe(this, &PerformanceComparer::OnLevelChange);
     EventsManager::Instance->AllCupsCompleted().Subscribe(this, &PerformanceComparer::OnAllCupsCompleted);
     EventsManager::Instance->LevelWon().Subscribe(this, &PerformanceComparer::OnLevelWon);
+    EventsManager::Instance->LevelRestart().Subscribe(this, &PerformanceComparer::OnLevelRestart);
 }
 
 void PerformanceComparer::OnDisabled() {
     EventsManager::Instance->LevelChange().Unsubscribe(this, &PerformanceComparer::OnLevelChange);
     EventsManager::Instance->AllCupsCompleted().Unsubscribe(this, &PerformanceComparer::OnAllCupsCompleted);
     EventsManager::Instance->LevelWon().Unsubscribe(this, &PerformanceComparer::OnLevelWon);
+    EventsManager::Instance->LevelRestart().Unsubscribe(this, &PerformanceComparer::OnLevelRestart);
 }
 
 void PerformanceComparer::OnFrame() {
@@ -61,6 +63,12 @@ void PerformanceComparer::OnAllCupsCompleted() {
 }
 
 void PerformanceComparer::OnLevelWon(int, int) {
+    Hide();
+}
+
+void PerformanceComparer::OnLevelRestart() {
+    // The restarted level's cups are empty again: the gauge would cover the cannon for nothing.
+    m_IsMaxScore = false;
     Hide();
 }
 

@@ -41,6 +41,7 @@ private:
     void OnLevelChange(Level& level);
     void OnAllCupsCompleted();
     void OnLevelWon(int score, int stars);
+    void OnLevelRestart();
     void ResetComparer();
     void SetIndicator();
     void Hide();

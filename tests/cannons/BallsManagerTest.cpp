@@ -188,6 +188,21 @@ TEST_F(BallsManagerTest, SecondRegistryRemovesItselfAndTheFirstKeepsItsBalls) {
     EXPECT_EQ(registry->BallsSpawned(), std::vector<Ball*>{&ball});
 }
 
+TEST_F(BallsManagerTest, ARegistryReplacingOneRemovedInTheSameFrameBecomesTheInstanceAndHearsTheBalls) {
+    world.Start();
+    registry->Destroy(); // still in memory until the end of the frame; it no longer counts
+
+    BallsManager& second = world.scene->CreateNode("Second").AddComponent<BallsManager>();
+    second.m_BallMat = &normal;
+
+    EXPECT_FALSE(second.IsDestroyed());
+    EXPECT_EQ(BallsManager::Instance, &second);
+    world.Frame(); // releases the removed registry
+    EXPECT_EQ(BallsManager::Instance, &second);
+    Ball& ball = Spawn();
+    EXPECT_EQ(second.BallsSpawned(), std::vector<Ball*>{&ball});
+}
+
 TEST_F(BallsManagerTest, LookupsStayRightThroughLongRunsOfSpawnsAndDespawnsInAnyOrder) {
     world.Start();
     std::vector<Ball*> live;

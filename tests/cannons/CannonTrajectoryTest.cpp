@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -64,6 +65,56 @@ TEST_F(CannonTrajectoryTest, EnablingDrawsAtMostTenPointsFromTheExampleBallAlong
     EXPECT_NEAR(p1.y - p0.y, (up.y * 3 * dt - 10 * dt * dt) * damp, 1e-6f);
     EXPECT_FLOAT_EQ(dashes.MainTextureScale().x, 4.0f);
     EXPECT_FLOAT_EQ(dashes.MainTextureScale().y, 1.0f);
+}
+
+// The launch velocity the preview was drawn for, recovered from its first step.
+Vec2 PreviewLaunch(const PolylineView& polyline, float dt, float drag, Vec2 g) {
+    const Vec3 step = polyline.GetPosition(1) - polyline.GetPosition(0);
+    return Vec2{step.x, step.y} * (1.0f / ((1 - dt * drag) * dt)) - g * dt;
+}
+
+TEST_F(CannonTrajectoryTest, ThePreviewPointsAlongATiltedBarrelFromTheFirstFrame) {
+    world.Start();
+    world.Frame(); // the cannon turns its barrel when first activated
+    const Vec2 launch = PreviewLaunch(*polyline, Dt(), rig.exampleBall->Rb2D().LinearDrag(), {0, -10});
+    const Vec3 up = rig.exampleBall->Node().Up();
+    EXPECT_NEAR(launch.x, up.x * 3, 1e-3f);
+    EXPECT_NEAR(launch.y, up.y * 3, 1e-3f);
+    EXPECT_GT(std::fabs(up.x), 0.4f); // tilted 30 degrees, not straight
+}
+
+TEST_F(CannonTrajectoryTest, ThePreviewFollowsASweepingBarrelEveryFrameAndTheBallsLeaveAlongIt) {
+    rig.cannon->m_IsRotating = true;
+    rig.cannon->m_RotationClamping = {-60, 60};
+    rig.cannon->m_RotatingSpeed = 0.5f;
+    std::vector<Ball*> shot;
+    std::vector<Ball*>* list = &shot;
+    world.bus->BallSpawned().Subscribe(Delegate<void(Ball&)>([list](Ball& ball) { list->push_back(&ball); }));
+    world.Start();
+    world.Frame();
+    rig.cannon->StartShooting(); // the first ball leaves at once, before this frame's preview
+    float smallest = 1, largest = -1;
+    int checked = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const std::size_t before = shot.size();
+        world.Frame();
+        const Vec2 launch = PreviewLaunch(*polyline, Dt(), rig.exampleBall->Rb2D().LinearDrag(), {0, -10});
+        const Vec3 up = rig.exampleBall->Node().Up();
+        ASSERT_NEAR(launch.x, up.x * 3, 1e-3f) << "frame " << frame;
+        ASSERT_NEAR(launch.y, up.y * 3, 1e-3f) << "frame " << frame;
+        if (shot.size() > before) {
+            // A ball fired in this frame left along the preview drawn in it.
+            const Vec2 v = shot.back()->Rb2D().Velocity();
+            EXPECT_NEAR(v.x, launch.x, 1e-3f) << "frame " << frame;
+            EXPECT_NEAR(v.y, launch.y, 1e-3f) << "frame " << frame;
+            ++checked;
+        }
+        smallest = std::min(smallest, launch.x);
+        largest = std::max(largest, launch.x);
+    }
+    EXPECT_GE(checked, 3);
+    EXPECT_LT(smallest, -2.0f); // the sweep went from side to side
+    EXPECT_GT(largest, 2.0f);
 }
 
 TEST_F(CannonTrajectoryTest, NoIterationsOrRoomForOnlyOnePointDrawsTheStartAlone) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CannonsTestKit.h"
+#include "cannons/ChargeRing.h"
 #include "cannons/PressToShoot.h"
 
 namespace brimful {
@@ -33,10 +34,10 @@ protected:
 TEST_F(PressToShootTest, PressHeldStillCallsOnceAfterTheHoldTimeOfRealTime) {
     world.engine.Time().SetTimeScale(2); // game time must not shorten the hold
     world.bus->OnInputBegan(Pixel(0, 0));
-    world.Run(0.15f);
+    world.Run(0.25f);
     EXPECT_EQ(calls, 0);
 
-    world.Run(0.1f);
+    world.Run(0.1f); // a deliberate hold fires within 0.35 s
     EXPECT_EQ(calls, 1);
 
     world.bus->OnInputContinued(Pixel(0.2f, 0.1f)); // a wobble keeps it a press
@@ -77,6 +78,84 @@ TEST_F(PressToShootTest, StrokesAndQuickTapsNeverCall) {
         world.bus->OnInputEnd(Pixel(0, 0));
         EXPECT_EQ(calls, 0);
     }
+}
+
+TEST_F(PressToShootTest, AFingerRestingBeforeItDrawsDoesNotFire) {
+    for (float rest : {0.1f, 0.2f, 0.25f, 0.28f}) {
+        SCOPED_TRACE(testing::Message() << "rest " << rest << " s");
+        world.bus->OnInputBegan(Pixel(0, 0));
+        world.Run(rest);
+        for (float x = 0.5f; x <= 3; x += 0.5f) {
+            world.bus->OnInputContinued(Pixel(x, 0));
+            world.Frame();
+        }
+        world.bus->OnInputEnd(Pixel(3, 0));
+        world.Frame();
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+class ChargeRingTest : public PressToShootTest {
+protected:
+    ChargeRingTest() {
+        SceneNode& holder = world.scene->CreateNode("Holder");
+        ring = &world.scene->CreateNode("Ring", &holder);
+        fill = &world.scene->CreateNode("Fill", ring);
+        charge = &holder.AddComponent<ChargeRing>();
+        charge->m_Press = press;
+        charge->m_Ring = ring;
+        charge->m_Fill = fill;
+        world.Frame();
+    }
+    SceneNode* ring = nullptr;
+    SceneNode* fill = nullptr;
+    ChargeRing* charge = nullptr;
+};
+
+TEST_F(ChargeRingTest, TheRingFillsUnderTheRestingFingerAndGoesWhenThePressFires) {
+    EXPECT_FALSE(ring->ActiveSelf());
+    world.bus->OnInputBegan(Pixel(1, 2));
+    world.Run(0.05f);
+    EXPECT_FALSE(ring->ActiveSelf()); // the start of a stroke does not flash it
+    world.Run(0.1f);
+    ASSERT_TRUE(ring->ActiveSelf());
+    EXPECT_NEAR(ring->WorldPosition().x, 1, 1e-4f);
+    EXPECT_NEAR(ring->WorldPosition().y, 2, 1e-4f);
+    const float half = fill->LocalScale().x;
+    EXPECT_NEAR(half, press->Charge(), 1e-6f);
+    EXPECT_GT(half, 0.3f);
+    EXPECT_LT(half, 0.7f);
+    world.Run(0.1f);
+    EXPECT_GT(fill->LocalScale().x, half);
+    EXPECT_EQ(calls, 0);
+
+    world.Run(0.1f);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(ring->ActiveSelf());
+}
+
+TEST_F(ChargeRingTest, TheRingGoesWhenTheFingerDrawsOrLifts) {
+    struct Case {
+        const char* name;
+        void (*leave)(EventsManager&, Vec3);
+    };
+    const Case cases[] = {
+        {"draws", [](EventsManager& bus, Vec3 far) { bus.OnInputContinued(far); }},
+        {"lifts", [](EventsManager& bus, Vec3 far) { bus.OnInputEnd(far); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.bus->OnInputBegan(Pixel(0, 0));
+        world.Run(0.15f);
+        ASSERT_TRUE(ring->ActiveSelf());
+        c.leave(*world.bus, Pixel(1, 0));
+        world.Frame();
+        EXPECT_FALSE(ring->ActiveSelf());
+        world.Run(0.5f);
+        EXPECT_FALSE(ring->ActiveSelf());
+        world.bus->OnInputEnd(Pixel(1, 0));
+    }
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

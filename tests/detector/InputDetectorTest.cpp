@@ -116,15 +116,44 @@ TEST_F(InputDetectorTest, ReportsEachPhaseOfTheFirstTouchWithItsScreenPosition) 
     EXPECT_TRUE(FrameLog().empty());
 }
 
-TEST_F(InputDetectorTest, ATouchBegunOnTheInterfaceRaisesOnlyItsLaterPhases) {
+TEST_F(InputDetectorTest, ATouchBegunOnTheInterfaceRaisesNothingWhereverItGoesUntilItEnds) {
+    struct Case {
+        const char* name;
+        void (*end)(TouchSource&);
+    };
+    const Case cases[] = {
+        {"lifted", [](TouchSource& t) { t.FingerUp(0, kOffButton); }},
+        {"cancelled", [](TouchSource& t) { t.FingerCancel(0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Touches.FingerDown(0, kOnButton);
+        EXPECT_TRUE(FrameLog().empty());
+        EXPECT_TRUE(FrameLog().empty()); // stationary on the button
+        m_Touches.FingerMove(0, kOffButton);
+        EXPECT_TRUE(FrameLog().empty());
+        EXPECT_TRUE(FrameLog().empty()); // stationary on the playfield
+        m_Touches.FingerMove(0, {650, 950});
+        EXPECT_TRUE(FrameLog().empty());
+        c.end(m_Touches);
+        EXPECT_TRUE(FrameLog().empty());
+        EXPECT_TRUE(m_Detector->IsFirstGameInput());
+        // The next touch is its own again.
+        EXPECT_EQ(Tap(kOffButton), (Strings{"GameStarted", "Began(600,900,0)", "End(600,900,0)"}));
+        m_Bus->OnLevelRestart();
+    }
+}
+
+TEST_F(InputDetectorTest, AFingerThatBecomesTheFirstWithoutBeginningThereIsNotReported) {
     m_Touches.FingerDown(0, kOnButton);
+    m_Touches.FingerDown(1, kOffButton);
     EXPECT_TRUE(FrameLog().empty());
-    EXPECT_EQ(FrameLog(), (Strings{"Stationary(100,100,0)"}));
-    m_Touches.FingerMove(0, kOffButton);
-    EXPECT_EQ(FrameLog(), (Strings{"Continued(600,900,0)"}));
-    m_Touches.FingerUp(0, kOffButton);
-    EXPECT_EQ(FrameLog(), (Strings{"End(600,900,0)"}));
-    EXPECT_TRUE(m_Detector->IsFirstGameInput());
+    m_Touches.FingerUp(0, kOnButton);
+    EXPECT_TRUE(FrameLog().empty());
+    m_Touches.FingerMove(1, {700, 1000}); // now the first touch, but its beginning was never reported
+    EXPECT_TRUE(FrameLog().empty());
+    m_Touches.FingerUp(1, {700, 1000});
+    EXPECT_TRUE(FrameLog().empty());
 }
 
 struct UiHitCase {
@@ -177,11 +206,23 @@ TEST_F(InputDetectorTest, OnlyTheFirstFingerIsReported) {
     EXPECT_EQ(FrameLog(), (Strings{"Continued(610,900,0)"}));
 }
 
-TEST_F(InputDetectorTest, ACancelledTouchRaisesNothing) {
+TEST_F(InputDetectorTest, ACancelledTouchEndsAtItsLastPositionAndTheNextBeginsAfresh) {
     m_Touches.FingerDown(0, {600, 900});
     Frame();
+    m_Touches.FingerMove(0, {640, 930});
+    Frame();
     m_Touches.FingerCancel(0);
+    EXPECT_EQ(FrameLog(), (Strings{"End(640,930,0)"}));
     EXPECT_TRUE(FrameLog().empty());
+    m_Touches.FingerDown(0, {300, 1200});
+    EXPECT_EQ(FrameLog(), (Strings{"Began(300,1200,0)"}));
+}
+
+TEST_F(InputDetectorTest, ATouchCancelledInTheFrameItBeganBeginsAndEndsThere) {
+    m_Touches.FingerDown(0, {600, 900});
+    m_Touches.FingerCancel(0);
+    EXPECT_EQ(FrameLog(), (Strings{"GameStarted", "Began(600,900,0)"}));
+    EXPECT_EQ(FrameLog(), (Strings{"End(600,900,0)"}));
     EXPECT_TRUE(FrameLog().empty());
 }
 
@@ -228,7 +269,7 @@ TEST_F(InputDetectorTest, ALostLevelKeepsTouchesComing) {
 }
 
 TEST_F(InputDetectorTest, GameStartedComesOncePerPlayJustBeforeItsFirstBegan) {
-    EXPECT_EQ(Tap(kOnButton), (Strings{"End(100,100,0)"}));
+    EXPECT_TRUE(Tap(kOnButton).empty());
     EXPECT_EQ(Tap(kOffButton), (Strings{"GameStarted", "Began(600,900,0)", "End(600,900,0)"}));
     EXPECT_EQ(Tap(kOffButton), (Strings{"Began(600,900,0)", "End(600,900,0)"}));
     m_Bus->OnLevelRestart();

@@ -79,5 +79,36 @@ TEST(PlayAllocationTest, ShootingRollingDespawningDrawingAndUndoAllocateNothingO
     EXPECT_EQ(play.drawer->SpawnedSplineLines().size(), 3u);
 }
 
+TEST(PlayAllocationTest, AThousandStrokesWithUndosAndRestartsReuseThePoolsLinesAndAllocateNothing) {
+    kit::PlayScene play;
+    play.AddCannon({0, 6, 0}, 180, 5);
+    play.Start();
+    EventsManager& bus = *play.world.bus;
+    Prefab& line = play.world.lineTemplate;
+    auto copies = [&] {
+        return static_cast<std::size_t>(play.world.Pool().FreeCount(line)) +
+               play.drawer->SpawnedSplineLines().size();
+    };
+    auto strokes = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const float y = -6.0f + static_cast<float>(i % 24) * 0.5f;
+            play.Stroke({-4, y}, {4, y + 0.3f}, 2);
+            if (i % 3 == 2) bus.OnUndoDrawing();
+            if (i % 97 == 96) bus.OnLevelRestart();
+        }
+    };
+    // More lines than the cap without a restart: the oldest give way, the pool stops growing.
+    for (int i = 0; i < 3 * static_cast<int>(SplinesDrawer::kMaxLines); ++i)
+        play.Stroke({-4, -6.0f + static_cast<float>(i % 24) * 0.5f}, {4, 0}, 2);
+    EXPECT_EQ(copies(), SplinesDrawer::kMaxLines);
+    bus.OnLevelRestart();
+    strokes(0, 10);
+
+    testing::AllocationCounter allocations;
+    strokes(10, 1000);
+    EXPECT_EQ(allocations.Count(), 0u);
+    EXPECT_EQ(copies(), SplinesDrawer::kMaxLines);
+}
+
 } // namespace
 } // namespace brimful

@@ -15,8 +15,8 @@ namespace {
 
 using kit::TestWorld;
 
-// Screen pixel of a world point: the camera's screen starts on its axis, 64 pixels per world unit,
-// so world points come back exact.
+// Screen pixel of a world point: the camera shows world x 0 to 32 and y -8 to 8 on 2048 x 1024
+// pixels, 64 pixels per world unit.
 Vec3 Px(Vec2 world) {
     return {world.x * 64, world.y * 64 + 512, 0};
 }
@@ -28,9 +28,9 @@ class SplinesDrawerTest : public ::testing::Test {
 protected:
     SplinesDrawerTest() {
         Camera& camera = world.MainCamera();
-        camera.SetScreenSize({0, 1024});
+        camera.SetScreenSize({2048, 1024});
         camera.SetOrthographicSize(8);
-        camera.SetPosition({0, 0, -10}); // the conversion gives depth -10; lines must still lie at z = 0
+        camera.SetPosition({16, 0, -10}); // the conversion gives depth -10; lines must still lie at z = 0
         world.scene->CreateNode("Input").AddComponent<InputDetector>();
         SceneNode& drawerNode = world.scene->CreateNode("Drawer");
         sound = &drawerNode.AddComponent<SoundSource>();
@@ -71,17 +71,17 @@ TEST_F(SplinesDrawerTest, TouchesThatStayWithinTheThresholdMakeNothing) {
         const char* name;
         std::vector<Vec2> moves;
     };
-    const float inside = std::nextafter(0.6f, 0.0f);
+    const float inside = 0.599f; // just inside, after the round trip through screen pixels
     const std::vector<Case> cases{
         {"a tap", {}},
-        {"a short stroke", {{inside, 1}}},
-        {"wandering about", {{0.5f, 1}, {0, 1.5f}, {-0.4f, 0.8f}, {inside, 1}}},
+        {"a short stroke", {{1, inside}}},
+        {"wandering about", {{1.5f, 0}, {1, 0.5f}, {0.6f, -0.2f}, {1, inside}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Begin({0, 1});
+        Begin({1, 0});
         for (Vec2 m : c.moves) Move(m);
-        End(c.moves.empty() ? Vec2{0, 1} : c.moves.back());
+        End(c.moves.empty() ? Vec2{1, 0} : c.moves.back());
 
         EXPECT_TRUE(Lines().empty());
         EXPECT_EQ(sound->PlayCount(), 0);
@@ -136,11 +136,11 @@ TEST_F(SplinesDrawerTest, MovesBackInsideTheThresholdLeaveTheEndButTheLiftSetsIt
     Move({3, 0});
     SplineLine& line = *Lines().front();
 
-    Move({0.3f, 0});
+    Move({0.25f, 0});
     EXPECT_EQ(End(line), Vec3(3, 0, 0));
 
-    End({0.3f, 0});
-    EXPECT_EQ(End(line), Vec3(0.3f, 0, 0));
+    End({0.25f, 0});
+    EXPECT_EQ(End(line), Vec3(0.25f, 0, 0));
     EXPECT_EQ(world.log.Count("LineDrawed"), 1);
 }
 
@@ -191,6 +191,65 @@ TEST_F(SplinesDrawerTest, UndoRemovesTheNewestLineFirstAndDoesNothingWhenNoneAre
     EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(SplinesDrawerTest, StrokesReachNoFurtherThanThePlayfield) {
+    struct Case {
+        const char* name;
+        Vec3 screenEnd;
+        Vec3 end;
+    };
+    const float huge = 1e19f, nan = std::nanf("");
+    const std::vector<Case> cases{
+        {"far right and up", {huge, huge, 0}, {32, 8, 0}},
+        {"far left and down", {-huge, -huge, 0}, {0, -8, 0}},
+        {"beyond the top edge only", {640, 3000, 0}, {10, 8, 0}},
+        {"not a number", {nan, nan, 0}, {0, -8, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.bus->OnInputBegan(Px({5, 0}));
+        world.bus->OnInputContinued(c.screenEnd);
+        world.bus->OnInputContinued(c.screenEnd);
+        ASSERT_FALSE(Lines().empty());
+        const SplineLine& line = *Lines().back();
+        EXPECT_EQ(End(line), c.end);
+        world.bus->OnInputEnd(c.screenEnd);
+        EXPECT_EQ(End(line), c.end);
+        ASSERT_EQ(line.m_EdgeShape->Points().size(), 2u);
+        EXPECT_EQ(line.m_EdgeShape->Points()[1], c.end.XY());
+        world.Frame(); // the physics takes the edge
+    }
+    // A stroke that begins off the field starts on its edge.
+    world.bus->OnInputBegan({-huge, 0, 0});
+    world.bus->OnInputContinued(Px({3, 0}));
+    EXPECT_EQ(Start(*Lines().back()), Vec3(0, -8, 0));
+}
+
+TEST_F(SplinesDrawerTest, OneLineMoreThanTheCapReturnsTheOldestToThePool) {
+    const std::size_t cap = SplinesDrawer::kMaxLines;
+    std::vector<SplineLine*> drawn;
+    for (std::size_t i = 0; i < cap; ++i) {
+        const float y = -7.5f + 0.4f * static_cast<float>(i);
+        drawn.push_back(&Stroke({1, y}, {4, y}));
+    }
+    ASSERT_EQ(Lines(), drawn);
+    SplineLine& newest = Stroke({10, 0}, {14, 0});
+
+    ASSERT_EQ(Lines().size(), cap);
+    EXPECT_EQ(Lines().front(), drawn[1]);
+    EXPECT_EQ(Lines().back(), &newest);
+    EXPECT_EQ(Start(newest), Vec3(10, 0, 0));
+    EXPECT_EQ(End(newest), Vec3(14, 0, 0));
+    EXPECT_EQ(world.log.Count("LineDrawed"), static_cast<int>(cap) + 1);
+    // The oldest went back to the pool and came out again as the newest: the pool holds no more
+    // lines than the cap, however many strokes are drawn.
+    EXPECT_EQ(&newest, drawn.front());
+    EXPECT_EQ(world.Pool().FreeCount(world.lineTemplate), 0);
+    for (int i = 0; i < 3; ++i) Stroke({10, 2.0f + static_cast<float>(i)}, {14, 2});
+    EXPECT_EQ(Lines().size(), cap);
+    EXPECT_EQ(Lines().front(), drawn[4]);
+    EXPECT_EQ(world.Pool().FreeCount(world.lineTemplate), 0);
+}
+
 TEST(SplinesDrawerLevelTest, LevelEndsStopDrawingAndRestartsClearAndAllowItAgain) {
     using Raise = std::function<void(EventsManager&)>;
     struct Case {
@@ -210,7 +269,8 @@ TEST(SplinesDrawerLevelTest, LevelEndsStopDrawingAndRestartsClearAndAllowItAgain
         SCOPED_TRACE(c.name);
         TestWorld world;
         Camera& camera = world.MainCamera();
-        camera.SetScreenSize({0, 1024});
+        camera.SetScreenSize({2048, 1024});
+        camera.SetPosition({16, 0, -10});
         SceneNode& node = world.scene->CreateNode("Drawer");
         SoundSource& sound = node.AddComponent<SoundSource>();
         SplinesDrawer& drawer = node.AddComponent<SplinesDrawer>();

@@ -84,6 +84,110 @@ TEST_F(LevelCompleteCheckerTest, MovingBallRestartsThePeriodUntilEverythingRests
     EXPECT_EQ(log.names.back(), "LevelWon");
 }
 
+// A ball that never comes to rest: pushed back and forth every frame, as one wedged against a wall.
+struct Jitter {
+    Ball* ball;
+    int frame = 0;
+    void Push() { ball->Rb2D().SetVelocity({++frame % 2 == 0 ? 2.0f : -2.0f, 0}); }
+};
+
+TEST_F(LevelCompleteCheckerTest, BallsThatNeverRestLetAStalledLevelBeJudgedOnItsCupsAsTheyStand) {
+    struct Case {
+        const char* name;
+        int caught;
+        const char* outcome;
+    };
+    for (const Case& c : {Case{"cup full", 2, "LevelWon"}, Case{"cup short", 1, "LevelLost"}}) {
+        SCOPED_TRACE(c.name);
+        PieceWorld local;
+        LevelRig localRig{local};
+        local.scene->Get<PhysicsWorld2D>().SetGravity({0, 0});
+        LevelRig::Parts level = localRig.MakeLevel("Level");
+        Cup& cup = localRig.MakeCup(level, 2, 5);
+        localRig.MakeCannon(level, 0); // every ball fired
+        local.Start();
+        level.level->EnableLevel();
+        local.Frame();
+        localRig.Feed(cup, c.caught);
+        Jitter jitter{&local.SpawnBall({20, 0, 0})};
+        EventLog log(*local.bus);
+        local.bus->OnGameStarted();
+        const float begin = local.Now();
+        while (log.names.empty() && local.Now() - begin < 20) {
+            jitter.Push();
+            local.Frame();
+        }
+        ASSERT_EQ(log.names, (std::vector<std::string>{c.outcome}));
+        const float waited = local.Now() - begin;
+        // The first attempt after five quiet seconds (attempts come every 1.5 s).
+        EXPECT_GE(waited, LevelCompleteChecker::kStallSeconds);
+        EXPECT_LE(waited, LevelCompleteChecker::kStallSeconds + 1.5f + 2 * PieceWorld::kFrame);
+        EXPECT_FALSE(level.checker->IsArmed());
+    }
+}
+
+TEST_F(LevelCompleteCheckerTest, ChangesPostponeTheStallAndLoadedCannonsKeepTheLevelOpen) {
+    Cup& cup = rig.MakeCup(parts, 2, 5);
+    Cannon& cannon = rig.MakeCannon(parts, 1);
+    Begin();
+    Jitter jitter{&world.SpawnBall({20, 0, 0})};
+    EventLog log(*world.bus);
+    world.bus->OnGameStarted();
+    auto decided = [&log] { return log.Count("LevelWon") + log.Count("LevelLost"); };
+    auto runFor = [&](float seconds) {
+        const float begin = world.Now();
+        while (decided() == 0 && world.Now() - begin < seconds) {
+            jitter.Push();
+            world.Frame();
+        }
+    };
+    runFor(20); // a player who has not fired every ball is still playing
+    EXPECT_EQ(decided(), 0);
+
+    cannon.LevelReset();
+    cannon.m_BallToShoot = 0;
+    cannon.LevelReset(); // now empty
+    const float emptied = world.Now();
+    runFor(4);
+    Ball& extra = world.SpawnBall({-20, 0, 0}); // a clone, say
+    runFor(4);
+    world.scene->Get<ObjectPool>().Despawn(extra.Node());
+    runFor(4);
+    rig.Feed(cup, 1);
+    runFor(4);
+    EXPECT_EQ(decided(), 0);
+    runFor(10);
+    EXPECT_EQ(log.Count("LevelLost"), 1);
+    EXPECT_EQ(decided(), 1);
+    // Five quiet seconds after the last change, the catch at 12 s.
+    EXPECT_GE(world.Now() - emptied, 12 + LevelCompleteChecker::kStallSeconds);
+    EXPECT_LE(world.Now() - emptied,
+              12 + LevelCompleteChecker::kStallSeconds + 1.5f + 4 * PieceWorld::kFrame);
+}
+
+TEST_F(LevelCompleteCheckerTest, ALevelThatNeverStopsChangingIsJudgedAWhileAfterTheCannonsRanEmpty) {
+    Cup& cup = rig.MakeCup(parts, 1, 5);
+    rig.MakeCannon(parts, 0);
+    Begin();
+    rig.Feed(cup, 1);
+    Jitter jitter{&world.SpawnBall({20, 0, 0})};
+    EventLog log(*world.bus);
+    world.bus->OnGameStarted();
+    const float begin = world.Now();
+    float lastSpawn = begin;
+    while (log.names.empty() && world.Now() - begin < 60) {
+        if (world.Now() - lastSpawn >= 2) { // something changes every two seconds, for good
+            world.scene->Get<ObjectPool>().Despawn(world.SpawnBall({-20, 0, 0}).Node());
+            lastSpawn = world.Now();
+        }
+        jitter.Push();
+        world.Frame();
+    }
+    ASSERT_EQ(log.names, (std::vector<std::string>{"LevelWon"}));
+    EXPECT_GE(world.Now() - begin, LevelCompleteChecker::kMostSettleSeconds);
+    EXPECT_LE(world.Now() - begin, LevelCompleteChecker::kMostSettleSeconds + 1.5f + 2 * PieceWorld::kFrame);
+}
+
 struct WinCase {
     bool starredCupFirst;
     int stars;

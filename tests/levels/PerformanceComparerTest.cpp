@@ -102,15 +102,39 @@ TEST_F(PerformanceComparerTest, WinHidesTheGaugeButItKeepsFollowingTheCupsUntilT
     EXPECT_FALSE(comparer->IsLive());
 }
 
-TEST_F(PerformanceComparerTest, RestartDoesNotHideALiveGauge) {
-    Build(40);
-    world.bus->OnAllCupsCompleted();
+TEST_F(PerformanceComparerTest, RestartHidesTheGaugeUntilEveryCupIsCompleteAgain) {
+    Build(40, 2);
+    rig.Feed(TheCup(), 2);
+    ASSERT_TRUE(panel->ActiveSelf());
     world.bus->OnLevelRestart();
     parts.level->RestartLevel();
-    rig.Feed(TheCup(), 2);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(comparer->IsLive());
+    rig.Feed(TheCup(), 1);
     world.Frame();
+    EXPECT_FALSE(panel->ActiveSelf());
+    rig.Feed(TheCup(), 1);
     EXPECT_TRUE(panel->ActiveSelf());
-    EXPECT_EQ(text->Text(), "5%");
+}
+
+TEST_F(PerformanceComparerTest, ALevelWonEarlierInTheRunDoesNotShowTheGaugeForTheNextLevelsFirstCup) {
+    Build(40, 1);
+    rig.Feed(TheCup(), 1); // the first level is complete and stays so while the next one plays
+    world.bus->OnLevelWon(1, 0);
+    LevelRig::Parts next = rig.MakeLevel("Next");
+    Cup& left = rig.MakeCup(next, 2, 10, {-5, 0, 0});
+    Cup& right = rig.MakeCup(next, 2, 10, {5, 0, 0});
+    parts.level->DisableLevel();
+    next.level->EnableLevel();
+    world.bus->OnLevelsChange(*next.level);
+    world.Frame();
+
+    rig.Feed(left, 2);
+    world.Frame();
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_FALSE(comparer->IsLive());
+    rig.Feed(right, 2);
+    EXPECT_TRUE(panel->ActiveSelf());
 }
 
 } // namespace

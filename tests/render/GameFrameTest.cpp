@@ -151,12 +151,13 @@ TEST_F(GameFrameTest, DrawnLineBallsInFlightAndTheCupShowWhereTheyAre) {
     }
     EXPECT_GE(lineSamples, 4);
 
-    // Balls in flight, each in its own colour at its centre (one flashing, or over another ball
-    // of a different colour, is left out).
+    // Balls in flight, each in its own colour at its centre (one flashing, just spawned, or over
+    // another ball of a different colour, is left out).
     int ballsSeen = 0;
     for (const Ball* ball : balls) {
         if (!ball->Node().ActiveInHierarchy()) continue;
         if (ball->m_HighlightFx && ball->m_HighlightFx->FlashAmount() > 0) continue;
+        if (ball->m_SpawnParticles && ball->m_SpawnParticles->IsPlaying()) continue; // white sparks over it
         const Vec3 centre = ball->Node().WorldPosition();
         if (std::fabs(centre.x) > 4.3f || std::fabs(centre.y) > 7.8f) continue;
         const ColorRgba colour = ball->m_MeshView->Material()->BaseColor();
