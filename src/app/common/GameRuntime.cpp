@@ -1,6 +1,8 @@
 #include "app/common/GameRuntime.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "content/ComponentRegistry.h"
 #include "content/GameContentRules.h"
@@ -63,6 +65,12 @@ bool GameRuntime::Open(ContentReport& report) {
 #else
         const std::filesystem::path path =
             m_Options.savePath.empty() ? SaveLocation::DefaultPath() : std::filesystem::path(m_Options.savePath);
+        // A save named on the command line must be a file: a folder there is refused, untouched.
+        std::error_code error;
+        if (!m_Options.savePath.empty() && std::filesystem::is_directory(path, error)) {
+            report.Add(m_Options.savePath, "", "the save names a folder, not a file; nothing was changed");
+            return false;
+        }
         std::string notice;
         auto store = SqliteSettingsStore::Open(path, &notice);
         if (!notice.empty()) std::cerr << notice << "\n";

@@ -36,7 +36,8 @@ public:
     ~GameRuntime();
 
     // Opens the store (a damaged one is set aside, with one line on standard error) and checks that
-    // the scenes load. False, with the faults in the report, when the content is bad.
+    // the scenes load. False, with the faults in the report, when the content is bad or the save
+    // named in the options is a folder (refused, nothing touched).
     bool Open(ContentReport& report);
     // Starts at the boot scene, which loads the game scene.
     void StartAtBoot();
