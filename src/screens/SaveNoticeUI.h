@@ -16,9 +16,9 @@ class SaveNoticeUI : public Component {
 public:
     static constexpr std::string_view kMessage = "PROGRESS CAN'T BE SAVED";
 
-    SceneNode* m_Panel = nullptr;      // hidden until the notice shows
-    TextLabel* m_Text = nullptr;       // receives kMessage
-    float m_ShowSeconds = 4.0f;        // real seconds the notice stays up
+    SceneNode* m_Panel = nullptr; // hidden until the notice shows
+    TextLabel* m_Text = nullptr;  // receives kMessage
+    float m_ShowSeconds = 4.0f;   // real seconds the notice stays up
 
     void Describe(FieldVisitor& v) override;
 

@@ -138,7 +138,8 @@ TEST_F(BootLoaderTest, AMarkerWithoutItsFirstRunValuesIsRepairedToThem) {
             EXPECT_TRUE(store.HasKey(value.m_Key)) << value.m_Key;
             EXPECT_EQ(store.GetInt(value.m_Key), value.m_Value) << value.m_Key;
         }
-        const std::map<std::string, int> firstRun{{"Coins", 10}, {"CurrentLevel", 1}, {"LeaderboardRank", 50000}};
+        const std::map<std::string, int> firstRun{
+            {"Coins", 10}, {"CurrentLevel", 1}, {"LeaderboardRank", 50000}};
         EXPECT_EQ(builtWith, firstRun);
     }
 }

@@ -156,7 +156,8 @@ TEST(UnusableSaveTest, AFolderInThePlaceOfTheSaveIsLeftUntouched) {
     EXPECT_EQ(dir.NamesStartingWith("save.db"), std::vector<std::string>{"save.db"});
     EXPECT_TRUE(std::filesystem::is_directory(save));
     EXPECT_EQ(TempDirectory::ReadBytes(save / "marker"), "inside");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(save), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(save), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(DamagedSaveJournalTest, ALeftoverJournalGoesAsideWithItsFile) {

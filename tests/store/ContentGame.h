@@ -64,7 +64,8 @@ public:
     bool Boot() {
         m_Scenes.LoadScene(0);
         for (int i = 0; i < kMaxBootFrames; ++i) {
-            if (Scene* scene = m_Engine.CurrentScene(); scene && scene->FindComponent<LevelsManager>()) return true;
+            if (Scene* scene = m_Engine.CurrentScene(); scene && scene->FindComponent<LevelsManager>())
+                return true;
             m_Engine.Frame(kFrame);
         }
         return false;

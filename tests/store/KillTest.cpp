@@ -26,7 +26,7 @@ using testing::TempDirectory;
 // What the save holds under the game's keys (absent keys are left out).
 using SaveState = std::map<std::string, std::variant<int, std::string>>;
 
-const char* const kIntKeys[] = {"CurrentLevel", "Coins",    "Stars",   "HapticsStatus",
+const char* const kIntKeys[] = {"CurrentLevel", "Coins",      "Stars",    "HapticsStatus",
                                 "SoundStatus",  "TotalScore", "MaxScore", "LeaderboardRank"};
 constexpr const char* kMarker = "HasEverPlayedBefore";
 
@@ -42,7 +42,8 @@ std::string Describe(const SaveState& state) {
     std::string text;
     for (const auto& [key, value] : state) {
         text += key + "=";
-        text += std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
+        text += std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value))
+                                                   : std::get<std::string>(value);
         text += " ";
     }
     return text.empty() ? "(empty)" : text;
@@ -63,7 +64,8 @@ public:
         if (level == state.end() || !std::holds_alternative<int>(level->second)) return std::nullopt;
         const int wins = std::get<int>(level->second) - 1;
         if (wins < 0 || wins > 1000000) return std::nullopt;
-        while (static_cast<int>(m_States.size()) <= wins) m_States.push_back(AfterWins(static_cast<int>(m_States.size())));
+        while (static_cast<int>(m_States.size()) <= wins)
+            m_States.push_back(AfterWins(static_cast<int>(m_States.size())));
         if (m_States[static_cast<std::size_t>(wins)] != state) return std::nullopt;
         return wins;
     }
@@ -86,8 +88,8 @@ private:
             if (gain < m_GainRange.x) gain = m_GainRange.x;
             m_Rank -= gain;
         }
-        return {{"CurrentLevel", wins + 1}, {"Coins", m_Coins},        {"Stars", m_Stars},
-                {"HapticsStatus", 1},       {"SoundStatus", 1},        {"TotalScore", m_Total},
+        return {{"CurrentLevel", wins + 1}, {"Coins", m_Coins},          {"Stars", m_Stars},
+                {"HapticsStatus", 1},       {"SoundStatus", 1},          {"TotalScore", m_Total},
                 {"MaxScore", m_Max},        {"LeaderboardRank", m_Rank}, {kMarker, std::string("true")}};
     }
 
@@ -163,15 +165,15 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
         for (int i = 0; i < 5; ++i) probe.WinOne();
     }
     const int windowUs = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt)
+            .count());
 
     std::mt19937 random(20261224);
     Figures figures;
     const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
     while (figures.kills < kKills && std::chrono::steady_clock::now() < deadline) {
         if (figures.kills % kFreshSaveEvery == 0)
-            for (const char* suffix : {"", "-journal"})
-                std::filesystem::remove(save.string() + suffix);
+            for (const char* suffix : {"", "-journal"}) std::filesystem::remove(save.string() + suffix);
         if (!KillOnce(save, random, windowUs)) {
             ++figures.exitedEarly;
             continue;

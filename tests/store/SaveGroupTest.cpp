@@ -57,7 +57,8 @@ TEST_F(SaveGroupTest, WritesOfAGroupAreSeenAtOnceAndKeptTogetherWhenItCloses) {
             sqlite3* other = nullptr;
             ASSERT_EQ(sqlite3_open_v2(m_Path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
             sqlite3_stmt* query = nullptr;
-            sqlite3_prepare_v2(other, "SELECT int_value FROM settings WHERE key = 'Coins'", -1, &query, nullptr);
+            sqlite3_prepare_v2(other, "SELECT int_value FROM settings WHERE key = 'Coins'", -1, &query,
+                               nullptr);
             sqlite3_busy_timeout(other, 100);
             EXPECT_EQ(sqlite3_step(query), SQLITE_ROW);
             EXPECT_EQ(sqlite3_column_int(query, 0), 10);
@@ -95,7 +96,8 @@ TEST_F(SaveGroupTest, AGameKilledAfterTheLastWinHandlerBeforeTheWinClosesKeepsTh
         ContentGame game(m_Path);
         ASSERT_TRUE(game.Boot());
         game.WinOne();
-        for (const char* key : {"CurrentLevel", "Coins", "Stars", "TotalScore", "MaxScore", "LeaderboardRank"})
+        for (const char* key :
+             {"CurrentLevel", "Coins", "Stars", "TotalScore", "MaxScore", "LeaderboardRank"})
             before[key] = game.Store().GetInt(key);
     }
     ASSERT_EQ(before["CurrentLevel"], 2);

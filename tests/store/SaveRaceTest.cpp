@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "services/TempDirectory.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "services/TempDirectory.h"
 
 namespace brimful {
 namespace {
@@ -60,11 +60,13 @@ TEST(SaveRaceTest, TwoGamesStartingTogetherOnANewSaveNeverMoveEachOthersSaveAsid
         EXPECT_TRUE(found[0] == kOwnSave || found[1] == kOwnSave) << "pair " << pair;
         bothOwn += found[0] == kOwnSave && found[1] == kOwnSave;
         oneInUse += found[0] == kInUse || found[1] == kInUse;
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) std::filesystem::remove_all(entry);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            std::filesystem::remove_all(entry);
     }
-    std::printf("%d pairs: %d with a save moved aside, %d where one found the other's save in use, %d one after "
-                "the other\n",
-                kPairs, damaged, oneInUse, bothOwn);
+    std::printf(
+        "%d pairs: %d with a save moved aside, %d where one found the other's save in use, %d one after "
+        "the other\n",
+        kPairs, damaged, oneInUse, bothOwn);
     EXPECT_EQ(damaged, 0);
     EXPECT_GT(oneInUse, 0) << "the games never overlapped: the race was not run";
 }

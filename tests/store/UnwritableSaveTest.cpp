@@ -6,8 +6,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
-#include "services/TempDirectory.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "services/TempDirectory.h"
 
 namespace brimful {
 namespace {
@@ -121,9 +121,12 @@ TEST_P(ReadOnlySaveTest, IsPlayedWithoutSavingAndNeverMovedOrChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, ReadOnlySaveTest,
-                         ::testing::Values(ReadOnlyCase{"File", true, false}, ReadOnlyCase{"Folder", false, true},
+                         ::testing::Values(ReadOnlyCase{"File", true, false},
+                                           ReadOnlyCase{"Folder", false, true},
                                            ReadOnlyCase{"Both", true, true}),
-                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.m_Name; });
+                         [](const ::testing::TestParamInfo<ReadOnlyCase>& info) {
+                             return info.param.m_Name;
+                         });
 
 TEST_F(UnwritableSaveTest, AReadOnlyFolderWithoutASaveGivesASaveInMemoryAndANotice) {
     ASSERT_EQ(chmod(m_Dir.Path().c_str(), 0555), 0);

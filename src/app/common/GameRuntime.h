@@ -24,8 +24,8 @@ class GameRuntime {
 public:
     struct Options {
         std::string contentRoot = BRIMFUL_CONTENT_DIR;
-        std::string savePath;        // empty: the player's data directory
-        bool memoryStore = false;    // tests and the simulator's throwaway runs
+        std::string savePath;     // empty: the player's data directory
+        bool memoryStore = false; // tests and the simulator's throwaway runs
         // A store the program owns (the browser's local storage); when set, the save file is not
         // used and analytics are kept in memory.
         SettingsStore* externalStore = nullptr;

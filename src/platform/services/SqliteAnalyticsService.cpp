@@ -47,8 +47,8 @@ void SqliteAnalyticsService::SendProgressionEvent(ProgressionStatus status, std:
     }
     SqliteStatement::Use use(m_End);
     if (m_End.Step() != SQLITE_DONE) {
-        sqlite3_exec(m_Database.Handle(), "ROLLBACK TO analytics_event; RELEASE analytics_event", nullptr, nullptr,
-                     nullptr);
+        sqlite3_exec(m_Database.Handle(), "ROLLBACK TO analytics_event; RELEASE analytics_event", nullptr,
+                     nullptr, nullptr);
     }
 }
 

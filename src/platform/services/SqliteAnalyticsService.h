@@ -9,8 +9,8 @@ class SaveDatabase;
 
 // Progression events kept in the save file's "analytics_events" table, one row per event with its
 // UTC time. Only the newest kMaxEvents rows are kept: each event written removes the oldest beyond
-// that, so the log stays bounded however long the game is played. Events sent before Initialize are dropped, as a service that has not started would.
-// The save database must outlive the service.
+// that, so the log stays bounded however long the game is played. Events sent before Initialize are dropped,
+// as a service that has not started would. The save database must outlive the service.
 class SqliteAnalyticsService : public AnalyticsService {
 public:
     // `maxEvents` (at least 1) is the bound of the log; the game uses kMaxEvents.

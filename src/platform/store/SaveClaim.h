@@ -39,7 +39,8 @@ public:
     void Release();
 
 private:
-    SaveClaim(int fd, State state, std::string reason) : m_Fd(fd), m_State(state), m_Reason(std::move(reason)) {}
+    SaveClaim(int fd, State state, std::string reason)
+        : m_Fd(fd), m_State(state), m_Reason(std::move(reason)) {}
 
     int m_Fd = -1;
     State m_State = State::Failed;

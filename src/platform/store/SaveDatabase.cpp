@@ -90,7 +90,8 @@ Attempt TryOpen(const std::filesystem::path& path, bool readOnly) {
         check = {Verdict::InUse, std::string("it could not be set up: ") + sqlite3_errmsg(db)};
     }
     sqlite3_close(db);
-    return {check.m_Verdict == Verdict::Damaged ? damaged : Outcome::Unusable, nullptr, std::move(check.m_Reason)};
+    return {check.m_Verdict == Verdict::Damaged ? damaged : Outcome::Unusable, nullptr,
+            std::move(check.m_Reason)};
 }
 
 const char* const kNotKept = "; the game starts as on a first run and this run's progress is not kept";
@@ -127,21 +128,24 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& pa
         if (opened.m_Outcome == Outcome::Opened) {
             if (notice) {
                 if (readOnly)
-                    *notice = OneLine("Brimful: " + where +
-                                      " may only be read; the game plays from it and this run's progress is not kept");
+                    *notice = OneLine(
+                        "Brimful: " + where +
+                        " may only be read; the game plays from it and this run's progress is not kept");
                 else
                     *notice = OneLine(movedAside);
             }
-            return std::unique_ptr<SaveDatabase>(new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
+            return std::unique_ptr<SaveDatabase>(
+                new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
         }
         if (opened.m_Outcome == Outcome::Unusable || attempt > 0)
             return standIn(after() + "Brimful: " + where + " could not be used (" + opened.m_Reason + ")" +
                            kNotKept);
         // Damaged: moved while still claimed, so no other game takes it for its own meanwhile.
-        const std::optional<std::filesystem::path> aside = DamagedFileMover::MoveAside(path, std::time(nullptr));
+        const std::optional<std::filesystem::path> aside =
+            DamagedFileMover::MoveAside(path, std::time(nullptr));
         if (!aside)
-            return standIn("Brimful: " + where + " could not be read (" + opened.m_Reason + ") nor moved aside" +
-                           kNotKept);
+            return standIn("Brimful: " + where + " could not be read (" + opened.m_Reason +
+                           ") nor moved aside" + kNotKept);
         movedAside = "Brimful: " + where + " could not be read (" + opened.m_Reason + "); it was kept as '" +
                      aside->string() + "' and the game starts as on a first run";
     }

@@ -85,7 +85,8 @@ SaveFileCheck::Result SaveFileCheck::Inspect(sqlite3* db) {
     std::vector<std::string> integrity;
     if (int rc = Query(db, "PRAGMA integrity_check", integrity); rc != SQLITE_OK) return Failure(db, rc);
     if (integrity != std::vector<std::string>{"ok"})
-        return {Verdict::Damaged, integrity.empty() ? "it is damaged" : "it is damaged: " + integrity.front()};
+        return {Verdict::Damaged,
+                integrity.empty() ? "it is damaged" : "it is damaged: " + integrity.front()};
     return {Verdict::Usable, {}};
 }
 

@@ -96,7 +96,8 @@ SaveInspector::Findings SaveInspector::Inspect(const std::filesystem::path& path
     }
     if (!std::filesystem::is_regular_file(status)) {
         findings.m_State = State::NotAFile;
-        findings.m_Reason = std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+        findings.m_Reason =
+            std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
         return findings;
     }
     findings.m_State = State::Healthy;
@@ -132,7 +133,8 @@ SaveInspector::Findings SaveInspector::Inspect(const std::filesystem::path& path
     sqlite3_close(db);
     if (findings.m_State == State::Healthy && findings.m_InUse) findings.m_State = State::InUse;
     if (findings.m_State == State::Healthy && findings.m_ReadOnly) findings.m_State = State::ReadOnly;
-    if (findings.m_State == State::InUse && findings.m_Reason.empty()) findings.m_Reason = "a running game holds it";
+    if (findings.m_State == State::InUse && findings.m_Reason.empty())
+        findings.m_Reason = "a running game holds it";
     if (findings.m_State == State::ReadOnly)
         findings.m_Reason = "it may only be read; the game plays it without saving";
     return findings;

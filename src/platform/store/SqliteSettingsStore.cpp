@@ -157,7 +157,8 @@ std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::CommittedValues() cons
             memory->SetInt(key, sqlite3_column_int(row, 1));
         } else if (sqlite3_column_type(row, 2) != SQLITE_NULL) {
             const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 2));
-            memory->SetString(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+            memory->SetString(
+                key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
         }
     }
     return memory;
