@@ -38,27 +38,40 @@ public:
     static int ScoreOf(int level) { return (level * 137) % 900 + 1; }
     static int StarsOf(int level) { return 1 + level % 3; }
 
-    explicit ContentGame(const std::filesystem::path& save)
-        : m_Store(SqliteSettingsStore::Open(save, &m_Notice)), m_Analytics(m_Store->Database()),
-          m_Names(m_Engine.GetRandom()), m_Loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR),
-          m_Scenes(m_Engine) {
+    ContentGame() : m_Names(m_Engine.GetRandom()), m_Loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR), m_Scenes(m_Engine) {
         m_Engine.SetTouches(m_Touches);
         m_Engine.SetAudio(&m_Audio);
         m_Engine.SetHaptics(&m_Haptics);
         m_Engine.SetNames(&m_Names);
-        m_Engine.SetStore(m_Store.get());
-        m_Engine.SetAnalytics(&m_Analytics);
         m_Loader.SetRules(&GameContentRules::Check);
         m_Loader.SetClipMaker(&GameContentRules::MakeClip);
         m_Engine.SetScenes(&m_Scenes);
-        const char* const files[] = {"scenes/boot.json", "scenes/game.json"};
         for (int index : {0, 1})
-            m_Scenes.Register(index, [this, file = std::string(files[index])](Engine& engine) {
-                ContentReport report;
-                return m_Loader.LoadScene(engine, file, report);
+            m_Scenes.Register(index, [this, index](Engine&) {
+                if (m_Prebuilt[index]) return std::move(m_Prebuilt[index]);
+                return Build(index);
             });
     }
-    ~ContentGame() { m_Engine.ReplaceScene(nullptr); }
+    explicit ContentGame(const std::filesystem::path& save) : ContentGame() { OpenSave(save); }
+
+    // Reads and builds both scenes now; the boot hands them out later. A process that forks after
+    // this gives each child a game ready to boot, without reading the content again.
+    void Prebuild() {
+        for (int index : {0, 1}) m_Prebuilt[index] = Build(index);
+    }
+
+    // The save the game plays on, with its analytics, as the program opens them.
+    void OpenSave(const std::filesystem::path& save) {
+        m_Store = SqliteSettingsStore::Open(save, &m_Notice);
+        m_Analytics = std::make_unique<SqliteAnalyticsService>(m_Store->Database());
+        m_Engine.SetStore(m_Store.get());
+        m_Engine.SetAnalytics(m_Analytics.get());
+    }
+
+    ~ContentGame() {
+        m_Engine.ReplaceScene(nullptr);
+        for (auto& scene : m_Prebuilt) scene.reset(); // while the services still live
+    }
 
     // Runs the boot scene until the game scene is current.
     bool Boot() {
@@ -91,10 +104,17 @@ public:
     Engine& GetEngine() { return m_Engine; }
 
 private:
+    std::unique_ptr<Scene> Build(int index) {
+        const char* const files[] = {"scenes/boot.json", "scenes/game.json"};
+        ContentReport report;
+        return m_Loader.LoadScene(m_Engine, files[index], report);
+    }
+
     std::string m_Notice;
     Engine m_Engine;
     std::unique_ptr<SqliteSettingsStore> m_Store;
-    SqliteAnalyticsService m_Analytics;
+    std::unique_ptr<SqliteAnalyticsService> m_Analytics;
+    std::unique_ptr<Scene> m_Prebuilt[2];
     TouchSource m_Touches;
     HeadlessAudio m_Audio;
     HeadlessHaptics m_HapticsDevice;

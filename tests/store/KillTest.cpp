@@ -98,10 +98,10 @@ private:
     int m_Coins = 0, m_Stars = 0, m_Total = 0, m_Max = 0, m_Rank = 0;
 };
 
-// The child: the game on the save, booting and winning until it is killed. Tells the parent once
-// it is about to boot, so the kills fall on the play and not on the program's start.
-[[noreturn]] void PlayUntilKilled(const std::filesystem::path& save, int readyFd) {
-    ContentGame game(save);
+// The child: the game (its scenes built before the fork) opens the save, boots and wins until it
+// is killed. It tells the parent once it is about to boot, so the kills fall on the play.
+[[noreturn]] void PlayUntilKilled(ContentGame& game, const std::filesystem::path& save, int readyFd) {
+    game.OpenSave(save);
     const char ready = 'r';
     if (write(readyFd, &ready, 1) != 1) _exit(3);
     close(readyFd);
@@ -123,6 +123,7 @@ protected:
     static constexpr auto kTimeBudget = std::chrono::seconds(40);
     // A fresh save every so often, so first runs are cut too.
     static constexpr int kFreshSaveEvery = 10;
+    static constexpr int kWinsInWindow = 8;
 
     // The bounds of the rank gain, from the content's leaderboard.
     static Vec2Int ContentGainRange(const std::filesystem::path& scratch) {
@@ -131,14 +132,14 @@ protected:
     }
 
     // Kills a child at a random instant up to `windowUs` after it is ready; false when it ended first.
-    static bool KillOnce(const std::filesystem::path& save, std::mt19937& random, int windowUs) {
+    static bool KillOnce(ContentGame& game, const std::filesystem::path& save, std::mt19937& random, int windowUs) {
         int ready[2];
         if (pipe(ready) != 0) return false;
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             close(ready[0]);
-            PlayUntilKilled(save, ready[1]);
+            PlayUntilKilled(game, save, ready[1]);
         }
         close(ready[1]);
         char byte = 0;
@@ -156,17 +157,22 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
     TempDirectory dir;
     const std::filesystem::path save = dir.Path() / "save.db";
     PlayRules rules(ContentGainRange(dir.Path() / "scratch.db"));
+    const auto startedAt = std::chrono::steady_clock::now();
 
     // How long a child takes to boot and win a few levels: the kills are spread over that.
-    const auto startedAt = std::chrono::steady_clock::now();
+    int windowUs = 0;
     {
-        ContentGame probe(dir.Path() / "probe.db");
+        ContentGame probe;
+        probe.Prebuild();
+        probe.OpenSave(dir.Path() / "probe.db");
+        const auto bootAt = std::chrono::steady_clock::now();
         ASSERT_TRUE(probe.Boot());
-        for (int i = 0; i < 5; ++i) probe.WinOne();
+        for (int i = 0; i < kWinsInWindow; ++i) probe.WinOne();
+        windowUs = static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - bootAt).count());
     }
-    const int windowUs = static_cast<int>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startedAt)
-            .count());
+    ContentGame game; // built once; every child is a copy ready to boot
+    game.Prebuild();
 
     std::mt19937 random(20261224);
     Figures figures;
@@ -174,7 +180,7 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
     while (figures.kills < kKills && std::chrono::steady_clock::now() < deadline) {
         if (figures.kills % kFreshSaveEvery == 0)
             for (const char* suffix : {"", "-journal"}) std::filesystem::remove(save.string() + suffix);
-        if (!KillOnce(save, random, windowUs)) {
+        if (!KillOnce(game, save, random, windowUs)) {
             ++figures.exitedEarly;
             continue;
         }
