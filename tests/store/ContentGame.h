@@ -38,7 +38,9 @@ public:
     static int ScoreOf(int level) { return (level * 137) % 900 + 1; }
     static int StarsOf(int level) { return 1 + level % 3; }
 
-    ContentGame() : m_Names(m_Engine.GetRandom()), m_Loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR), m_Scenes(m_Engine) {
+    ContentGame()
+        : m_Names(m_Engine.GetRandom()), m_Loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR),
+          m_Scenes(m_Engine) {
         m_Engine.SetTouches(m_Touches);
         m_Engine.SetAudio(&m_Audio);
         m_Engine.SetHaptics(&m_Haptics);

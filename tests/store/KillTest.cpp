@@ -132,7 +132,8 @@ protected:
     }
 
     // Kills a child at a random instant up to `windowUs` after it is ready; false when it ended first.
-    static bool KillOnce(ContentGame& game, const std::filesystem::path& save, std::mt19937& random, int windowUs) {
+    static bool KillOnce(ContentGame& game, const std::filesystem::path& save, std::mt19937& random,
+                         int windowUs) {
         int ready[2];
         if (pipe(ready) != 0) return false;
         std::fflush(nullptr);
@@ -169,7 +170,8 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
         ASSERT_TRUE(probe.Boot());
         for (int i = 0; i < kWinsInWindow; ++i) probe.WinOne();
         windowUs = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - bootAt).count());
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - bootAt)
+                .count());
     }
     ContentGame game; // built once; every child is a copy ready to boot
     game.Prebuild();
