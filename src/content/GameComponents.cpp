@@ -63,6 +63,7 @@
 #include "screens/StartGameUIPanel.h"
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
+#include "screens/SaveNoticeUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -131,6 +132,7 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<LoadingManager>();
         r.Register<LostUIPanel>();
         r.Register<PreloadManager>();
+        r.Register<SaveNoticeUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
         r.Register<ShootingTutorial>();

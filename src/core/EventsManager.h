@@ -48,7 +48,8 @@ public:
 
     // Raise methods. The list change has its own name; nothing raises InputMoved.
     void OnGameStarted() { m_GameStarted.Raise(); }
-    void OnLevelWon(int score, int stars) { m_LevelWon.Raise(score, stars); }
+    // A win's stored changes (best score, rank, rewards, level) are one group of the store.
+    void OnLevelWon(int score, int stars);
     void OnLevelLost() { m_LevelLost.Raise(); }
     void OnLevelRestart() { m_LevelRestart.Raise(); }
     void OnLevelsChange(Level& level) { m_LevelChange.Raise(level); }

@@ -1,5 +1,6 @@
 #include "core/PlayerProgression.h"
 
+#include <array>
 #include <cstdint>
 
 #include "platform/Engine.h"
@@ -62,15 +63,29 @@ bool PlayerProgression::IsThisFirstPlay() {
     return true;
 }
 
+std::array<PlayerProgression::InitialValue, 8> PlayerProgression::InitialValues() const {
+    return {{{m_CoinsID, kFirstCoins},
+             {m_StarsID, kFirstStars},
+             {m_CurrentLevelID, kFirstLevel},
+             {m_HapticsStatusID, kSwitchOn},
+             {m_SoundStatusID, kSwitchOn},
+             {m_TotalScoreID, kFirstScore},
+             {m_MaxScoreID, kFirstScore},
+             {m_LeaderboardRankID, kFirstRank}}};
+}
+
 void PlayerProgression::CreateInitialValues() {
-    Write(m_CoinsID, kFirstCoins);
-    Write(m_StarsID, kFirstStars);
-    Write(m_CurrentLevelID, kFirstLevel);
-    Write(m_HapticsStatusID, kSwitchOn);
-    Write(m_SoundStatusID, kSwitchOn);
-    Write(m_TotalScoreID, kFirstScore);
-    Write(m_MaxScoreID, kFirstScore);
-    Write(m_LeaderboardRankID, kFirstRank);
+    for (const InitialValue& initial : InitialValues()) Write(initial.m_Key, initial.m_Value);
+}
+
+int PlayerProgression::RestoreMissingValues() {
+    int restored = 0;
+    for (const InitialValue& initial : InitialValues()) {
+        if (Store().HasKey(initial.m_Key)) continue;
+        Write(initial.m_Key, initial.m_Value);
+        ++restored;
+    }
+    return restored;
 }
 
 int PlayerProgression::GetCurrentLevel() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "platform/scene/Component.h"
@@ -31,6 +32,17 @@ public:
 
     bool IsThisFirstPlay();
     void CreateInitialValues();
+    // A record that has the first-play marker but lacks some of the first-run values (a first run
+    // cut short before its values were written, by an older build) gets those values back, each
+    // at its first-run value; values present are kept. Returns how many were restored.
+    int RestoreMissingValues();
+
+    struct InitialValue {
+        std::string_view m_Key;
+        int m_Value;
+    };
+    // The first-run values, in the order they are written.
+    std::array<InitialValue, 8> InitialValues() const;
 
     int GetCurrentLevel() const;
     void AdvanceCurrentLevel();

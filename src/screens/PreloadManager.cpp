@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/tween/TweenRunner.h"
 #include "screens/LoadingManager.h"
 
@@ -14,7 +15,14 @@ void PreloadManager::OnFirstActivated() {
     // The tweening library starts with its defaults when first asked for.
     GetScene().Get<TweenRunner>();
     PlayerProgression& progression = *PlayerProgression::Instance;
-    if (progression.IsThisFirstPlay()) progression.CreateInitialValues();
+    {
+        // The marker and the first-run values land together: a first run cut short leaves neither.
+        SettingsStore::Group firstRun(GetEngine().Store());
+        if (progression.IsThisFirstPlay())
+            progression.CreateInitialValues();
+        else
+            progression.RestoreMissingValues();
+    }
     m_LoadingManager->StartLoading(kGameSceneIndex);
 }
 

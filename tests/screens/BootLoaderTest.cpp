@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/scenes/SceneLoader.h"
 #include "platform/tween/TweenRunner.h"
@@ -12,6 +13,25 @@
 
 namespace brimful {
 namespace {
+
+// Notes what the bar showed at the end of each frame of the boot scene, the last one too: it
+// lives in the boot scene and notes the value once more when that scene goes.
+class BarRecorder : public Component {
+    BRIMFUL_COMPONENT(BarRecorder)
+public:
+    SliderControl* m_Slider = nullptr;
+    std::vector<float>* m_Values = nullptr;
+
+protected:
+    void OnDestroyed() override { Note(); }
+    void OnFrame() override { Note(); }
+    bool RunsPerFrame() const override { return true; }
+
+private:
+    void Note() {
+        if (m_Values && m_Slider) m_Values->push_back(m_Slider->Value());
+    }
+};
 
 class BootLoaderTest : public testing::GameSceneFixture {
 protected:
@@ -34,17 +54,21 @@ protected:
         loading->loadingPanel = &panel;
         loading->slider = &Add<SliderControl>("Bar", &panel);
         Add<PreloadManager>("Preload").m_LoadingManager = loading;
+        BarRecorder& recorder = loading->slider->Node().AddComponent<BarRecorder>();
+        recorder.m_Slider = loading->slider;
+        recorder.m_Values = &barShown;
     }
     ~BootLoaderTest() override { engine.ReplaceScene(nullptr); }
 
     // One frame of the program: the engine's frame ends with the background load's step.
     void ProgramFrame() { engine.Frame(kFrame); }
     bool InGameScene() const { return engine.CurrentScene() && engine.CurrentScene()->Name() == "game"; }
-    int BootUntilGameScene(std::vector<float>* bar = nullptr) {
+    // The boot scene's components (the loader, the bar) are gone once the game scene is current:
+    // the bar is watched from inside the boot scene (barShown), never through them afterwards.
+    int BootUntilGameScene() {
         int frames = 0;
         while (!InGameScene() && frames < 100) {
             engine.Frame(kFrame);
-            if (bar) bar->push_back(loading->slider->Value()); // what the frame showed
             ++frames;
         }
         return frames;
@@ -53,6 +77,7 @@ protected:
     SceneLoader loader;
     LoadingManager* loading = nullptr;
     std::map<std::string, int> builtWith;
+    std::vector<float> barShown;
 };
 
 TEST_F(BootLoaderTest, AFreshDeviceGetsTheFirstRunValuesBeforeTheGameSceneLoads) {
@@ -74,14 +99,49 @@ TEST_F(BootLoaderTest, AFreshDeviceGetsTheFirstRunValuesBeforeTheGameSceneLoads)
 
 TEST_F(BootLoaderTest, LaterRunsKeepTheStoredRecord) {
     store.SetString("HasEverPlayedBefore", "true");
+    for (const auto& value : progression->InitialValues()) store.SetInt(value.m_Key, value.m_Value);
     store.SetInt("Coins", 777);
     store.SetInt("CurrentLevel", 5);
+    store.SetInt("SoundStatus", 0);
     Start();
     BootUntilGameScene();
     ASSERT_TRUE(InGameScene());
-    const std::map<std::string, int> kept{{"Coins", 777}, {"CurrentLevel", 5}, {"LeaderboardRank", 0}};
+    const std::map<std::string, int> kept{{"Coins", 777}, {"CurrentLevel", 5}, {"LeaderboardRank", 50000}};
     EXPECT_EQ(builtWith, kept);
-    EXPECT_FALSE(store.HasKey("SoundStatus"));
+    EXPECT_EQ(store.GetInt("SoundStatus"), 0);
+}
+
+// A first run cut short by an older build that wrote the marker first and then the values one by
+// one: the marker and the first k values. The boot restores the rest, so the player starts on level
+// 1 with 10 coins, both switches on and rank 50000, never level 0 with nothing.
+TEST_F(BootLoaderTest, AMarkerWithoutItsFirstRunValuesIsRepairedToThem) {
+    const std::vector<PlayerProgression::InitialValue> initial = [&] {
+        const auto values = progression->InitialValues();
+        return std::vector<PlayerProgression::InitialValue>(values.begin(), values.end());
+    }();
+    for (std::size_t written = 0; written < initial.size(); ++written) {
+        SCOPED_TRACE("first-run values written before the cut: " + std::to_string(written));
+        store = MemorySettingsStore();
+        store.SetString("HasEverPlayedBefore", "true");
+        for (std::size_t i = 0; i < written; ++i) store.SetInt(initial[i].m_Key, initial[i].m_Value);
+        engine.ReplaceScene(nullptr);
+        NewScene("boot");
+        SceneNode& panel = Node("LoadingPanel");
+        loading = &Add<LoadingManager>("Loading");
+        loading->loadingPanel = &panel;
+        loading->slider = &Add<SliderControl>("Bar", &panel);
+        Add<PreloadManager>("Preload").m_LoadingManager = loading;
+        Start();
+        BootUntilGameScene();
+        ASSERT_TRUE(InGameScene());
+        for (const auto& value : initial) {
+            EXPECT_TRUE(store.HasKey(value.m_Key)) << value.m_Key;
+            EXPECT_EQ(store.GetInt(value.m_Key), value.m_Value) << value.m_Key;
+        }
+        const std::map<std::string, int> firstRun{
+            {"Coins", 10}, {"CurrentLevel", 1}, {"LeaderboardRank", 50000}};
+        EXPECT_EQ(builtWith, firstRun);
+    }
 }
 
 TEST_F(BootLoaderTest, TheBarShowsProgressAsAShareOfNinetyPercent) {
@@ -95,9 +155,9 @@ TEST_F(BootLoaderTest, TheBarShowsProgressAsAShareOfNinetyPercent) {
 
 TEST_F(BootLoaderTest, TheBarStaysInRangeAndIsFullBeforeTheSwitch) {
     Start();
-    std::vector<float> bar;
-    BootUntilGameScene(&bar);
+    BootUntilGameScene();
     ASSERT_TRUE(InGameScene());
+    const std::vector<float> bar = barShown;
     ASSERT_FALSE(bar.empty());
     for (float v : bar) {
         EXPECT_GE(v, 0.0f);

@@ -115,11 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const std::filesystem::path& save, const std::filesystem::path& scratch) {
                           TempDirectory::WriteBytes(save, RealSaveBytes(scratch).substr(0, 50));
                       }},
-               Damage{"DirectoryInItsPlace",
-                      [](const std::filesystem::path& save, const std::filesystem::path&) {
-                          std::filesystem::create_directory(save);
-                          TempDirectory::WriteBytes(save / "marker", "inside");
-                      }},
                Damage{"AnotherProgramsDatabase",
                       [](const std::filesystem::path& save, const std::filesystem::path&) {
                           RunSql(save, "CREATE TABLE scores(name TEXT, points INTEGER);"
@@ -142,6 +137,28 @@ INSTANTIATE_TEST_SUITE_P(
                               "CREATE TRIGGER wipe AFTER INSERT ON settings BEGIN DELETE FROM settings; END");
                       }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.m_Name; });
+
+// A folder where the save should be is the player's, not a damaged save: it is neither renamed nor
+// changed, and the run plays from memory with a notice.
+TEST(UnusableSaveTest, AFolderInThePlaceOfTheSaveIsLeftUntouched) {
+    TempDirectory dir;
+    const std::filesystem::path save = dir.Path() / "save.db";
+    std::filesystem::create_directory(save);
+    TempDirectory::WriteBytes(save / "marker", "inside");
+
+    std::string notice;
+    auto store = SqliteSettingsStore::Open(save, &notice);
+    EXPECT_NE(notice.find("folder"), std::string::npos) << notice;
+    EXPECT_TRUE(store->Database().IsInMemory());
+    EXPECT_FALSE(store->KeepsProgress());
+    store->SetInt("Coins", 60);
+    EXPECT_EQ(store->GetInt("Coins"), 60);
+    EXPECT_EQ(dir.NamesStartingWith("save.db"), std::vector<std::string>{"save.db"});
+    EXPECT_TRUE(std::filesystem::is_directory(save));
+    EXPECT_EQ(TempDirectory::ReadBytes(save / "marker"), "inside");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(save), std::filesystem::directory_iterator()),
+              1);
+}
 
 TEST(DamagedSaveJournalTest, ALeftoverJournalGoesAsideWithItsFile) {
     TempDirectory dir;

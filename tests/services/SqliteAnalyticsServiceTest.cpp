@@ -118,5 +118,24 @@ TEST_F(SqliteAnalyticsServiceTest, TheSaveWithEventsReopensCleanlyAndLaterRunsAp
     EXPECT_EQ(SqliteSettingsStore::Open(m_Path, nullptr)->GetInt("CurrentLevel"), 2);
 }
 
+// A long soak writes many more events than the bound: the log holds only the newest, across runs
+// too, and every run's newest event is kept.
+TEST_F(SqliteAnalyticsServiceTest, TheLogKeepsOnlyTheNewestEventsUpToItsBound) {
+    constexpr int kBound = 40;
+    int sent = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto store = SqliteSettingsStore::Open(m_Path, nullptr);
+        SqliteAnalyticsService analytics(store->Database(), kBound);
+        analytics.Initialize();
+        SettingsStore::Group batch(store.get()); // one commit per run keeps the test quick
+        for (int i = 0; i < 50; ++i)
+            analytics.SendProgressionEvent(ProgressionStatus::Start, std::to_string(++sent));
+    }
+    const std::vector<Row> rows = ReadRows(m_Path);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kBound));
+    for (int i = 0; i < kBound; ++i)
+        EXPECT_EQ(rows[static_cast<std::size_t>(i)].m_Progression, std::to_string(sent - kBound + 1 + i));
+}
+
 } // namespace
 } // namespace brimful

@@ -1,6 +1,8 @@
 #include "app/common/GameRuntime.h"
 
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "content/ComponentRegistry.h"
 #include "content/GameContentRules.h"
@@ -61,8 +63,15 @@ bool GameRuntime::Open(ContentReport& report) {
         report.Add("store", "", "this build has no save file: give it a store of its own");
         return false;
 #else
-        const std::filesystem::path path =
-            m_Options.savePath.empty() ? SaveLocation::DefaultPath() : std::filesystem::path(m_Options.savePath);
+        const std::filesystem::path path = m_Options.savePath.empty()
+                                               ? SaveLocation::DefaultPath()
+                                               : std::filesystem::path(m_Options.savePath);
+        // A save named on the command line must be a file: a folder there is refused, untouched.
+        std::error_code error;
+        if (!m_Options.savePath.empty() && std::filesystem::is_directory(path, error)) {
+            report.Add(m_Options.savePath, "", "the save names a folder, not a file; nothing was changed");
+            return false;
+        }
         std::string notice;
         auto store = SqliteSettingsStore::Open(path, &notice);
         if (!notice.empty()) std::cerr << notice << "\n";
@@ -80,9 +89,13 @@ bool GameRuntime::Open(ContentReport& report) {
     return report.Ok();
 }
 
-void GameRuntime::StartAtBoot() { m_Scenes->LoadScene(kBootScene); }
+void GameRuntime::StartAtBoot() {
+    m_Scenes->LoadScene(kBootScene);
+}
 
-void GameRuntime::StartAtGame() { m_Scenes->LoadScene(kGameScene); }
+void GameRuntime::StartAtGame() {
+    m_Scenes->LoadScene(kGameScene);
+}
 
 void GameRuntime::Frame(float realSeconds) {
     m_Engine.Frame(realSeconds);

@@ -24,8 +24,8 @@ class GameRuntime {
 public:
     struct Options {
         std::string contentRoot = BRIMFUL_CONTENT_DIR;
-        std::string savePath;        // empty: the player's data directory
-        bool memoryStore = false;    // tests and the simulator's throwaway runs
+        std::string savePath;     // empty: the player's data directory
+        bool memoryStore = false; // tests and the simulator's throwaway runs
         // A store the program owns (the browser's local storage); when set, the save file is not
         // used and analytics are kept in memory.
         SettingsStore* externalStore = nullptr;
@@ -36,7 +36,8 @@ public:
     ~GameRuntime();
 
     // Opens the store (a damaged one is set aside, with one line on standard error) and checks that
-    // the scenes load. False, with the faults in the report, when the content is bad.
+    // the scenes load. False, with the faults in the report, when the content is bad or the save
+    // named in the options is a folder (refused, nothing touched).
     bool Open(ContentReport& report);
     // Starts at the boot scene, which loads the game scene.
     void StartAtBoot();

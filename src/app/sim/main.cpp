@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/sim/RandomPlays.h"
+#include "app/sim/SaveCommand.h"
 #include "app/sim/Simulator.h"
 
 namespace {
@@ -16,6 +17,7 @@ int Usage() {
                  "  brimful-sim replay --all\n"
                  "  brimful-sim play-through [--save PATH]\n"
                  "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
+                 "  brimful-sim save --show --save PATH\n"
                  "options: --content DIR (default: the repository's content/)\n";
     return 64;
 }
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
     const std::string command = args[0];
     std::string content = BRIMFUL_CONTENT_DIR, script, save;
     long long level = 0, seed = 1, plays = 0, jobs = 1, maxFrames = brimful::PlaySession::kMaxScriptFrames;
-    bool all = false, each = false;
+    bool all = false, each = false, show = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -53,6 +55,10 @@ int main(int argc, char** argv) {
         if (a == "--save" && value(save)) continue;
         if (a == "--each") {
             each = true;
+            continue;
+        }
+        if (a == "--show" && command == "save") {
+            show = true;
             continue;
         }
         if (a == "--all") {
@@ -72,6 +78,10 @@ int main(int argc, char** argv) {
         }
         std::cerr << "brimful-sim: bad argument \"" << a << "\"\n";
         return Usage();
+    }
+    if (command == "save") {
+        if (!show || save.empty()) return Usage();
+        return brimful::SaveCommand::ShowSave(save, std::cout, std::cerr);
     }
     brimful::Simulator sim(content);
     if (command == "check") return sim.Check(files, std::cout);

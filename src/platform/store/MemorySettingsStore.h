@@ -28,9 +28,17 @@ public:
         return value ? std::optional<std::string>(*value) : std::nullopt;
     }
     void SetString(std::string_view key, std::string_view value) override { Set(key, std::string(value)); }
+    bool KeepsProgress() const override { return m_KeepsProgress; }
+
+    // Whether this store stands in for a save that could not be written (it then reports that
+    // progress is not kept), or is simply a store in memory by choice.
+    void SetKeepsProgress(bool keeps) { m_KeepsProgress = keeps; }
+
+    using Value = std::variant<int, std::string>;
+    const std::map<std::string, Value, std::less<>>& Values() const { return m_Values; }
 
 private:
-    void Set(std::string_view key, std::variant<int, std::string> value) {
+    void Set(std::string_view key, Value value) {
         const auto found = m_Values.find(key);
         if (found != m_Values.end())
             found->second = std::move(value);
@@ -38,7 +46,8 @@ private:
             m_Values.emplace(std::string(key), std::move(value));
     }
 
-    std::map<std::string, std::variant<int, std::string>, std::less<>> m_Values;
+    std::map<std::string, Value, std::less<>> m_Values;
+    bool m_KeepsProgress = true;
 };
 
 } // namespace brimful

@@ -1,18 +1,14 @@
 #include "platform/store/SaveDatabase.h"
 
-#include <algorithm>
-#include <array>
 #include <ctime>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include <sqlite3.h>
 
 #include "platform/store/DamagedFileMover.h"
-#include "platform/store/SqliteStatement.h"
+#include "platform/store/SaveFileCheck.h"
 
 namespace brimful {
 
@@ -20,73 +16,9 @@ namespace {
 
 constexpr std::string_view kCreateSettings =
     "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)";
-constexpr std::array<std::string_view, 3> kSettingsColumns{"key", "int_value", "text_value"};
 constexpr int kBusyTimeoutMs = 2000;
 
-enum class Verdict { Usable, Empty, Damaged, InUse };
-
-struct Check {
-    Verdict m_Verdict;
-    std::string m_Reason;
-};
-
-bool IsBusy(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-std::string Text(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
-}
-
-// Runs a query of one column and collects its rows as text; the step's final code says whether it ran.
-int Query(sqlite3* db, std::string_view sql, std::vector<std::string>& rows) {
-    SqliteStatement statement(db, sql);
-    if (!statement.IsValid()) return sqlite3_errcode(db);
-    int rc;
-    while ((rc = statement.Step()) == SQLITE_ROW) rows.push_back(Text(statement.Get(), 0));
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-Check Failure(sqlite3* db, int rc) {
-    if (IsBusy(rc)) return {Verdict::InUse, "it is in use by another program"};
-    return {Verdict::Damaged, sqlite3_errmsg(db)};
-}
-
-// Whether an open database is a save this build can use, an empty file, or something else.
-Check Inspect(sqlite3* db) {
-    if (sqlite3_db_readonly(db, "main") == 1) return {Verdict::Damaged, "it cannot be written"};
-    std::vector<std::string> applicationId;
-    if (int rc = Query(db, "PRAGMA application_id", applicationId); rc != SQLITE_OK) return Failure(db, rc);
-    std::vector<std::string> objects;
-    if (int rc = Query(db, "SELECT type || ' ' || name FROM sqlite_master", objects); rc != SQLITE_OK)
-        return Failure(db, rc);
-    if (objects.empty() && applicationId == std::vector<std::string>{"0"}) return {Verdict::Empty, {}};
-    if (applicationId != std::vector<std::string>{std::to_string(SaveDatabase::kApplicationId)})
-        return {Verdict::Damaged, "it is not a Brimful save"};
-
-    std::vector<std::string> version;
-    if (int rc = Query(db, "PRAGMA user_version", version); rc != SQLITE_OK) return Failure(db, rc);
-    // Only our own tables: a trigger or view added to the file could run code on every write.
-    const std::vector<std::string> known{"table settings", "index sqlite_autoindex_settings_1",
-                                         "table analytics_events"};
-    bool layoutKnown = version == std::vector<std::string>{std::to_string(SaveDatabase::kLayoutVersion)};
-    for (const std::string& object : objects)
-        if (std::find(known.begin(), known.end(), object) == known.end()) layoutKnown = false;
-    std::vector<std::string> columns;
-    if (int rc = Query(db, "SELECT name FROM pragma_table_info('settings')", columns); rc != SQLITE_OK)
-        return Failure(db, rc);
-    if (!layoutKnown || columns != std::vector<std::string>(kSettingsColumns.begin(), kSettingsColumns.end()))
-        return {Verdict::Damaged, "it has a layout this game does not know"};
-
-    std::vector<std::string> integrity;
-    if (int rc = Query(db, "PRAGMA integrity_check", integrity); rc != SQLITE_OK) return Failure(db, rc);
-    if (integrity != std::vector<std::string>{"ok"})
-        return {Verdict::Damaged,
-                integrity.empty() ? "it is damaged" : "it is damaged: " + integrity.front()};
-    return {Verdict::Usable, {}};
-}
+using Verdict = SaveFileCheck::Verdict;
 
 bool Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -109,8 +41,7 @@ void Configure(sqlite3* db) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 }
 
-// Rollback journal with a full sync on every commit: each autocommitted write is on disk when it
-// returns.
+// Rollback journal with a full sync on every commit: each committed write is on disk when it returns.
 bool MakeDurable(sqlite3* db) {
     return Execute(db, "PRAGMA journal_mode=DELETE") && Execute(db, "PRAGMA synchronous=FULL");
 }
@@ -130,87 +61,95 @@ struct Attempt {
     std::string m_Reason;
 };
 
-// A file that does not even start like a database is judged before SQLite sees it: SQLite would
-// otherwise play a leftover journal into it, or delete that journal, before reporting it.
-bool HasDatabaseHeader(const std::filesystem::path& path) {
-    constexpr std::string_view kMagic{"SQLite format 3\0", 16};
-    constexpr std::uintmax_t kHeaderBytes = 100;
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0) return true; // an empty file is an empty database
-    if (size < kHeaderBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    char magic[16] = {};
-    in.read(magic, sizeof magic);
-    return in && std::string_view(magic, sizeof magic) == kMagic;
-}
+// Opens a claimed file. A read-only file is judged but never changed: what is wrong with it stays.
+Attempt TryOpen(const std::filesystem::path& path, bool readOnly) {
+    const Outcome damaged = readOnly ? Outcome::Unusable : Outcome::Damaged;
+    if (!SaveFileCheck::HasDatabaseHeader(path)) return {damaged, nullptr, "file is not a database"};
 
-Attempt TryOpen(const std::filesystem::path& path) {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    const bool exists = std::filesystem::exists(status);
-    if (std::filesystem::is_directory(status))
-        return {Outcome::Damaged, nullptr, "a directory is in its place"};
-    if (exists && !std::filesystem::is_regular_file(status))
-        return {Outcome::Unusable, nullptr, "it is not a regular file"};
-    if (exists && !HasDatabaseHeader(path)) return {Outcome::Damaged, nullptr, "file is not a database"};
-
+    const bool existed = std::filesystem::file_size(path, error) > 0 && !error;
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
-        if (exists && !IsBusy(rc)) return {Outcome::Damaged, nullptr, std::move(reason)};
+        if (existed && !SaveFileCheck::IsBusy(rc)) return {damaged, nullptr, std::move(reason)};
         return {Outcome::Unusable, nullptr, std::move(reason)};
     }
     Configure(db);
-    Check check = Inspect(db);
-    if (check.m_Verdict == Verdict::Empty && !CreateLayout(db))
-        check = {Verdict::InUse, std::string("it could not be written: ") + sqlite3_errmsg(db)};
+    SaveFileCheck::Result check = SaveFileCheck::Inspect(db);
+    if (check.m_Verdict == Verdict::Empty) {
+        if (readOnly)
+            check = {Verdict::InUse, "it is empty and may not be written"};
+        else if (!CreateLayout(db))
+            check = {Verdict::InUse, std::string("it could not be written: ") + sqlite3_errmsg(db)};
+    }
     if (check.m_Verdict == Verdict::Usable || check.m_Verdict == Verdict::Empty) {
-        if (MakeDurable(db)) return {Outcome::Opened, db, {}};
+        if (readOnly || MakeDurable(db)) return {Outcome::Opened, db, {}};
         check = {Verdict::InUse, std::string("it could not be set up: ") + sqlite3_errmsg(db)};
     }
     sqlite3_close(db);
-    return {check.m_Verdict == Verdict::Damaged ? Outcome::Damaged : Outcome::Unusable, nullptr,
+    return {check.m_Verdict == Verdict::Damaged ? damaged : Outcome::Unusable, nullptr,
             std::move(check.m_Reason)};
 }
+
+const char* const kNotKept = "; the game starts as on a first run and this run's progress is not kept";
 
 } // namespace
 
 std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& path, std::string* notice) {
     if (notice) notice->clear();
+    const std::string where = "the save file '" + path.string() + "'";
+    auto standIn = [&](const std::string& message) {
+        if (notice) *notice = OneLine(message);
+        return StandIn();
+    };
+
     std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status))
+        return standIn("Brimful: " + where + " names a folder, which was left untouched" + kNotKept);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return standIn("Brimful: " + where + " could not be used (it is not a regular file)" + kNotKept);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
 
-    Attempt attempt = TryOpen(path);
-    if (attempt.m_Outcome == Outcome::Opened)
-        return std::unique_ptr<SaveDatabase>(new SaveDatabase(attempt.m_Db, path));
-
-    const std::string where = "the save file '" + path.string() + "'";
-    std::string message;
-    if (attempt.m_Outcome == Outcome::Damaged) {
-        if (const std::optional<std::filesystem::path> aside =
-                DamagedFileMover::MoveAside(path, std::time(nullptr))) {
-            message = "Brimful: " + where + " could not be read (" + attempt.m_Reason +
-                      "); it was kept as '" + aside->string() + "' and the game starts as on a first run";
-            Attempt fresh = TryOpen(path);
-            if (fresh.m_Outcome == Outcome::Opened) {
-                if (notice) *notice = OneLine(message);
-                return std::unique_ptr<SaveDatabase>(new SaveDatabase(fresh.m_Db, path));
+    std::string movedAside; // what happened to a damaged file, when one was moved
+    auto after = [&] { return movedAside.empty() ? std::string() : movedAside + "; "; };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SaveClaim claim = SaveClaim::Take(path);
+        if (claim.GetState() == SaveClaim::State::InUse)
+            return standIn(after() + "Brimful: " + where + " is in use by another game" + kNotKept);
+        if (claim.GetState() == SaveClaim::State::Failed)
+            return standIn(after() + "Brimful: " + where + " could not be used (" + claim.Reason() + ")" +
+                           kNotKept);
+        const bool readOnly = claim.GetState() == SaveClaim::State::ClaimedReadOnly;
+        Attempt opened = TryOpen(path, readOnly);
+        if (opened.m_Outcome == Outcome::Opened) {
+            if (notice) {
+                if (readOnly)
+                    *notice = OneLine(
+                        "Brimful: " + where +
+                        " may only be read; the game plays from it and this run's progress is not kept");
+                else
+                    *notice = OneLine(movedAside);
             }
-            message += ", without saving (a new save file could not be made: " + fresh.m_Reason + ")";
-        } else {
-            message =
-                "Brimful: " + where + " could not be read (" + attempt.m_Reason +
-                ") nor moved aside; the game starts as on a first run and this run's progress is not kept";
+            return std::unique_ptr<SaveDatabase>(
+                new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
         }
-    } else {
-        message = "Brimful: " + where + " could not be used (" + attempt.m_Reason +
-                  "); the game starts as on a first run and this run's progress is not kept";
+        if (opened.m_Outcome == Outcome::Unusable || attempt > 0)
+            return standIn(after() + "Brimful: " + where + " could not be used (" + opened.m_Reason + ")" +
+                           kNotKept);
+        // Damaged: moved while still claimed, so no other game takes it for its own meanwhile.
+        const std::optional<std::filesystem::path> aside =
+            DamagedFileMover::MoveAside(path, std::time(nullptr));
+        if (!aside)
+            return standIn("Brimful: " + where + " could not be read (" + opened.m_Reason +
+                           ") nor moved aside" + kNotKept);
+        movedAside = "Brimful: " + where + " could not be read (" + opened.m_Reason + "); it was kept as '" +
+                     aside->string() + "' and the game starts as on a first run";
     }
-    if (notice) *notice = OneLine(message);
-    return OpenInMemory();
+    return StandIn();
 }
 
 std::unique_ptr<SaveDatabase> SaveDatabase::OpenInMemory() {
@@ -221,12 +160,20 @@ std::unique_ptr<SaveDatabase> SaveDatabase::OpenInMemory() {
         db = nullptr;
     }
     if (db) Configure(db);
-    return std::unique_ptr<SaveDatabase>(new SaveDatabase(db, {}));
+    return std::unique_ptr<SaveDatabase>(new SaveDatabase(db, {}, SaveClaim(), false));
 }
 
-// close_v2: a statement still held elsewhere does not keep the file open once it is finalized.
+std::unique_ptr<SaveDatabase> SaveDatabase::StandIn() {
+    std::unique_ptr<SaveDatabase> database = OpenInMemory();
+    database->m_StandIn = true;
+    return database;
+}
+
+// close_v2: a statement still held elsewhere does not keep the file open once it is finalized. The
+// claim goes last: closing its descriptor would drop SQLite's own locks on the file.
 SaveDatabase::~SaveDatabase() {
     sqlite3_close_v2(m_Db);
+    m_Claim.Release();
 }
 
 } // namespace brimful

@@ -9,9 +9,14 @@ namespace brimful {
 namespace {
 
 // The page side: local storage when it works, a plain object otherwise. Each call reads or writes
-// local storage directly, so another tab's changes are seen on the next read.
+// local storage directly, so another tab's changes are seen on the next read. The writes of a group
+// are staged, then recorded as one item (the group's record) before they are applied one by one and
+// the record is removed: a page closed halfway through is finished from the record when it next
+// loads, so local storage holds the state before the group or after it, never a mix.
 EM_JS(void, brimful_store_init, (), {
+    const groupRecord = "brimful.pendingGroup";
     const memory = new Map();
+    let staged = null;
     let storage = null;
     try {
         const probe = "__brimful_probe__";
@@ -21,9 +26,27 @@ EM_JS(void, brimful_store_init, (), {
     } catch (e) {
         storage = null;
     }
+    // Storage stops working: keep what it held in memory, and play on from there.
+    const fallBack = function() {
+        if (storage !== null) {
+            try {
+                for (let i = 0; i < storage.length; ++i) {
+                    const key = storage.key(i);
+                    if (key !== null && key !== groupRecord && !memory.has(key)) memory.set(key, storage.getItem(key));
+                }
+            } catch (e) {
+            }
+        }
+        storage = null;
+        Module.brimfulStore.persistent = false;
+    };
+    const applyAll = function(entries) {
+        for (const entry of entries) storage.setItem(entry[0], entry[1]);
+    };
     Module.brimfulStore = {
         persistent : storage !== null,
         get : function(key) {
+            if (staged !== null && staged.has(key)) return staged.get(key);
             if (storage !== null) {
                 try {
                     return storage.getItem(key);
@@ -33,14 +56,40 @@ EM_JS(void, brimful_store_init, (), {
             return memory.has(key) ? memory.get(key) : null;
         },
         set : function(key, text) {
+            if (staged !== null) {
+                staged.set(key, text);
+                return;
+            }
             memory.set(key, text);
             if (storage === null) return;
             try {
                 storage.setItem(key, text);
             } catch (e) {
                 // Quota or a storage turned off meanwhile: keep playing from memory.
-                storage = null;
-                Module.brimfulStore.persistent = false;
+                fallBack();
+            }
+        },
+        begin : function() {
+            if (staged === null) staged = new Map();
+        },
+        commit : function() {
+            if (staged === null) return;
+            const entries = Array.from(staged.entries());
+            staged = null;
+            for (const entry of entries) memory.set(entry[0], entry[1]);
+            if (storage === null || entries.length === 0) return;
+            try {
+                storage.setItem(groupRecord, JSON.stringify(entries));
+            } catch (e) {
+                fallBack();
+                return;
+            }
+            try {
+                applyAll(entries);
+                storage.removeItem(groupRecord);
+            } catch (e) {
+                // The record is kept: the next load finishes the group.
+                fallBack();
             }
         },
         // 1 integer, 2 string, 0 absent or neither.
@@ -58,7 +107,27 @@ EM_JS(void, brimful_store_init, (), {
             return 0;
         }
     };
+    // A group that a closed page left halfway is finished now.
+    if (storage !== null) {
+        try {
+            const record = storage.getItem(groupRecord);
+            if (record !== null) {
+                const entries = JSON.parse(record);
+                if (Array.isArray(entries)) applyAll(entries.filter(function(entry) {
+                    return Array.isArray(entry) && entry.length === 2 && typeof entry[0] === "string" &&
+                           typeof entry[1] === "string";
+                }));
+                storage.removeItem(groupRecord);
+            }
+        } catch (e) {
+            fallBack();
+        }
+    }
 });
+
+EM_JS(void, brimful_store_begin, (), { Module.brimfulStore.begin(); });
+
+EM_JS(void, brimful_store_commit, (), { Module.brimfulStore.commit(); });
 
 EM_JS(int, brimful_store_kind, (const char* key, int keyLength), {
     const store = Module.brimfulStore;
@@ -124,6 +193,17 @@ std::optional<std::string> LocalStorageSettingsStore::GetString(std::string_view
 void LocalStorageSettingsStore::SetString(std::string_view key, std::string_view value) {
     brimful_store_set_string(key.data(), Length(key), value.data(), Length(value));
 }
+
+void LocalStorageSettingsStore::BeginGroup() {
+    if (m_GroupDepth++ == 0) brimful_store_begin();
+}
+
+void LocalStorageSettingsStore::CommitGroup() {
+    if (m_GroupDepth == 0 || --m_GroupDepth > 0) return;
+    brimful_store_commit();
+}
+
+bool LocalStorageSettingsStore::KeepsProgress() const { return IsPersistent(); }
 
 bool LocalStorageSettingsStore::IsPersistent() const { return brimful_store_persistent() != 0; }
 

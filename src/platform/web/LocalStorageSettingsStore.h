@@ -8,7 +8,9 @@ namespace brimful {
 // An integer is kept as its decimal digits ("12"), a string as JSON text ("\"true\""), so each key
 // holds one kind and writing one kind replaces the other. An item that is neither reads as absent.
 // Where the page may not use local storage (private windows, storage turned off, quota full) the
-// values live in the page's memory instead, and the game plays on without keeping them.
+// values live in the page's memory instead, and the game plays on without keeping them. The writes
+// of a group reach local storage together: they are recorded under "brimful.pendingGroup" first
+// and a group left halfway by a closed page is finished on the next load.
 class LocalStorageSettingsStore : public SettingsStore {
 public:
     LocalStorageSettingsStore();
@@ -18,9 +20,15 @@ public:
     void SetInt(std::string_view key, int value) override;
     std::optional<std::string> GetString(std::string_view key) const override;
     void SetString(std::string_view key, std::string_view value) override;
+    void BeginGroup() override;
+    void CommitGroup() override;
+    bool KeepsProgress() const override;
 
     // False when the values are not kept past the page (local storage refused).
     bool IsPersistent() const;
+
+private:
+    int m_GroupDepth = 0;
 };
 
 } // namespace brimful
