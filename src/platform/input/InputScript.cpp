@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "platform/json/StrictJson.h"
 
@@ -12,14 +11,14 @@ using nlohmann::json;
 
 namespace {
 
-// A number that fits a float, checked in double first (a double beyond the float's range has no
-// float value).
+// A number that fits a float, kept to thousandths as the script files write it (so a script reads
+// the same after it is written out again). Checked in double first: a double beyond the float's range
+// has no float value.
 bool ReadNumber(const json& v, float& out) {
     if (!v.is_number()) return false;
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-        return false;
-    out = static_cast<float>(d);
+    if (!std::isfinite(d) || std::abs(d) > 1e30) return false;
+    out = static_cast<float>(std::round(d * 1000) / 1000);
     return true;
 }
 bool ReadPoint(const json& v, Vec2& out) {

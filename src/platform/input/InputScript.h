@@ -32,7 +32,8 @@ struct InputScript {
     std::string note;
     std::vector<Step> steps;
 
-    // Reads a script; faults name the file and the JSON path.
+    // Reads a script; faults name the file and the JSON path. Points and times are kept to
+    // thousandths, as ToJson writes them.
     static bool Parse(const nlohmann::json& j, const std::string& file, InputScript& out,
                       ContentReport& report);
     // Reads a script file as StrictJson does (no duplicate keys, NUL bytes, huge or special files),
