@@ -124,7 +124,14 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
 
 std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& file, ContentReport& report) {
     ContentReport faults;
-    auto doc = ReadJson(file, faults);
+    // The caller names the scene; only what the scene includes is held to the content folder.
+    std::shared_ptr<const json> doc;
+    if (std::filesystem::path(file).is_absolute()) {
+        if (auto parsed = StrictJson::Load(file, file, faults))
+            doc = std::make_shared<const json>(std::move(*parsed));
+    } else {
+        doc = ReadJson(file, faults);
+    }
     if (!doc) {
         report.Merge(faults);
         return nullptr;

@@ -35,7 +35,9 @@ public:
     void SetClipMaker(ClipMaker maker) { m_ClipMaker = std::move(maker); }
     const std::string& ContentRoot() const { return m_Root; }
 
-    // `file` is relative to the content root ("scenes/game.json"). Null when the file is refused.
+    // `file` is relative to the content root ("scenes/game.json"), or an absolute path to a scene kept
+    // elsewhere (a file being checked); either way what it includes is read from the content root.
+    // Null when the file is refused.
     std::unique_ptr<Scene> LoadScene(Engine& engine, const std::string& file, ContentReport& report);
     // Reads and parses a JSON file of the content root; null (with a fault) when it can't. A path that
     // leads outside the content root (absolute, "..", a link) or to something other than a regular file

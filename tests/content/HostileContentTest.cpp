@@ -286,6 +286,23 @@ TEST_F(ContentLoaderTest, FanOutBelowTheNodeLimitStillLoads) {
     EXPECT_NE(faults[0].find("expected at least one cannon"), std::string::npos) << faults[0];
 }
 
+TEST_F(ContentLoaderTest, ASceneNamedByAbsolutePathStillIncludesOnlyFromTheContentFolder) {
+    const fs::path elsewhere = m_Root.string() + "-elsewhere.json";
+    json scene = Scene();
+    scene["nodes"][0]["children"].push_back(
+        {{"include", "../" + m_Root.filename().string() + "-elsewhere.json"}});
+    std::ofstream(elsewhere) << scene.dump();
+    Write("levels/level-01.json", Level());
+    ContentReport report;
+    auto loaded = m_Loader.LoadScene(m_Engine, elsewhere.string(), report);
+    fs::remove(elsewhere);
+    std::vector<std::string> lines;
+    for (const auto& f : report.Faults()) lines.push_back(report.Format(f));
+    // The scene itself is read; its include of a file beside the content folder is not.
+    EXPECT_TRUE(HasLine(lines, "-elsewhere.json: /: outside the content folder")) << Joined(lines);
+    EXPECT_TRUE(HasLine(lines, "expected at least one cannon")) << Joined(lines);
+}
+
 // The game's own content stays well inside every bound.
 TEST(ContentLimitsTest, TheGameSceneIsFarBelowTheLimits) {
     Engine engine;
