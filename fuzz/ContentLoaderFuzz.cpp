@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     brimful::Engine engine;
     brimful::ContentLoader loader(brimful::ComponentRegistry::Game(), g_Root.string());
     loader.SetRules(&brimful::GameContentRules::Check);
+    loader.SetClipMaker(&brimful::GameContentRules::MakeClip);
     brimful::ContentReport report;
     auto scene = loader.LoadScene(engine, isScene ? file : "scenes/fuzz-game.json", report);
     // A file is either loaded whole or refused with at least one fault.

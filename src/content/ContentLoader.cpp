@@ -49,6 +49,26 @@ std::shared_ptr<const json> ContentLoader::ReadJson(const std::string& file, Con
 
 namespace {
 
+// The shape of a sound recipe; the synthesizer bounds each value itself. Notes are bounded here, since
+// each one is synthesised in full.
+constexpr std::size_t kMaxNotes = 64;
+bool RecipeIsSound(const json& recipe, const std::string& file, const std::string& at,
+                   ContentReport& report) {
+    if (!recipe.is_object()) {
+        report.Add(file, at, "expected a recipe object");
+        return false;
+    }
+    if (recipe.contains("wave") && !recipe["wave"].is_string()) {
+        report.Add(file, at + "/wave", "expected the name of a wave");
+        return false;
+    }
+    if (recipe.contains("notes") && (!recipe["notes"].is_array() || recipe["notes"].size() > kMaxNotes)) {
+        report.Add(file, at + "/notes", "expected an array of at most 64 notes");
+        return false;
+    }
+    return true;
+}
+
 void ReadAssets(const json& assets, const std::string& file, AssetLibrary& library,
                 const ContentLoader::ClipMaker& makeClip, ContentReport& report) {
     if (!assets.is_object()) {
@@ -102,6 +122,7 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
                 }
                 const std::string name = s["name"].get<std::string>();
                 const json recipe = s.value("recipe", json::object());
+                if (!RecipeIsSound(recipe, file, at + "/recipe", report)) continue;
                 std::unique_ptr<SoundClip> clip = makeClip ? makeClip(name, recipe) : nullptr;
                 if (!clip) clip = std::make_unique<SoundClip>(name, std::vector<float>{});
                 library.AddClip(std::move(clip));

@@ -14,6 +14,7 @@
 #include "content/ContentLoader.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
@@ -30,6 +31,7 @@ protected:
         fs::create_directories(m_Root / "scenes");
         fs::create_directories(m_Root / "levels");
         m_Loader.SetRules(&GameContentRules::Check);
+        m_Loader.SetClipMaker(&GameContentRules::MakeClip);
     }
     ~ContentLoaderTest() override { fs::remove_all(m_Root); }
 

@@ -123,6 +123,20 @@ const HostileCase kHostile[] = {
          static_cast<HostileContentTest&>(t).WriteBoth(s, l);
      },
      "/set: expected {\"path:Type\": {fields}}"},
+    {"NumberForAWaveName",
+     [](ContentLoaderTest& t, json s, json l) {
+         s["assets"]["sounds"] = J(R"([{"name": "shot", "recipe": {"wave": 5}}])");
+         static_cast<HostileContentTest&>(t).WriteBoth(s, l);
+     },
+     "scenes/game.json: /assets/sounds/0/recipe/wave: expected the name of a wave"},
+    {"SoundOfTenThousandNotes",
+     [](ContentLoaderTest& t, json s, json l) {
+         json notes = json::array();
+         for (int i = 0; i < 10000; ++i) notes.push_back({440, 0, 8});
+         s["assets"]["sounds"] = json::array({{{"name", "long"}, {"recipe", {{"notes", notes}}}}});
+         static_cast<HostileContentTest&>(t).WriteBoth(s, l);
+     },
+     "scenes/game.json: /assets/sounds/0/recipe/notes: expected an array of at most 64 notes"},
     {"TemplateContainsItself",
      [](ContentLoaderTest& t, json s, json l) {
          s["templates"].push_back(J(
