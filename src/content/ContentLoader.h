@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentReport.h"
+#include "platform/audio/SoundClip.h"
 
 namespace brimful {
 
@@ -18,7 +19,6 @@ class Scene;
 class SceneNode;
 class ComponentRegistry;
 class AssetLibrary;
-class SoundClip;
 
 // Reads scene files (JSON under content/) into scenes. A file is checked whole before anything of
 // it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
