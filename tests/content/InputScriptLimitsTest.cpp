@@ -99,6 +99,27 @@ TEST(InputScriptLimitsTest, HostileScriptsAreRefusedWithTheirPath) {
     }
 }
 
+// Inputs the fuzzer found, kept as they were found.
+TEST(InputScriptLimitsTest, FuzzFoundScriptsAreRefusedForWhatTheyAre) {
+    const fs::path dir = fs::path(BRIMFUL_TEST_CONTENT_DIR).parent_path() / "tests/content/fuzz-found";
+    const struct {
+        const char* file;
+        const char* expected;
+        const char* absent; // a fault that would be a consequence, not a cause
+    } cases[] = {
+        // Times beyond a step's bound once counted into the total, whose message overflowed a long.
+        {"script-huge-seconds.json", "/steps/1/seconds: expected seconds from 0 to 600", "the steps last"},
+    };
+    for (const auto& c : cases) {
+        InputScript script;
+        ContentReport report;
+        EXPECT_FALSE(InputScript::Load(dir / c.file, c.file, script, report)) << c.file;
+        const std::string faults = Joined(Lines(report));
+        EXPECT_NE(faults.find(c.expected), std::string::npos) << faults;
+        EXPECT_EQ(faults.find(c.absent), std::string::npos) << faults;
+    }
+}
+
 TEST(InputScriptLimitsTest, ScriptsAtTheLimitsAreAccepted) {
     EXPECT_TRUE(ReadText(Waits(6, 600)).ok) << ReadText(Waits(6, 600)).faults; // exactly an hour
     EXPECT_TRUE(ReadText(R"({"steps": [{"stroke": [[-100, 100], [100, -100]]}]})").ok);

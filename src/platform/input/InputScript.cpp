@@ -30,7 +30,10 @@ bool ReadPoint(const json& v, Vec2& out) {
     return true;
 }
 bool ReadSeconds(const json& v, float& out) {
-    return ReadNumber(v, out) && out >= 0 && out <= InputScript::kMaxStepSeconds;
+    float seconds = 0;
+    if (!ReadNumber(v, seconds) || seconds < 0 || seconds > InputScript::kMaxStepSeconds) return false;
+    out = seconds; // a refused time leaves the step's default, so the total stays bounded
+    return true;
 }
 // A level number from 1 to the largest int; 2^64 - 1 is not -1.
 bool ReadLevel(const json& v, int& out) {
@@ -132,7 +135,7 @@ bool InputScript::Parse(const json& j, const std::string& file, InputScript& out
     }
     if (out.TotalSeconds() > kMaxTotalSeconds)
         report.Add(file, "/steps",
-                   "the steps last " + std::to_string(static_cast<long>(out.TotalSeconds())) +
+                   "the steps last " + std::to_string(std::lround(out.TotalSeconds())) +
                        " s, more than the 3600 s a script may last");
     return report.Faults().size() == before;
 }
