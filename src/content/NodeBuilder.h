@@ -26,7 +26,7 @@ public:
     // Bounds that keep a hostile or mistaken file from exhausting the stack, memory or time.
     static constexpr int kMaxIncludeDepth = 8; // files including files
     static constexpr int kMaxNesting = 64;  // node descriptions inside each other: children, includes, copies
-    static constexpr int kMaxNodes = 20000; // nodes one build may make (the game scene makes about 2,600)
+    static constexpr int kMaxNodes = 20000; // nodes one build may make (the game scene makes about 1,500)
 
     using Include = std::function<std::shared_ptr<const nlohmann::json>(const std::string&, ContentReport&)>;
 
