@@ -1,14 +1,15 @@
 #include "content/ContentLoader.h"
 
-#include <fstream>
+#include <algorithm>
+#include <filesystem>
 #include <set>
-#include <sstream>
 
 #include "content/ComponentRegistry.h"
 #include "content/JsonFieldBinder.h"
 #include "content/NodeBuilder.h"
 #include "platform/Engine.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/json/StrictJson.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/render/AssetLibrary.h"
 #include "platform/render/Camera.h"
@@ -22,23 +23,51 @@ using nlohmann::json;
 ContentLoader::ContentLoader(const ComponentRegistry& registry, std::string contentRoot)
     : m_Registry(registry), m_Root(std::move(contentRoot)) {}
 
+std::optional<std::filesystem::path> ContentLoader::Resolve(const std::string& file) const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(fs::absolute(m_Root), error);
+    if (error) return std::nullopt;
+    // Links and ".." are resolved first, so neither can lead out of the folder.
+    const fs::path target = fs::weakly_canonical(root / fs::path(file), error);
+    if (error) return std::nullopt;
+    const auto [inRoot, inTarget] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (inRoot != root.end() || inTarget == target.end()) return std::nullopt;
+    return target;
+}
+
 std::shared_ptr<const json> ContentLoader::ReadJson(const std::string& file, ContentReport& report) {
-    std::ifstream in(m_Root + "/" + file, std::ios::binary);
-    if (!in) {
-        report.Add(file, "", "cannot read the file");
+    const auto path = Resolve(file);
+    if (!path) {
+        report.Add(file, "", "outside the content folder " + m_Root);
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        return std::make_shared<const json>(json::parse(text.str()));
-    } catch (const json::parse_error& e) {
-        report.Add(file, "", std::string("not valid JSON: ") + e.what());
-    }
-    return nullptr;
+    auto parsed = StrictJson::Load(*path, file, report);
+    if (!parsed) return nullptr;
+    return std::make_shared<const json>(std::move(*parsed));
 }
 
 namespace {
+
+// The shape of a sound recipe; the synthesizer bounds each value itself. Notes are bounded here, since
+// each one is synthesised in full.
+constexpr std::size_t kMaxNotes = 64;
+bool RecipeIsSound(const json& recipe, const std::string& file, const std::string& at,
+                   ContentReport& report) {
+    if (!recipe.is_object()) {
+        report.Add(file, at, "expected a recipe object");
+        return false;
+    }
+    if (recipe.contains("wave") && !recipe["wave"].is_string()) {
+        report.Add(file, at + "/wave", "expected the name of a wave");
+        return false;
+    }
+    if (recipe.contains("notes") && (!recipe["notes"].is_array() || recipe["notes"].size() > kMaxNotes)) {
+        report.Add(file, at + "/notes", "expected an array of at most 64 notes");
+        return false;
+    }
+    return true;
+}
 
 void ReadAssets(const json& assets, const std::string& file, AssetLibrary& library,
                 const ContentLoader::ClipMaker& makeClip, ContentReport& report) {
@@ -50,7 +79,8 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
     for (const auto& [key, value] : assets.items())
         if (!kKeys.count(key)) report.Add(file, "/assets/" + key, "unknown asset kind");
     if (auto it = assets.find("materials"); it != assets.end()) {
-        if (!it->is_array()) report.Add(file, "/assets/materials", "expected an array");
+        if (!it->is_array())
+            report.Add(file, "/assets/materials", "expected an array");
         else
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& m = (*it)[i];
@@ -61,21 +91,27 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
                 }
                 ColorRgba color{1, 1, 1, 1};
                 if (m.contains("color") && !JsonFieldBinder::ReadColor(m["color"], color))
-                    report.Add(file, at + "/color", "expected a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"");
+                    report.Add(file, at + "/color",
+                               "expected a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"");
                 RenderMaterial& mat = library.AddMaterial(m["name"].get<std::string>(), color);
-                if (m.contains("texture") && m["texture"].is_string()) mat.SetTexture(m["texture"].get<std::string>());
+                if (m.contains("texture") && m["texture"].is_string())
+                    mat.SetTexture(m["texture"].get<std::string>());
             }
     }
     if (auto it = assets.find("sprites"); it != assets.end()) {
-        if (!it->is_array()) report.Add(file, "/assets/sprites", "expected an array of names");
+        if (!it->is_array())
+            report.Add(file, "/assets/sprites", "expected an array of names");
         else
             for (std::size_t i = 0; i < it->size(); ++i) {
-                if (!(*it)[i].is_string()) report.Add(file, "/assets/sprites/" + std::to_string(i), "expected a name");
-                else library.AddSprite((*it)[i].get<std::string>());
+                if (!(*it)[i].is_string())
+                    report.Add(file, "/assets/sprites/" + std::to_string(i), "expected a name");
+                else
+                    library.AddSprite((*it)[i].get<std::string>());
             }
     }
     if (auto it = assets.find("sounds"); it != assets.end()) {
-        if (!it->is_array()) report.Add(file, "/assets/sounds", "expected an array");
+        if (!it->is_array())
+            report.Add(file, "/assets/sounds", "expected an array");
         else
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& s = (*it)[i];
@@ -86,6 +122,7 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
                 }
                 const std::string name = s["name"].get<std::string>();
                 const json recipe = s.value("recipe", json::object());
+                if (!RecipeIsSound(recipe, file, at + "/recipe", report)) continue;
                 std::unique_ptr<SoundClip> clip = makeClip ? makeClip(name, recipe) : nullptr;
                 if (!clip) clip = std::make_unique<SoundClip>(name, std::vector<float>{});
                 library.AddClip(std::move(clip));
@@ -95,9 +132,27 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
 
 } // namespace
 
-std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::string& file, ContentReport& report) {
+std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::string& file,
+                                                ContentReport& report) {
+    // Every value is checked before it is used; this only keeps a check that was missed from ending the game.
+    try {
+        return Load(engine, file, report);
+    } catch (const json::exception& e) {
+        report.Add(file, "", std::string("cannot be read: ") + e.what());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& file, ContentReport& report) {
     ContentReport faults;
-    auto doc = ReadJson(file, faults);
+    // The caller names the scene; only what the scene includes is held to the content folder.
+    std::shared_ptr<const json> doc;
+    if (std::filesystem::path(file).is_absolute()) {
+        if (auto parsed = StrictJson::Load(file, file, faults))
+            doc = std::make_shared<const json>(std::move(*parsed));
+    } else {
+        doc = ReadJson(file, faults);
+    }
     if (!doc) {
         report.Merge(faults);
         return nullptr;
@@ -108,11 +163,16 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
         report.Merge(faults);
         return nullptr;
     }
-    static const std::set<std::string> kKeys{"name", "note", "camera", "physics", "canvas", "assets", "templates", "nodes"};
+    static const std::set<std::string> kKeys{"name",   "note",   "camera",    "physics",
+                                             "canvas", "assets", "templates", "nodes"};
     for (const auto& [key, value] : root.items())
         if (!kKeys.count(key)) faults.Add(file, "/" + key, "unknown scene key");
 
-    auto scene = std::make_unique<Scene>(engine, root.value("name", file));
+    if (root.contains("name") && !root["name"].is_string())
+        faults.Add(file, "/name", "expected the scene's name as a string");
+    if (root.contains("note") && !root["note"].is_string()) faults.Add(file, "/note", "expected a string");
+    auto scene = std::make_unique<Scene>(
+        engine, root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : file);
     AssetLibrary& assets = scene->Get<AssetLibrary>();
     if (root.contains("assets")) ReadAssets(root["assets"], file, assets, m_ClipMaker, faults);
 
@@ -152,7 +212,8 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
             if (t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node"))
                 (*templates)[t["name"].get<std::string>()] = &t["node"];
     if (auto it = root.find("templates"); it != root.end()) {
-        if (!it->is_array()) faults.Add(file, "/templates", "expected an array");
+        if (!it->is_array())
+            faults.Add(file, "/templates", "expected an array");
         else
             for (std::size_t i = 0; i < it->size(); ++i) {
                 const json& t = (*it)[i];
@@ -161,8 +222,9 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
                     faults.Add(file, at, "expected {\"name\": ..., \"node\": {...}}");
                     continue;
                 }
-                auto prefab = std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
-                                                           at + "/node", m_Registry, assets, include, templates);
+                auto prefab =
+                    std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
+                                                 at + "/node", m_Registry, assets, include, templates);
                 assets.AddPrefab(std::move(prefab));
             }
         // Each template is built once aside, so a bad template refuses the file now, not during play.
@@ -178,10 +240,12 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
     NodeBuilder builder(m_Registry, *scene, faults, include);
     builder.SetTemplates(templates.get());
     if (auto it = root.find("nodes"); it != root.end()) {
-        if (!it->is_array()) faults.Add(file, "/nodes", "expected an array of nodes");
+        if (!it->is_array())
+            faults.Add(file, "/nodes", "expected an array of nodes");
         else
             for (std::size_t i = 0; i < it->size(); ++i)
-                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false, true);
+                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false,
+                                  true);
     }
     builder.BindAll(assets);
     if (m_Rules) m_Rules(*scene, builder.Origins(), faults);

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/ContentReport.h"
+#include "platform/audio/SoundClip.h"
 
 namespace brimful {
 
@@ -16,7 +19,6 @@ class Scene;
 class SceneNode;
 class ComponentRegistry;
 class AssetLibrary;
-class SoundClip;
 
 // Reads scene files (JSON under content/) into scenes. A file is checked whole before anything of
 // it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
@@ -25,19 +27,28 @@ public:
     // Checks that need the game's own types (limits of configured values), run on a built scene.
     using Rules = std::function<void(Scene&, const ContentOrigins&, ContentReport&)>;
     // Makes a sound clip from its recipe.
-    using ClipMaker = std::function<std::unique_ptr<SoundClip>(const std::string& name, const nlohmann::json& recipe)>;
+    using ClipMaker =
+        std::function<std::unique_ptr<SoundClip>(const std::string& name, const nlohmann::json& recipe)>;
 
     ContentLoader(const ComponentRegistry& registry, std::string contentRoot);
     void SetRules(Rules rules) { m_Rules = std::move(rules); }
     void SetClipMaker(ClipMaker maker) { m_ClipMaker = std::move(maker); }
     const std::string& ContentRoot() const { return m_Root; }
 
-    // `file` is relative to the content root ("scenes/game.json"). Null when the file is refused.
+    // `file` is relative to the content root ("scenes/game.json"), or an absolute path to a scene kept
+    // elsewhere (a file being checked); either way what it includes is read from the content root.
+    // Null when the file is refused.
     std::unique_ptr<Scene> LoadScene(Engine& engine, const std::string& file, ContentReport& report);
-    // Reads and parses a JSON file of the content root; null (with a fault) when it can't.
+    // Reads and parses a JSON file of the content root; null (with a fault) when it can't. A path that
+    // leads outside the content root (absolute, "..", a link) or to something other than a regular file
+    // is refused, and so is anything StrictJson refuses.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& file, ContentReport& report);
 
 private:
+    std::unique_ptr<Scene> Load(Engine& engine, const std::string& file, ContentReport& report);
+    // The file's full path when it lies inside the content root.
+    std::optional<std::filesystem::path> Resolve(const std::string& file) const;
+
     struct Build;
     const ComponentRegistry& m_Registry;
     std::string m_Root;

@@ -1,6 +1,8 @@
 #include "content/JsonFieldBinder.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/render/AssetLibrary.h"
 #include "platform/scene/CallbackList.h"
@@ -16,34 +18,51 @@ std::string Shown(const json& v) {
     if (s.size() > 60) s = s.substr(0, 57) + "...";
     return s;
 }
-bool Finite(float f) { return std::isfinite(f); }
 } // namespace
 
-JsonFieldBinder::JsonFieldBinder(const json& object, std::string pointer, std::string file, SceneNode* fileRoot,
-                                 Scene& scene, const AssetLibrary& assets, ContentReport& report)
+JsonFieldBinder::JsonFieldBinder(const json& object, std::string pointer, std::string file,
+                                 SceneNode* fileRoot, Scene& scene, const AssetLibrary& assets,
+                                 ContentReport& report)
     : m_Object(object), m_Pointer(std::move(pointer)), m_File(std::move(file)), m_FileRoot(fileRoot),
       m_Scene(scene), m_Assets(assets), m_Report(report) {}
 
+bool JsonFieldBinder::ReadInt(const json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return false;
+    } else if (v.is_number_integer()) {
+        const std::int64_t i = v.get<std::int64_t>();
+        if (i < INT32_MIN || i > INT32_MAX) return false;
+    } else {
+        return false;
+    }
+    out = static_cast<int>(v.get<std::int64_t>());
+    return true;
+}
+
 bool JsonFieldBinder::ReadFloat(const json& v, float& out) {
     if (!v.is_number()) return false;
-    const float f = v.get<float>();
-    if (!Finite(f)) return false;
-    out = f;
+    // Checked in double first: a double beyond the float's range has no float value.
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        return false;
+    out = static_cast<float>(d);
     return true;
 }
 
 bool JsonFieldBinder::ReadVec2(const json& v, Vec2& out) {
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>()};
-    return Finite(out.x) && Finite(out.y);
+    Vec2 read;
+    if (!v.is_array() || v.size() != 2 || !ReadFloat(v[0], read.x) || !ReadFloat(v[1], read.y)) return false;
+    out = read;
+    return true;
 }
 
 bool JsonFieldBinder::ReadVec3(const json& v, Vec3& out, float defaultZ) {
-    if (!v.is_array() || (v.size() != 2 && v.size() != 3)) return false;
-    for (const auto& c : v)
-        if (!c.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : defaultZ};
-    return Finite(out.x) && Finite(out.y) && Finite(out.z);
+    Vec3 read{0, 0, defaultZ};
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3) || !ReadFloat(v[0], read.x) ||
+        !ReadFloat(v[1], read.y) || (v.size() == 3 && !ReadFloat(v[2], read.z)))
+        return false;
+    out = read;
+    return true;
 }
 
 bool JsonFieldBinder::ReadColor(const json& v, ColorRgba& out) {
@@ -56,10 +75,14 @@ bool JsonFieldBinder::ReadColor(const json& v, ColorRgba& out) {
             for (std::size_t k = 1; k <= 2; ++k) {
                 const char c = s[i + k];
                 value *= 16;
-                if (c >= '0' && c <= '9') value += static_cast<unsigned>(c - '0');
-                else if (c >= 'a' && c <= 'f') value += static_cast<unsigned>(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F') value += static_cast<unsigned>(c - 'A' + 10);
-                else return false;
+                if (c >= '0' && c <= '9')
+                    value += static_cast<unsigned>(c - '0');
+                else if (c >= 'a' && c <= 'f')
+                    value += static_cast<unsigned>(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F')
+                    value += static_cast<unsigned>(c - 'A' + 10);
+                else
+                    return false;
             }
             channels[i / 2] = value;
         }
@@ -69,9 +92,7 @@ bool JsonFieldBinder::ReadColor(const json& v, ColorRgba& out) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return false;
     float c[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) return false;
-        c[i] = v[i].get<float>();
-        if (!(c[i] >= 0 && c[i] <= 1)) return false;
+        if (!ReadFloat(v[i], c[i]) || !(c[i] >= 0 && c[i] <= 1)) return false;
     }
     out = {c[0], c[1], c[2], c[3]};
     return true;
@@ -90,9 +111,7 @@ void JsonFieldBinder::Fault(std::string_view name, const std::string& expected, 
 
 void JsonFieldBinder::Visit(std::string_view name, int& value) {
     if (const json* v = Take(name)) {
-        if (v->is_number_integer() && v->get<long long>() >= INT32_MIN && v->get<long long>() <= INT32_MAX)
-            value = v->get<int>();
-        else Fault(name, "an integer", *v);
+        if (!ReadInt(*v, value)) Fault(name, "an integer", *v);
     }
 }
 void JsonFieldBinder::Visit(std::string_view name, float& value) {
@@ -101,14 +120,18 @@ void JsonFieldBinder::Visit(std::string_view name, float& value) {
 }
 void JsonFieldBinder::Visit(std::string_view name, bool& value) {
     if (const json* v = Take(name)) {
-        if (v->is_boolean()) value = v->get<bool>();
-        else Fault(name, "true or false", *v);
+        if (v->is_boolean())
+            value = v->get<bool>();
+        else
+            Fault(name, "true or false", *v);
     }
 }
 void JsonFieldBinder::Visit(std::string_view name, std::string& value) {
     if (const json* v = Take(name)) {
-        if (v->is_string()) value = v->get<std::string>();
-        else Fault(name, "a string", *v);
+        if (v->is_string())
+            value = v->get<std::string>();
+        else
+            Fault(name, "a string", *v);
     }
 }
 void JsonFieldBinder::Visit(std::string_view name, Vec2& value) {
@@ -121,9 +144,11 @@ void JsonFieldBinder::Visit(std::string_view name, Vec3& value) {
 }
 void JsonFieldBinder::Visit(std::string_view name, Vec2Int& value) {
     if (const json* v = Take(name)) {
-        if (v->is_array() && v->size() == 2 && (*v)[0].is_number_integer() && (*v)[1].is_number_integer())
-            value = {(*v)[0].get<int>(), (*v)[1].get<int>()};
-        else Fault(name, "[x, y] integers", *v);
+        Vec2Int read;
+        if (v->is_array() && v->size() == 2 && ReadInt((*v)[0], read.x) && ReadInt((*v)[1], read.y))
+            value = read;
+        else
+            Fault(name, "[x, y] integers", *v);
     }
 }
 void JsonFieldBinder::Visit(std::string_view name, ColorRgba& value) {
@@ -139,8 +164,10 @@ void JsonFieldBinder::Visit(std::string_view name, std::vector<ColorRgba>& value
         value.clear();
         for (std::size_t i = 0; i < v->size(); ++i) {
             ColorRgba c;
-            if (ReadColor((*v)[i], c)) value.push_back(c);
-            else Fault(std::string(name) + "/" + std::to_string(i), "a colour", (*v)[i]);
+            if (ReadColor((*v)[i], c))
+                value.push_back(c);
+            else
+                Fault(std::string(name) + "/" + std::to_string(i), "a colour", (*v)[i]);
         }
     }
 }
@@ -153,8 +180,10 @@ SceneNode* JsonFieldBinder::ResolveNode(std::string_view name, const json& path,
     }
     const std::string p = path.get<std::string>();
     SceneNode* node = nullptr;
-    if (p.empty() || p == ".") node = m_FileRoot;
-    else if (p[0] == '/') node = m_Scene.FindPath(std::string_view(p).substr(1));
+    if (p.empty() || p == ".")
+        node = m_FileRoot;
+    else if (p[0] == '/')
+        node = m_Scene.FindPath(std::string_view(p).substr(1));
     else if (m_FileRoot) {
         // Relative to the file's root; ".." climbs to a parent.
         node = m_FileRoot;
@@ -163,10 +192,13 @@ SceneNode* JsonFieldBinder::ResolveNode(std::string_view name, const json& path,
             const auto slash = rest.find('/');
             const std::string_view part = rest.substr(0, slash);
             rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-            if (part == "..") node = node->Parent();
-            else if (part != "." && !part.empty()) node = node->FindChild(part);
+            if (part == "..")
+                node = node->Parent();
+            else if (part != "." && !part.empty())
+                node = node->FindChild(part);
         }
-    } else node = m_Scene.FindPath(p);
+    } else
+        node = m_Scene.FindPath(p);
     if (node == nullptr) m_Report.Add(m_File, at, "no node at path \"" + p + "\"");
     return node;
 }
@@ -177,12 +209,14 @@ Component* JsonFieldBinder::ResolveComponent(std::string_view typeName, IsA isA,
     if (node == nullptr) return nullptr;
     for (const auto& c : node->Components())
         if (!c->IsDestroyed() && isA(c.get())) return c.get();
-    m_Report.Add(m_File, at, "expected a " + std::string(typeName) + " on node \"" + path.get<std::string>() + "\"");
+    m_Report.Add(m_File, at,
+                 "expected a " + std::string(typeName) + " on node \"" + path.get<std::string>() + "\"");
     return nullptr;
 }
 
 void JsonFieldBinder::Visit(std::string_view name, SceneNode*& value) {
-    if (const json* v = Take(name)) value = v->is_null() ? nullptr : ResolveNode(name, *v, m_Pointer + "/" + std::string(name));
+    if (const json* v = Take(name))
+        value = v->is_null() ? nullptr : ResolveNode(name, *v, m_Pointer + "/" + std::string(name));
 }
 void JsonFieldBinder::Visit(std::string_view name, std::vector<SceneNode*>& value) {
     if (const json* v = Take(name)) {
@@ -192,12 +226,15 @@ void JsonFieldBinder::Visit(std::string_view name, std::vector<SceneNode*>& valu
         }
         value.clear();
         for (std::size_t i = 0; i < v->size(); ++i)
-            value.push_back(ResolveNode(name, (*v)[i], m_Pointer + "/" + std::string(name) + "/" + std::to_string(i)));
+            value.push_back(
+                ResolveNode(name, (*v)[i], m_Pointer + "/" + std::string(name) + "/" + std::to_string(i)));
     }
 }
-void JsonFieldBinder::VisitComponent(std::string_view name, std::string_view typeName, IsA isA, Component*& value) {
+void JsonFieldBinder::VisitComponent(std::string_view name, std::string_view typeName, IsA isA,
+                                     Component*& value) {
     if (const json* v = Take(name))
-        value = v->is_null() ? nullptr : ResolveComponent(typeName, isA, *v, m_Pointer + "/" + std::string(name));
+        value =
+            v->is_null() ? nullptr : ResolveComponent(typeName, isA, *v, m_Pointer + "/" + std::string(name));
 }
 void JsonFieldBinder::VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
                                       std::vector<Component*>& value) {
@@ -225,7 +262,8 @@ void JsonFieldBinder::Visit(std::string_view name, CallbackList& value) {
         const json& e = (*v)[i];
         const std::string at = m_Pointer + "/" + std::string(name) + "/" + std::to_string(i);
         if (!e.is_object() || !e.contains("node") || !e.contains("call") || !e["call"].is_string()) {
-            m_Report.Add(m_File, at, "expected {\"node\": path, \"call\": \"Type.Operation\"}, got " + Shown(e));
+            m_Report.Add(m_File, at,
+                         "expected {\"node\": path, \"call\": \"Type.Operation\"}, got " + Shown(e));
             continue;
         }
         const std::string call = e["call"].get<std::string>();
@@ -238,13 +276,15 @@ void JsonFieldBinder::Visit(std::string_view name, CallbackList& value) {
         if (node == nullptr) continue;
         Component* target = node->FindComponent(std::string_view(call).substr(0, dot));
         if (target == nullptr) {
-            m_Report.Add(m_File, at + "/call", "no " + call.substr(0, dot) + " on node \"" + e["node"].get<std::string>() + "\"");
+            m_Report.Add(m_File, at + "/call",
+                         "no " + call.substr(0, dot) + " on node \"" + e["node"].get<std::string>() + "\"");
             continue;
         }
         const std::string operation = call.substr(dot + 1);
         const Delegate<void()> op = target->FindOperation(operation);
         if (!op) {
-            m_Report.Add(m_File, at + "/call", call.substr(0, dot) + " has no operation \"" + operation + "\"");
+            m_Report.Add(m_File, at + "/call",
+                         call.substr(0, dot) + " has no operation \"" + operation + "\"");
             continue;
         }
         value.Add(target, call, op);
@@ -266,7 +306,8 @@ void JsonFieldBinder::VisitAsset(std::string_view name, T*& value, const char* k
 }
 
 template <class T, class Find>
-void JsonFieldBinder::VisitAssets(std::string_view name, std::vector<T*>& value, const char* kind, Find find) {
+void JsonFieldBinder::VisitAssets(std::string_view name, std::vector<T*>& value, const char* kind,
+                                  Find find) {
     const json* v = Take(name);
     if (v == nullptr) return;
     if (!v->is_array()) {
@@ -279,7 +320,8 @@ void JsonFieldBinder::VisitAssets(std::string_view name, std::vector<T*>& value,
         if (asset == nullptr)
             m_Report.Add(m_File, m_Pointer + "/" + std::string(name) + "/" + std::to_string(i),
                          std::string("no ") + kind + " named " + Shown((*v)[i]));
-        else value.push_back(asset);
+        else
+            value.push_back(asset);
     }
 }
 

@@ -40,12 +40,19 @@ public:
     void Visit(std::string_view name, Sprite*& value) override;
     void Visit(std::string_view name, std::vector<Sprite*>& value) override;
     void VisitJson(std::string_view name, nlohmann::json& value) override;
-    void VisitComponent(std::string_view name, std::string_view typeName, IsA isA, Component*& value) override;
+    void VisitComponent(std::string_view name, std::string_view typeName, IsA isA,
+                        Component*& value) override;
     void VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
                          std::vector<Component*>& value) override;
 
     void ReportUnknownFields(std::string_view typeName);
 
+    // Positions and sizes further than this from their parent are refused: the physics cannot use them.
+    static constexpr float kMaxCoordinate = 10000;
+
+    // A JSON integer that fits an int (2^64 - 1 does not, and is not read as -1).
+    static bool ReadInt(const nlohmann::json& v, int& out);
+    // A JSON number that fits a float.
     static bool ReadFloat(const nlohmann::json& v, float& out);
     static bool ReadVec2(const nlohmann::json& v, Vec2& out);
     static bool ReadVec3(const nlohmann::json& v, Vec3& out, float defaultZ = 0.0f);
@@ -55,10 +62,12 @@ private:
     const nlohmann::json* Take(std::string_view name);
     void Fault(std::string_view name, const std::string& expected, const nlohmann::json& got);
     SceneNode* ResolveNode(std::string_view name, const nlohmann::json& path, const std::string& at);
-    template <class T, class Find> void VisitAsset(std::string_view name, T*& value, const char* kind, Find find);
+    template <class T, class Find>
+    void VisitAsset(std::string_view name, T*& value, const char* kind, Find find);
     template <class T, class Find>
     void VisitAssets(std::string_view name, std::vector<T*>& value, const char* kind, Find find);
-    Component* ResolveComponent(std::string_view typeName, IsA isA, const nlohmann::json& path, const std::string& at);
+    Component* ResolveComponent(std::string_view typeName, IsA isA, const nlohmann::json& path,
+                                const std::string& at);
 
     const nlohmann::json& m_Object;
     std::string m_Pointer, m_File;

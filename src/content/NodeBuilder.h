@@ -23,6 +23,11 @@ class AssetLibrary;
 // once all nodes exist (so references may point forward).
 class NodeBuilder {
 public:
+    // Bounds that keep a hostile or mistaken file from exhausting the stack, memory or time.
+    static constexpr int kMaxIncludeDepth = 8; // files including files
+    static constexpr int kMaxNesting = 64;  // node descriptions inside each other: children, includes, copies
+    static constexpr int kMaxNodes = 20000; // nodes one build may make (the game scene makes about 1,500)
+
     using Include = std::function<std::shared_ptr<const nlohmann::json>(const std::string&, ContentReport&)>;
 
     NodeBuilder(const ComponentRegistry& registry, Scene& scene, ContentReport& report, Include include);
@@ -31,14 +36,27 @@ public:
     // the scene's roots.
     SceneNode* BuildNode(const nlohmann::json& node, const std::string& pointer, const std::string& file,
                          SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel = false);
+    // Builds a copy of the named template, whose description may not contain the template itself.
+    SceneNode* BuildTemplate(const std::string& name, const nlohmann::json& node, const std::string& pointer,
+                             const std::string& file, SceneNode* parent);
     void BindAll(const AssetLibrary& assets);
+    int NodesBuilt() const { return m_Nodes; }
     const ContentOrigins& Origins() const { return m_Origins; }
     // Template descriptions by name: a node {"template": name, ...} builds a copy of one.
-    void SetTemplates(const std::map<std::string, const nlohmann::json*>* templates) { m_Templates = templates; }
+    void SetTemplates(const std::map<std::string, const nlohmann::json*>* templates) {
+        m_Templates = templates;
+    }
 
 private:
-    SceneNode* BuildFromTemplate(const nlohmann::json& node, const std::string& pointer, const std::string& file,
-                                 SceneNode* parent, bool inactiveRoot);
+    SceneNode* BuildInclude(const nlohmann::json& node, const std::string& pointer, const std::string& file,
+                            SceneNode* parent, bool inactiveRoot);
+    SceneNode* BuildFromTemplate(const nlohmann::json& node, const std::string& pointer,
+                                 const std::string& file, SceneNode* parent, bool inactiveRoot);
+    SceneNode* BuildPlain(const nlohmann::json& node, const std::string& pointer, const std::string& file,
+                          SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel);
+    // Applies an instance's "set" and "place" to the copy of its template.
+    void SetParts(const nlohmann::json& instance, nlohmann::json& copy, const std::string& pointer,
+                  const std::string& file);
     struct PendingBind {
         Component* component;
         const nlohmann::json* object;
@@ -53,7 +71,13 @@ private:
     std::vector<PendingBind> m_Pending;
     ContentOrigins m_Origins;
     std::vector<std::shared_ptr<const nlohmann::json>> m_Included;
-    int m_Depth = 0;
+    // Each file is read once per build, however often it is included.
+    std::map<std::string, std::shared_ptr<const nlohmann::json>> m_IncludeCache;
+    std::vector<std::string> m_IncludeChain;  // files being included, outermost first
+    std::vector<std::string> m_TemplateChain; // templates being copied, outermost first
+    int m_Nesting = 0;
+    int m_Nodes = 0;
+    bool m_TooMany = false;
     const std::map<std::string, const nlohmann::json*>* m_Templates = nullptr;
 };
 

@@ -7,11 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ContentFixture.h"
 #include "content/ComponentRegistry.h"
 #include "content/ContentLoader.h"
 #include "content/GameContentRules.h"
-#include "platform/input/InputScript.h"
 #include "platform/Engine.h"
+#include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
@@ -19,75 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// A content root in a temporary folder with a small, valid scene that each case breaks one way.
-class ContentLoaderTest : public ::testing::Test {
-protected:
-    ContentLoaderTest() : m_Root(fs::temp_directory_path() / ("brimful-content-" + std::to_string(::getpid()))) {
-        fs::create_directories(m_Root / "scenes");
-        fs::create_directories(m_Root / "levels");
-        m_Loader.SetRules(&GameContentRules::Check);
-    }
-    ~ContentLoaderTest() override { fs::remove_all(m_Root); }
-
-    static json Level() {
-        return json::parse(R"({
-          "name": "Level01",
-          "components": [{"type": "Level", "m_LevelCompleteChecker": "Checker", "m_LevelObjectsParent": "Contents",
-                          "m_Cannons": [], "m_Cups": ["Contents/Cup"], "m_Resettables": ["Resets"], "m_RecordScore": 5}],
-          "children": [
-            {"name": "Checker", "components": [{"type": "LevelCompleteChecker", "m_Level": ".", "m_LevelWonParticles": "Checker"},
-                                               {"type": "ParticleEffect"}]},
-            {"name": "Resets", "components": [{"type": "Resettable", "OnReset": [{"node": "Contents/Cup", "call": "Cup.LevelReset"}]}]},
-            {"name": "Contents", "children": [{"name": "Cup", "template": "Cup"}]}
-          ]})");
-    }
-    static json Scene() {
-        return json::parse(R"({
-          "name": "game",
-          "assets": {"materials": [{"name": "Wall", "color": "#7ec8e3"}]},
-          "templates": [{"name": "Cup", "node": {"name": "Cup",
-            "components": [{"type": "Shape2D", "m_Kind": "Box", "m_IsTrigger": true},
-                           {"type": "Cup", "m_BallsToWin": 10, "m_BallsInCupText": "Label", "m_BallsInCupParticle": "Fx",
-                            "m_CupCompletedParticle": "Fx", "m_BallInCupAudioPlayer": "Sound", "m_3StarsParent": "Stars",
-                            "m_3StarsFillImage": "Stars", "m_StarsParticlesGO": ["Stars", "Stars", "Stars"],
-                            "m_StarsExplosions": ["Fx", "Fx", "Fx"], "m_3StarsScore": 20}],
-            "children": [{"name": "Label", "components": [{"type": "TextLabel"}]},
-                         {"name": "Fx", "components": [{"type": "ParticleEffect"}]},
-                         {"name": "Sound", "components": [{"type": "SoundSource"}, {"type": "AudioPlayer", "m_AudioSource": "Sound"}]},
-                         {"name": "Stars", "components": [{"type": "UiImage"}]}]}}],
-          "nodes": [{"name": "Levels", "children": [{"include": "levels/level-01.json"}]}]
-        })");
-    }
-    void Write(const std::string& file, const std::string& text) { std::ofstream(m_Root / file) << text; }
-    void Write(const std::string& file, const json& j) { Write(file, j.dump(1)); }
-
-    // Loads the scene; the faults it was refused with, one line each.
-    std::vector<std::string> Faults() {
-        ContentReport report;
-        auto scene = m_Loader.LoadScene(m_Engine, "scenes/game.json", report);
-        std::vector<std::string> lines;
-        for (const auto& f : report.Faults()) lines.push_back(report.Format(f));
-        EXPECT_EQ(scene == nullptr, !lines.empty()) << "a refused file must give no scene";
-        return lines;
-    }
-
-    fs::path m_Root;
-    Engine m_Engine;
-    ContentLoader m_Loader{ComponentRegistry::Game(), m_Root.string()};
-};
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& expected) {
-    for (const auto& l : lines)
-        if (l.find(expected) != std::string::npos) return true;
-    return false;
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const auto& l : lines) all += l + "\n";
-    return all;
-}
 
 TEST_F(ContentLoaderTest, ALevelWithoutACannonIsItsOnlyFaultAndIsNamedWhereItIs) {
     json level = Level();
@@ -106,19 +38,25 @@ struct BadCase {
 };
 
 const BadCase kBadCases[] = {
-    {"UnknownComponentType", [](json&, json& l) { l["children"][0]["components"].push_back({{"type", "Wizard"}}); },
+    {"UnknownComponentType",
+     [](json&, json& l) {
+         l["children"][0]["components"].push_back({{"type", "Wizard"}});
+     },
      "levels/level-01.json: /children/0/components/2/type: unknown component type \"Wizard\""},
     {"UnknownField", [](json&, json& l) { l["components"][0]["m_Colour"] = 3; },
      "levels/level-01.json: /components/0/m_Colour: Level has no field \"m_Colour\""},
-    {"WrongJsonType", [](json& s, json&) { s["templates"][0]["node"]["components"][1]["m_BallsToWin"] = "ten"; },
+    {"WrongJsonType",
+     [](json& s, json&) { s["templates"][0]["node"]["components"][1]["m_BallsToWin"] = "ten"; },
      "scenes/game.json: /templates/0/node/components/1/m_BallsToWin: expected an integer, got \"ten\""},
     {"ReferenceToNothing", [](json&, json& l) { l["components"][0]["m_LevelObjectsParent"] = "Stuff"; },
      "levels/level-01.json: /components/0/m_LevelObjectsParent: no node at path \"Stuff\""},
-    {"UnknownOperation", [](json&, json& l) { l["children"][1]["components"][0]["OnReset"][0]["call"] = "Cup.Explode"; },
+    {"UnknownOperation",
+     [](json&, json& l) { l["children"][1]["components"][0]["OnReset"][0]["call"] = "Cup.Explode"; },
      "levels/level-01.json: /children/1/components/0/OnReset/0/call: Cup has no operation \"Explode\""},
     {"TargetBelowOne", [](json& s, json&) { s["templates"][0]["node"]["components"][1]["m_BallsToWin"] = 0; },
      "m_BallsToWin: expected an integer >= 1"},
-    {"TooFewStars", [](json& s, json&) { s["templates"][0]["node"]["components"][1]["m_StarsExplosions"] = {"Fx"}; },
+    {"TooFewStars",
+     [](json& s, json&) { s["templates"][0]["node"]["components"][1]["m_StarsExplosions"] = {"Fx"}; },
      "m_StarsExplosions: expected three star effects"},
     {"MissingInclude", [](json& s, json&) { s["nodes"][0]["children"][0]["include"] = "levels/none.json"; },
      "levels/none.json: /: cannot read the file"},
@@ -196,7 +134,8 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithTheirPath) {
         {R"({"steps": [{"stroke": [[0, 0]]}]})", "/steps/0/stroke: expected two or more [x, y] points"},
         {R"({"steps": [{"press": [0]}]})", "/steps/0/press: expected a point [x, y]"},
         {R"({"steps": [{"wait": -1}]})", "/steps/0/wait: expected seconds from 0 to 600"},
-        {R"({"steps": [{"jump": 1}]})", "/steps/0: expected a \"stroke\", \"press\" or \"wait\" step"},
+        {R"({"steps": [{"jump": 1}]})",
+         "/steps/0: expected a \"stroke\", \"press\", \"wait\" or \"cancel\" step"},
         {R"({"level": "one", "steps": []})", "/level: expected a level number >= 1"},
         {R"({"moves": []})", "/steps: expected an array of steps"},
     };

@@ -1,5 +1,8 @@
 #include "platform/input/ScriptPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 
@@ -17,24 +20,60 @@ Vec2 ScriptPlayer::Screen(Vec2 world) const {
     return {s.x, s.y};
 }
 
+Vec2 ScriptPlayer::Reachable(Vec2 world) const {
+    // A finger cannot touch beyond the screen; a point out there would reach the physics unbounded.
+    const float halfHeight = m_Camera.OrthographicSize();
+    const float halfWidth = halfHeight * m_Camera.Aspect();
+    const Vec3 centre = m_Camera.Position();
+    const auto hold = [](float v, float low, float high) {
+        return std::isfinite(v) ? std::clamp(v, low, high) : low;
+    };
+    return {hold(world.x, centre.x - halfWidth, centre.x + halfWidth),
+            hold(world.y, centre.y - halfHeight, centre.y + halfHeight)};
+}
+
+bool ScriptPlayer::CancelledNext() const {
+    return m_Step + 1 < m_Script.steps.size() &&
+           m_Script.steps[m_Step + 1].kind == InputScript::Step::Kind::Cancel;
+}
+
+long ScriptPlayer::FramesToPlay(const InputScript& script, const Camera& camera, float frameSeconds) {
+    TouchSource touches;
+    ScriptPlayer player(script, touches, camera);
+    long frames = 0;
+    while (!player.Finished()) {
+        player.BeforeFrame(frameSeconds);
+        touches.BeginFrame();
+        ++frames;
+    }
+    return frames;
+}
+
 Vec2 ScriptPlayer::AlongStroke(const InputScript::Step& step, float fraction) const {
-    const auto& pts = step.points;
-    if (pts.size() < 2 || fraction <= 0) return pts.empty() ? Vec2{} : pts.front();
-    if (fraction >= 1) return pts.back();
+    const auto& raw = step.points;
+    if (raw.empty()) return Reachable({});
+    const auto at = [&](std::size_t i) { return Reachable(raw[i]); };
+    if (raw.size() < 2 || fraction <= 0) return at(0);
+    if (fraction >= 1) return at(raw.size() - 1);
     float total = 0;
-    for (std::size_t i = 1; i < pts.size(); ++i) total += Vec2::Distance(pts[i - 1], pts[i]);
+    for (std::size_t i = 1; i < raw.size(); ++i) total += Vec2::Distance(at(i - 1), at(i));
     float target = total * fraction;
-    for (std::size_t i = 1; i < pts.size(); ++i) {
-        const float leg = Vec2::Distance(pts[i - 1], pts[i]);
-        if (target <= leg && leg > 0) return pts[i - 1] + (pts[i] - pts[i - 1]) * (target / leg);
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        const Vec2 from = at(i - 1), to = at(i);
+        const float leg = Vec2::Distance(from, to);
+        if (target <= leg && leg > 0) return from + (to - from) * (target / leg);
         target -= leg;
     }
-    return pts.back();
+    return at(raw.size() - 1);
 }
 
 void ScriptPlayer::BeforeFrame(float realSeconds) {
     while (m_Step < m_Script.steps.size()) {
         const InputScript::Step& step = m_Script.steps[m_Step];
+        if (step.kind == InputScript::Step::Kind::Cancel) {
+            ++m_Step; // a cancel with no touch before it has nothing to cancel
+            continue;
+        }
         if (step.kind == InputScript::Step::Kind::Wait) {
             if (m_Time + 1e-6f >= step.seconds) {
                 ++m_Step;
@@ -44,7 +83,7 @@ void ScriptPlayer::BeforeFrame(float realSeconds) {
             m_Time += realSeconds;
             return;
         }
-        const Vec2 start = step.points.empty() ? Vec2{} : step.points.front();
+        const Vec2 start = Reachable(step.points.empty() ? Vec2{} : step.points.front());
         if (m_Phase == 0) {
             m_Touches.FingerDown(kFinger, Screen(start));
             m_Phase = 1;
@@ -52,8 +91,15 @@ void ScriptPlayer::BeforeFrame(float realSeconds) {
             return;
         }
         if (m_Phase == 2) {
-            const Vec2 end = step.kind == InputScript::Step::Kind::Stroke ? step.points.back() : start;
-            m_Touches.FingerUp(kFinger, Screen(end));
+            const Vec2 end = step.kind == InputScript::Step::Kind::Stroke && !step.points.empty()
+                                 ? Reachable(step.points.back())
+                                 : start;
+            if (CancelledNext()) {
+                m_Touches.FingerCancel(kFinger);
+                ++m_Step; // the cancel step is played with this one
+            } else {
+                m_Touches.FingerUp(kFinger, Screen(end));
+            }
             m_Phase = 0;
             m_Time = 0;
             ++m_Step;
