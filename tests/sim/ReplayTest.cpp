@@ -59,10 +59,11 @@ TEST_F(ReplayTest, AScriptPlayedToItsLastStepSaysNothingOfACut) {
 
 TEST_F(ReplayTest, ManyShortStepsPlayToTheEndThoughTheyTakeLongerThanTheirSeconds) {
     // Each tap lasts a thousandth of a second but takes three frames to play: the taps' frames
-    // come to far more than their seconds, and the winning solution comes after them.
+    // come to far more than their seconds, and the winning solution comes after them. The taps stay
+    // within the script reader's bound on steps.
     json script = ReadJson(kContent / "solutions/level-03.json");
     json steps = json::array();
-    for (int i = 0; i < 3000; ++i) steps.push_back({{"press", {3.5, -6.5}}, {"seconds", 0.001}});
+    for (int i = 0; i < 1990; ++i) steps.push_back({{"press", {3.5, -6.5}}, {"seconds", 0.001}});
     for (const json& step : script["steps"]) steps.push_back(step);
     script["steps"] = steps;
     std::ostringstream err;

@@ -9,6 +9,7 @@
 
 #include "app/common/GameRuntime.h"
 #include "platform/input/InputScript.h"
+#include "platform/json/StrictJson.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
@@ -39,21 +40,12 @@ private:
     fs::path m_Path;
 };
 
-bool ReadJsonFile(const fs::path& file, json& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in || fs::is_directory(file)) {
-        error = "cannot read the file";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    try {
-        out = json::parse(text.str());
-        return true;
-    } catch (const json::exception& e) {
-        error = std::string("not valid JSON: ") + e.what();
-    }
-    return false;
+// Read as the content loader reads: no duplicate keys, NUL bytes, huge or special files.
+bool ReadJsonFile(const fs::path& file, const std::string& name, json& out, ContentReport& report) {
+    auto parsed = StrictJson::Load(file, name, report);
+    if (!parsed) return false;
+    out = std::move(*parsed);
+    return true;
 }
 
 bool IncludesFile(const json& j, const std::string& relative) {
@@ -132,11 +124,7 @@ void ContentCheck::CheckAll(ContentReport& report) const {
 
 void ContentCheck::CheckFile(const std::string& file, ContentReport& report) const {
     json document;
-    std::string error;
-    if (!ReadJsonFile(file, document, error)) {
-        report.Add(file, "", error);
-        return;
-    }
+    if (!ReadJsonFile(file, file, document, report)) return;
     const Kind kind = KindOf(fs::path(file), document);
     if (kind == Kind::Unknown) {
         report.Add(file, "",
@@ -156,7 +144,8 @@ void ContentCheck::CheckFile(const std::string& file, ContentReport& report) con
     bool inPlace = !inside.empty();
     if (inPlace && kind == Kind::Level) {
         json game;
-        inPlace = ReadJsonFile(m_Root / kGameScene, game, error) && IncludesFile(game, relative);
+        ContentReport gameFaults; // the game scene's own faults are not the file's
+        inPlace = ReadJsonFile(m_Root / kGameScene, kGameScene, game, gameFaults) && IncludesFile(game, relative);
     }
     if (inPlace) {
         LoadScene(m_Root, scene, relative, file, report);
@@ -210,8 +199,8 @@ fs::path ContentCheck::Overlay(const fs::path& dir, const std::string& file, Kin
     if (kind != Kind::Level) return root;
     // A level the game scene does not read yet joins the others under the levels manager.
     json game;
-    std::string readError;
-    if (!ReadJsonFile(root / kGameScene, game, readError) || !game.is_object() || !game.contains("nodes"))
+    ContentReport gameFaults;
+    if (!ReadJsonFile(root / kGameScene, kGameScene, game, gameFaults) || !game.is_object() || !game.contains("nodes"))
         return root; // the load reports what is wrong with the scene
     if (IncludesFile(game, relative)) return root;
     json* levels = LevelsNode(game["nodes"]);

@@ -89,19 +89,8 @@ std::vector<std::string> Simulator::SolutionsOf(int level) const {
 }
 
 bool Simulator::LoadScript(const std::string& file, InputScript& script, std::ostream& err) const {
-    std::ifstream in(file, std::ios::binary);
     ContentReport report;
-    if (!in) {
-        report.Add(file, "", "cannot read the file");
-    } else {
-        std::stringstream text;
-        text << in.rdbuf();
-        try {
-            InputScript::Parse(json::parse(text.str()), file, script, report);
-        } catch (const json::parse_error& e) {
-            report.Add(file, "", std::string("not valid JSON: ") + e.what());
-        }
-    }
+    InputScript::Load(file, file, script, report);
     for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
     return report.Ok();
 }
