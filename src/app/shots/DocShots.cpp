@@ -70,17 +70,9 @@ bool DocShots::LoadSolution(int level, InputScript& script) {
     char name[64];
     std::snprintf(name, sizeof name, "/solutions/level-%02d.json", level);
     const std::string path = m_ContentRoot + name;
-    std::ifstream in(path);
-    if (!in) return Fail("cannot read " + path);
-    std::stringstream text;
-    text << in.rdbuf();
     ContentReport report;
-    try {
-        if (InputScript::Parse(nlohmann::json::parse(text.str()), path, script, report)) return true;
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(path + ": " + e.what());
-    }
-    return Fail(path + ": not a valid script");
+    if (InputScript::Load(path, path, script, report)) return true;
+    return Fail(report.Faults().empty() ? path + ": not a valid script" : report.Format(report.Faults().front()));
 }
 
 void DocShots::Frames(Game& game, int count) {
