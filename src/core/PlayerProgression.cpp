@@ -20,8 +20,9 @@ constexpr int kFirstRank = 50000;
 } // namespace
 
 void PlayerProgression::OnCreated() {
-    if (Instance != nullptr && Instance != this) {
-        // A record is already live: the newcomer removes its component and the first stays.
+    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
+        // A record is already live: the newcomer removes its component and the first stays. One
+        // removed earlier in this frame is no longer live, so the newcomer takes its place.
         Destroy();
         return;
     }

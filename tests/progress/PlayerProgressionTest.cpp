@@ -159,5 +159,19 @@ TEST_F(PlayerProgressionTest, ASecondRecordRemovesOnlyItsComponentAndTheFirstSta
     EXPECT_EQ(PlayerProgression::Instance, nullptr);
 }
 
+TEST_F(PlayerProgressionTest, ARecordReplacingOneRemovedInTheSameFrameBecomesTheInstance) {
+    Start();
+    progression->Destroy(); // still in memory until the end of the frame; it no longer counts
+
+    PlayerProgression& second = Node("Second").AddComponent<PlayerProgression>();
+
+    EXPECT_FALSE(second.IsDestroyed());
+    EXPECT_EQ(PlayerProgression::Instance, &second);
+    Frames(1); // releases the removed record
+    EXPECT_EQ(PlayerProgression::Instance, &second);
+    second.SetCoins(42);
+    EXPECT_EQ(store.GetInt("Coins"), 42);
+}
+
 } // namespace
 } // namespace brimful
