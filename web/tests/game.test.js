@@ -163,8 +163,29 @@ test("a stored item that is not a value of the game does not stop it", async () 
     await reload(phone);
     await waitForLevel(phone.page, 1);
     const values = await stored(phone.page);
-    assert.equal(values.Coins, null, "an unreadable item reads as absent");
+    // An unreadable item reads as absent, and a missing value gets its first-run value back at boot.
+    assert.equal(values.Coins, 10, "an unreadable item is repaired to its first-run value");
     assert.equal(values.CurrentLevel, 1);
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
+test("a win's writes that a closed page left half applied are finished at the next load", async () => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+    // As a page closed after recording a win's group and before applying all of it leaves it.
+    await phone.page.evaluate(() => {
+      localStorage.setItem("brimful.pendingGroup", JSON.stringify(
+          [["Coins", "60"], ["Stars", "2"], ["CurrentLevel", "2"], ["TotalScore", "12"]]));
+      localStorage.setItem("Coins", "60");
+    });
+    await reload(phone);
+    await waitForLevel(phone.page, 2);
+    const items = await localItems(phone.page, ["Coins", "Stars", "CurrentLevel", "TotalScore", "brimful.pendingGroup"]);
+    assert.deepEqual(items, {Coins: "60", Stars: "2", CurrentLevel: "2", TotalScore: "12", "brimful.pendingGroup": null});
     assert.deepEqual(phone.errors, []);
   } finally {
     await phone.context.close();
