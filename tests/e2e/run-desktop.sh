@@ -21,6 +21,12 @@ for tool in Xvfb xauth xdotool python3 mcookie; do
     fi
 done
 
+# Under the sanitizers the windowed game loads the X11, D-Bus and Mesa GLX libraries, which keep
+# allocations past exit from code without frame pointers, so LeakSanitizer can neither name nor
+# suppress them. Leaks stay checked in the test programs, which run the same game offscreen; memory
+# errors stay checked here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 xvfb_pid="" game_pid=""
 finish() {
