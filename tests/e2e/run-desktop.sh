@@ -21,6 +21,12 @@ for tool in Xvfb xauth xdotool python3 mcookie; do
     fi
 done
 
+# Under the sanitizers the windowed game loads the X11, D-Bus and Mesa GLX libraries, which keep
+# allocations past exit from code without frame pointers, so LeakSanitizer can neither name nor
+# suppress them. Leaks stay checked in the test programs, which run the same game offscreen; memory
+# errors stay checked here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 work=$(mktemp -d)
 xvfb_pid="" game_pid=""
 finish() {
@@ -40,8 +46,10 @@ log() { echo "[$(date +%T)] $*"; }
 # A display of our own: Xvfb picks a free number and tells it on a pipe; only our cookie may connect.
 export XAUTHORITY=$work/Xauthority
 touch "$XAUTHORITY"
-# Another server starting at the same moment can take the number Xvfb chose: then try again.
-for attempt in 1 2 3; do
+# Another server starting at the same moment can take the number Xvfb chose, or the socket behind
+# it: then the display is not ours to reach, and we try again with a fresh server.
+reachable=""
+for attempt in 1 2 3 4 5; do
   : >"$work/display"
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -50,13 +58,23 @@ for attempt in 1 2 3; do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.05
   done
-  [[ -s $work/display ]] && kill -0 "$xvfb_pid" 2>/dev/null && break
-  sleep 0.5
+  if [[ -s $work/display ]] && kill -0 "$xvfb_pid" 2>/dev/null; then
+    export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
+    xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(mcookie)"
+    for _ in $(seq 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      xdotool getdisplaygeometry >/dev/null 2>&1 && { reachable=1; break; }
+      sleep 0.05
+    done
+    [[ -n $reachable ]] && kill -0 "$xvfb_pid" 2>/dev/null && break
+    reachable=""
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  sleep "0.$((RANDOM % 9 + 1))"
 done
-[[ -s $work/display ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
-xauth -f "$XAUTHORITY" add "$DISPLAY" . "$(mcookie)"
-for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.05; done
+[[ -n $reachable ]] || fail "no virtual display of our own after $attempt tries: $(cat "$work/xvfb.log")"
 log "virtual display $DISPLAY"
 
 save=$work/x.db

@@ -258,6 +258,20 @@ TEST_F(SceneRenderTest, HigherSortOrderDrawsOnTopWhateverTheTreeOrder) {
     EXPECT_TRUE(Looks(At({0, 0, 0}), kRed));
 }
 
+// A drawn line shows above every piece it crosses, nearer or of any sort order, made before it or
+// after; the pencil at its end shows above the line.
+TEST_F(SceneRenderTest, DrawnLinesShowAbovePiecesAndThePencilAboveItsLine) {
+    Mesh(Node({-2, 0, -5}, {2, 2, 1}), "box", kRed).m_SortOrder = 50;
+    SplineMesh& line = Line({-4, 0, 0}, {4, 0, 0}, kGreen, 0.4f);
+    Mesh(Node({2, 0, -5}, {2, 2, 1}), "circle", kBlue).m_SortOrder = 50;
+    SceneNode& pencil = Node({0, 0, -1}, {1, 1, 1}, &line.Node());
+    Mesh(pencil, "pencil", kYellow);
+    Render();
+    EXPECT_TRUE(Looks(At({-2, 0, 0}), kGreen)) << "over the box";
+    EXPECT_TRUE(Looks(At({2, 0, 0}), kGreen)) << "over the disc";
+    EXPECT_FALSE(Looks(At({0.02f, 0.02f, 0}), kGreen, 0.15f)) << "under the pencil's tip";
+}
+
 TEST_F(SceneRenderTest, WorldLabelTextStaysInsideItsBoxAndShrinksToFit) {
     SceneNode& node = Node({0, 1, 0});
     auto& label = node.AddComponent<TextLabel>();

@@ -28,11 +28,19 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Drawing bands, back to front: world pieces, particles, world texts and gauges, the interface.
+// Drawing bands, back to front: world pieces, drawn lines and the tools that draw them (the pencil,
+// the tutorial's finger), particles, world texts and gauges, the interface. Lines have a band of
+// their own so a line across a piece shows where balls will rest on it, whatever the piece's order.
 constexpr int kBandWorld = 0;
-constexpr int kBandParticles = 1;
-constexpr int kBandWorldOverlay = 2;
-constexpr int kBandScreen = 3;
+constexpr int kBandLines = 1;
+constexpr int kBandParticles = 2;
+constexpr int kBandWorldOverlay = 3;
+constexpr int kBandScreen = 4;
+
+// Meshes of the hand or tool drawing a line: above the lines they draw.
+bool IsDrawingTool(std::string_view mesh) {
+    return mesh == "pencil" || mesh == "finger";
+}
 
 // Where a drawn line's curve is parked while its line is in the pool.
 constexpr Vec3 kParkedCurvePoint{100, 100, 100};
@@ -201,12 +209,18 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
         Item item{c,          highlight, element, pose, alpha,          t.origin.z,
                   kBandWorld, 0,         0,       clip, ItemKind::Mesh, pressed};
         if (type == MeshView::kTypeName) {
-            item.order = static_cast<const MeshView*>(c)->m_SortOrder;
+            const auto* mesh = static_cast<const MeshView*>(c);
+            item.order = mesh->m_SortOrder;
+            if (IsDrawingTool(mesh->m_Mesh)) item.band = kBandLines;
         } else if (type == SpriteView::kTypeName) {
+            const auto* sprite = static_cast<const SpriteView*>(c);
             item.kind = ItemKind::Sprite;
-            item.order = static_cast<const SpriteView*>(c)->m_SortOrder;
+            item.order = sprite->m_SortOrder;
+            if (sprite->m_Sprite != nullptr && IsDrawingTool(sprite->m_Sprite->Name()))
+                item.band = kBandLines;
         } else if (type == SplineMesh::kTypeName) {
             item.kind = ItemKind::Spline;
+            item.band = kBandLines;
         } else if (type == PolylineView::kTypeName) {
             item.kind = ItemKind::Polyline;
         } else if (type == ParticleEffect::kTypeName) {

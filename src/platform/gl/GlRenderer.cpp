@@ -398,31 +398,34 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
         return false;
     }
 
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
     glGenBuffers(1, &m_IndexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
     constexpr GLsizei stride = sizeof(ShapeVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, params)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, extra)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color2)));
-    glEnableVertexAttribArray(6);
-    glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color3)));
-    glEnableVertexAttribArray(7);
-    glVertexAttribIPointer(7, 1, GL_UNSIGNED_BYTE, stride, Offset(offsetof(ShapeVertex, kind)));
+    for (VertexStore& store : m_Stores) {
+        glGenVertexArrays(1, &store.vertexArray);
+        glBindVertexArray(store.vertexArray);
+        glGenBuffers(1, &store.buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, store.buffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, params)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(ShapeVertex, extra)));
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color)));
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color2)));
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(offsetof(ShapeVertex, color3)));
+        glEnableVertexAttribArray(7);
+        glVertexAttribIPointer(7, 1, GL_UNSIGNED_BYTE, stride, Offset(offsetof(ShapeVertex, kind)));
+        store.capacity = 0;
+    }
     glBindVertexArray(0);
-    m_VertexCapacity = 0;
+    m_NextStore = 0;
     m_IndexQuads = 0;
     EnsureIndices(4096);
 
@@ -530,13 +533,16 @@ bool GlRenderer::BakePictures(std::string& error) {
 }
 
 void GlRenderer::Shutdown() {
-    if (m_Program == 0 && m_VertexArray == 0 && m_AtlasTexture == 0) return;
+    if (m_Program == 0 && m_Stores[0].vertexArray == 0 && m_AtlasTexture == 0) return;
     glDeleteProgram(m_Program);
-    glDeleteVertexArrays(1, &m_VertexArray);
-    glDeleteBuffers(1, &m_VertexBuffer);
+    for (VertexStore& store : m_Stores) {
+        glDeleteVertexArrays(1, &store.vertexArray);
+        glDeleteBuffers(1, &store.buffer);
+        store = VertexStore{};
+    }
     glDeleteBuffers(1, &m_IndexBuffer);
     glDeleteTextures(1, &m_AtlasTexture);
-    m_Program = m_VertexArray = m_VertexBuffer = m_IndexBuffer = m_AtlasTexture = 0;
+    m_Program = m_IndexBuffer = m_AtlasTexture = 0;
     m_Ready = false;
 }
 
@@ -561,17 +567,18 @@ void GlRenderer::EnsureIndices(int quads) {
     m_IndexQuads = capacity;
 }
 
-void GlRenderer::Upload() {
+void GlRenderer::Upload(VertexStore& store) {
     const auto& vertices = m_Batch.Vertices();
     const std::size_t bytes = vertices.size() * sizeof(ShapeVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    if (bytes > m_VertexCapacity) {
-        std::size_t capacity = m_VertexCapacity > 0 ? m_VertexCapacity : 4096 * 4 * sizeof(ShapeVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, store.buffer);
+    // Storage is made only when the store grows: a fresh store every frame has the driver allocate
+    // and free a buffer each frame, and the heap it leaves in pieces grows with every new object.
+    if (bytes > store.capacity) {
+        std::size_t capacity = store.capacity > 0 ? store.capacity : 4096 * 4 * sizeof(ShapeVertex);
         while (capacity < bytes) capacity *= 2;
-        m_VertexCapacity = capacity;
+        store.capacity = capacity;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
     }
-    // A fresh store each frame, so the driver never waits for the previous frame's draw.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_VertexCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 
@@ -637,10 +644,12 @@ void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
                 static_cast<float>(m_Playfield.height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, m_AtlasTexture);
-    glBindVertexArray(m_VertexArray);
+    VertexStore& store = m_Stores[static_cast<std::size_t>(m_NextStore)];
+    m_NextStore = (m_NextStore + 1) % kVertexStores;
+    glBindVertexArray(store.vertexArray);
     EnsureIndices(m_Stats.quads);
     if (m_Stats.quads > 0) {
-        Upload();
+        Upload(store);
         const int right = m_Playfield.x + m_Playfield.width, top = m_Playfield.y + m_Playfield.height;
         for (const ShapeBatch::Range& range : m_Batch.Ranges()) {
             if (range.clipped) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -68,7 +69,15 @@ private:
     bool BakePictures(std::string& error);
     void LayBackground(int height);
     void DrawBackground();
-    void Upload();
+    // Vertex stores written in turn, so a frame's upload never waits for the draw of the frame
+    // before; each is allocated once and grows only when a frame needs more.
+    static constexpr int kVertexStores = 3;
+    struct VertexStore {
+        unsigned vertexArray = 0, buffer = 0;
+        std::size_t capacity = 0; // bytes
+    };
+
+    void Upload(VertexStore& store);
     void EnsureIndices(int quads);
 
     GlyphAtlas m_Atlas;
@@ -80,9 +89,10 @@ private:
     int m_BandsHeight = -1;
     PixelRect m_Playfield;
     FrameStats m_Stats;
-    unsigned m_Program = 0, m_VertexArray = 0, m_VertexBuffer = 0, m_IndexBuffer = 0, m_AtlasTexture = 0;
+    unsigned m_Program = 0, m_IndexBuffer = 0, m_AtlasTexture = 0;
+    std::array<VertexStore, kVertexStores> m_Stores{};
+    int m_NextStore = 0;
     int m_ViewportUniform = -1;
-    std::size_t m_VertexCapacity = 0; // bytes
     int m_IndexQuads = 0;
     bool m_Ready = false;
 };
