@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -90,10 +91,12 @@ TEST_F(LineMemoryTest, ResidentMemoryStaysPutOverAThousandStrokesDrawnUndoneAndR
         const float y = 3.5f - static_cast<float>(i % kRestartEvery) * 0.05f;
         const std::size_t before = Lines();
         Stroke({-3, y, 0}, {2, y - 0.5f, 0});
-        ASSERT_EQ(Lines(), before + 1) << "stroke " << i << " drew no line";
+        // At the cap on standing lines the oldest gives way to the new one.
+        const std::size_t drawn = std::min(before + 1, SplinesDrawer::kMaxLines);
+        ASSERT_EQ(Lines(), drawn) << "stroke " << i << " drew no line";
         if (i % kUndoEvery == 0) {
             ASSERT_TRUE(m_Session->Tap("GameStateChangerUI.UndoDrawing"));
-            ASSERT_EQ(Lines(), before) << "undo after stroke " << i;
+            ASSERT_EQ(Lines(), drawn - 1) << "undo after stroke " << i;
         }
         if (i % kRestartEvery == 0) {
             ASSERT_TRUE(m_Session->Tap("GameStateChangerUI.RestartLevel"));

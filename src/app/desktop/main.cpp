@@ -154,23 +154,8 @@ bool OpenGame(const Options& o, bool memoryByDefault, AudioMixer* audio,
 }
 
 bool LoadScript(const std::string& file, InputScript& script) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    std::string text;
-    if (f) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-    }
     ContentReport report;
-    if (!f)
-        report.Add(file, "", "cannot read the file");
-    else {
-        try {
-            InputScript::Parse(nlohmann::json::parse(text), file, script, report);
-        } catch (const nlohmann::json::parse_error& e) {
-            report.Add(file, "", std::string("not valid JSON: ") + e.what());
-        }
-    }
+    InputScript::Load(file, file, script, report);
     for (const auto& fault : report.Faults()) std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
     return report.Ok();
 }
