@@ -25,11 +25,26 @@ json J(const char* text) {
     return json::parse(text);
 }
 
-// Makes `depth` node descriptions inside each other.
-json NestedNodes(int depth) {
-    json node = {{"name", "Deep"}};
-    for (int i = 0; i < depth; ++i) node = {{"name", "Deep"}, {"children", json::array({node})}};
-    return node;
+// `depth` node descriptions inside each other, as text: the JSON library writes and frees such a
+// value recursively, which a stack with the sanitizers' larger frames does not hold.
+std::string NestedNodesText(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "Deep", "children": [)";
+    text += R"({"name": "Deep"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+// `depth` arrays inside each other around the number 1, as text.
+std::string NestedArraysText(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "1" + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+// The value's text with its one "@RAW@" string replaced by raw text.
+std::string WithRaw(const json& value, const std::string& raw) {
+    std::string text = value.dump();
+    text.replace(text.find("\"@RAW@\""), 7, raw);
+    return text;
 }
 
 // Templates T0..T{levels}: each holds ten copies of the next, so T0 makes 10^levels nodes.
@@ -161,16 +176,18 @@ const HostileCase kHostile[] = {
      "scenes/game.json: /templates/1/node/template: the template contains itself (Self > Self)"},
     {"ChildrenNested2000Deep",
      [](ContentLoaderTest& t, json s, json l) {
-         l["children"][2]["children"].push_back(NestedNodes(2000));
-         static_cast<HostileContentTest&>(t).WriteBoth(s, l);
+         l["children"][2]["children"].push_back("@RAW@");
+         auto& h = static_cast<HostileContentTest&>(t);
+         h.Write("scenes/game.json", s);
+         h.Write("levels/level-01.json", WithRaw(l, NestedNodesText(2000)));
      },
      "levels/level-01.json: /children/2/children/1/children/0/children/0"},
     {"ValuesNested2000Deep",
      [](ContentLoaderTest& t, json s, json l) {
-         json value = 1;
-         for (int i = 0; i < 2000; ++i) value = json::array({value});
-         l["children"][2]["children"][0]["set"] = {{"Cup", {{"m_3StarsScore", value}}}};
-         static_cast<HostileContentTest&>(t).WriteBoth(s, l);
+         l["children"][2]["children"][0]["set"] = {{"Cup", {{"m_3StarsScore", "@RAW@"}}}};
+         auto& h = static_cast<HostileContentTest&>(t);
+         h.Write("scenes/game.json", s);
+         h.Write("levels/level-01.json", WithRaw(l, NestedArraysText(2000)));
      },
      "nested more than 64 levels deep"},
     {"TemplatesCopiedInsideEachOther200Deep",
