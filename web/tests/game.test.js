@@ -155,6 +155,26 @@ test("the sound and haptics switches persist across a reload", async (t) => {
   }
 });
 
+test("a press the browser cancels stops the cannons", async () => {
+  const phone = await h.openPhone(env);
+  try {
+    await waitForLevel(phone.page, 1);
+    const inCannons = () => phone.page.evaluate(() => window.brimful.ballsInCannons);
+    const full = await inCannons();
+    await phone.finger.down(await phone.finger.toPage([0, -2]));
+    await h.waitClock(phone.page, 0.8);
+    await phone.finger.send("touchCancel", null);
+    await h.frames(phone.page, 2);
+    const atCancel = await inCannons();
+    assert.ok(atCancel < full, `the press fired before it was cancelled (${full} then ${atCancel})`);
+    await h.waitClock(phone.page, 1.0); // four shots' time
+    assert.equal(await inCannons(), atCancel, "no ball is fired after the cancel");
+    assert.deepEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
 test("a stored item that is not a value of the game does not stop it", async () => {
   const phone = await h.openPhone(env);
   try {

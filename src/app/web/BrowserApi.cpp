@@ -110,6 +110,11 @@ EMSCRIPTEN_KEEPALIVE int brimful_ball_count() {
     return game != nullptr ? game->Probe().BallCount() : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int brimful_balls_in_cannons() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Probe().BallsInCannons() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE double brimful_frames() {
     WebGame* game = Running();
     return game != nullptr ? static_cast<double>(game->Frames()) : 0;

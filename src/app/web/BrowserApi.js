@@ -89,6 +89,7 @@
     },
     get frames() { return ready() ? call("brimful_frames", "number", [], []) : 0; },
     get ballCount() { return ready() ? call("brimful_ball_count", "number", [], []) : 0; },
+    get ballsInCannons() { return ready() ? call("brimful_balls_in_cannons", "number", [], []) : 0; },
     // The last frame's cost inside the game, in milliseconds.
     get frameCost() {
       if (!ready()) return null;

@@ -7,6 +7,7 @@
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
 #include "core/EventsManager.h"
+#include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "platform/physics/Body2D.h"
 #include "platform/input/TouchSource.h"
@@ -159,6 +160,14 @@ int BrowserProbe::SpawnBalls(int count) {
 
 int BrowserProbe::BallCount() const {
     return BallsManager::Instance != nullptr ? static_cast<int>(BallsManager::Instance->BallsSpawned().size()) : 0;
+}
+
+int BrowserProbe::BallsInCannons() const {
+    const Level* level = m_Levels != nullptr ? m_Levels->CurrentLevel() : nullptr;
+    if (level == nullptr) return 0;
+    int balls = 0;
+    for (const Cannon* cannon : level->Cannons()) balls += cannon->BallsRemaining();
+    return balls;
 }
 
 } // namespace brimful

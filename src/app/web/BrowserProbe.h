@@ -48,6 +48,8 @@ public:
     // many. Only for measuring: the level's rules count them like any other ball.
     int SpawnBalls(int count);
     int BallCount() const;
+    // The balls still in the current level's cannons: what shows whether the cannons fire.
+    int BallsInCannons() const;
 
     // The first touch's beginnings and ends as the game saw them, oldest first (the last
     // kTouchRecords of them), at world positions.
