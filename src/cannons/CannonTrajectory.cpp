@@ -34,6 +34,7 @@ float CannonTrajectory::m_LaunchForce() const {
 }
 
 void CannonTrajectory::OnEnabled() {
+    m_HasPath = false;
     Refresh();
 }
 
@@ -45,7 +46,15 @@ void CannonTrajectory::OnFrame() {
 void CannonTrajectory::Refresh() {
     const Vec3 up = m_ExampleBall->Node().Up();
     const Vec2 forceDirection = Vec2{up.x, up.y} * m_LaunchForce();
-    SimulatePath(forceDirection, m_RbBall().LinearDrag());
+    const Vec2 origin = m_ExampleBall->Node().WorldPosition().XY();
+    const float drag = m_RbBall().LinearDrag();
+    // A barrel that has not moved since the last frame keeps the path it has.
+    if (m_HasPath && forceDirection == m_PathForce && origin == m_PathOrigin && drag == m_PathDrag) return;
+    m_HasPath = true;
+    m_PathForce = forceDirection;
+    m_PathOrigin = origin;
+    m_PathDrag = drag;
+    SimulatePath(forceDirection, drag);
 }
 
 void CannonTrajectory::SimulatePath(Vec2 forceDirection, float drag) {

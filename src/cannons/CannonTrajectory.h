@@ -48,6 +48,11 @@ private:
 
     std::vector<Vec3> m_Segments;
     int m_NumSegment = 0;
+    // What the drawn path was computed from.
+    bool m_HasPath = false;
+    Vec2 m_PathForce;
+    Vec2 m_PathOrigin;
+    float m_PathDrag = 0;
 };
 
 } // namespace brimful

@@ -1,7 +1,5 @@
 #include "input/SplinesDrawer.h"
 
-#include <cmath>
-
 #include "core/EventsManager.h"
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
@@ -14,11 +12,6 @@ namespace brimful {
 
 namespace {
 constexpr float kStrokeThreshold = 0.6f; // world units a stroke travels before it becomes a line
-
-// Clamps into [lo, hi]; a value that is not a number goes to lo, so only finite points reach physics.
-float Clamp(float value, float lo, float hi) {
-    return std::fmin(std::fmax(value, lo), hi);
-}
 } // namespace
 
 SplinesDrawer::SplinesDrawer() {
@@ -68,11 +61,8 @@ Vec3 SplinesDrawer::WorldPoint(Vec3 touchPos) {
     // garbled position) must not hand the physics an edge it cannot take.
     const Camera& camera = GetScene().Get<Camera>();
     const Vec3 world = camera.ScreenToWorld({touchPos.x, touchPos.y, 0});
-    const float halfHeight = camera.OrthographicSize();
-    const float halfWidth = halfHeight * camera.Aspect();
-    const Vec3 centre = camera.Position();
-    return {Clamp(world.x, centre.x - halfWidth, centre.x + halfWidth),
-            Clamp(world.y, centre.y - halfHeight, centre.y + halfHeight), world.z};
+    const Vec2 held = camera.ClampToView(world.XY());
+    return {held.x, held.y, world.z};
 }
 
 void SplinesDrawer::OnInputBegan(Vec3 touchPos) {

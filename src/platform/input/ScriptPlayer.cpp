@@ -1,8 +1,5 @@
 #include "platform/input/ScriptPlayer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 
@@ -21,15 +18,8 @@ Vec2 ScriptPlayer::Screen(Vec2 world) const {
 }
 
 Vec2 ScriptPlayer::Reachable(Vec2 world) const {
-    // A finger cannot touch beyond the screen; a point out there would reach the physics unbounded.
-    const float halfHeight = m_Camera.OrthographicSize();
-    const float halfWidth = halfHeight * m_Camera.Aspect();
-    const Vec3 centre = m_Camera.Position();
-    const auto hold = [](float v, float low, float high) {
-        return std::isfinite(v) ? std::clamp(v, low, high) : low;
-    };
-    return {hold(world.x, centre.x - halfWidth, centre.x + halfWidth),
-            hold(world.y, centre.y - halfHeight, centre.y + halfHeight)};
+    // A finger cannot touch beyond the screen.
+    return m_Camera.ClampToView(world);
 }
 
 bool ScriptPlayer::CancelledNext() const {

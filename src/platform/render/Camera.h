@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Vec.h"
 #include "platform/scene/SceneSystem.h"
 
@@ -32,6 +35,17 @@ public:
         const float pixelsPerUnit = m_HalfHeight > 0 ? m_Screen.y / (2.0f * m_HalfHeight) : 0.0f;
         return {(world.x - m_Position.x) * pixelsPerUnit + m_Screen.x * 0.5f,
                 (world.y - m_Position.y) * pixelsPerUnit + m_Screen.y * 0.5f, world.z - m_Position.z};
+    }
+
+    // The world point held inside the rectangle the camera shows; a coordinate that is not a number
+    // goes to the low edge. What a finger can reach, so nothing unbounded reaches the physics.
+    Vec2 ClampToView(Vec2 world) const {
+        const float halfWidth = m_HalfHeight * Aspect();
+        const auto hold = [](float v, float low, float high) {
+            return std::isnan(v) ? low : std::clamp(v, low, high);
+        };
+        return {hold(world.x, m_Position.x - halfWidth, m_Position.x + halfWidth),
+                hold(world.y, m_Position.y - m_HalfHeight, m_Position.y + m_HalfHeight)};
     }
 
 private:
