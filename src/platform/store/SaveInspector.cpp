@@ -8,6 +8,7 @@
 
 #include "platform/store/SaveClaim.h"
 #include "platform/store/SaveFileCheck.h"
+#include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/SqliteStatement.h"
 
 namespace brimful {
@@ -16,25 +17,10 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 2000;
 
-std::string ColumnText(sqlite3_stmt* row, int column) {
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(row, column));
-    return std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
-}
-
 // Reads the settings of an open, judged save into the findings.
 bool ReadValues(sqlite3* db, SaveInspector::Findings& findings) {
-    SqliteStatement select(db, "SELECT key, int_value, text_value FROM settings");
-    if (!select.IsValid()) return false;
-    int rc;
-    while ((rc = select.Step()) == SQLITE_ROW) {
-        sqlite3_stmt* row = select.Get();
-        const std::string key = ColumnText(row, 0);
-        if (sqlite3_column_type(row, 1) != SQLITE_NULL)
-            findings.m_Values.SetInt(key, sqlite3_column_int(row, 1));
-        else if (sqlite3_column_type(row, 2) != SQLITE_NULL)
-            findings.m_Values.SetString(key, ColumnText(row, 2));
-    }
-    return rc == SQLITE_DONE;
+    SqliteStatement select(db, SqliteSettingsStore::kSelectAll);
+    return select.IsValid() && SqliteSettingsStore::CopyRows(select, findings.m_Values);
 }
 
 void Judge(sqlite3* db, SaveInspector::Findings& findings) {
@@ -42,7 +28,6 @@ void Judge(sqlite3* db, SaveInspector::Findings& findings) {
     switch (check.m_Verdict) {
     case SaveFileCheck::Verdict::Damaged:
         findings.m_State = SaveInspector::State::Damaged;
-        findings.m_Damaged = true;
         findings.m_Reason = check.m_Reason;
         return;
     case SaveFileCheck::Verdict::InUse:
@@ -57,8 +42,7 @@ void Judge(sqlite3* db, SaveInspector::Findings& findings) {
         findings.m_ValuesRead = ReadValues(db, findings);
         if (!findings.m_ValuesRead) {
             findings.m_State = SaveInspector::State::Damaged;
-            findings.m_Damaged = true;
-            findings.m_Reason = sqlite3_errmsg(db);
+                findings.m_Reason = sqlite3_errmsg(db);
         }
         return;
     }
@@ -106,7 +90,6 @@ SaveInspector::Findings SaveInspector::Inspect(const std::filesystem::path& path
     // The raw header is only judged while no game writes the file; SQLite's locks guard the rest.
     if (!findings.m_InUse && !SaveFileCheck::HasDatabaseHeader(path)) {
         findings.m_State = State::Damaged;
-        findings.m_Damaged = true;
         findings.m_Reason = "file is not a database";
         return findings;
     }
@@ -115,7 +98,6 @@ SaveInspector::Findings SaveInspector::Inspect(const std::filesystem::path& path
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK) {
         findings.m_State = State::Damaged;
-        findings.m_Damaged = true;
         findings.m_Reason = db ? sqlite3_errmsg(db) : "out of memory";
         sqlite3_close(db);
         return findings;
@@ -127,7 +109,6 @@ SaveInspector::Findings SaveInspector::Inspect(const std::filesystem::path& path
     if (findings.m_State == State::Damaged && sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK) {
         // A write cut short by a kill: its journal is played back by the game's next start.
         findings.m_State = State::Unfinished;
-        findings.m_Damaged = false;
         findings.m_Reason = "a write was cut short; the game finishes it when it next opens the save";
     }
     sqlite3_close(db);
@@ -151,7 +132,7 @@ std::string SaveInspector::Json(const std::filesystem::path& path, const Finding
     nlohmann::ordered_json object;
     object["path"] = path.string();
     object["state"] = StateName(findings.m_State);
-    object["damaged"] = findings.m_Damaged;
+    object["damaged"] = findings.m_State == SaveInspector::State::Damaged;
     object["inUse"] = findings.m_InUse;
     object["readOnly"] = findings.m_ReadOnly;
     if (!findings.m_Reason.empty()) object["reason"] = findings.m_Reason;

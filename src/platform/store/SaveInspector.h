@@ -16,7 +16,6 @@ public:
 
     struct Findings {
         State m_State = State::Missing;
-        bool m_Damaged = false;
         bool m_InUse = false;    // a running game holds the save
         bool m_ReadOnly = false; // the game would play it without saving
         std::string m_Reason;    // what is wrong, when something is

@@ -20,7 +20,7 @@ void Apply(MemorySettingsStore& memory, std::string_view key, const MemorySettin
 SqliteSettingsStore::SqliteSettingsStore(std::unique_ptr<SaveDatabase> database)
     : m_Database(database ? std::move(database) : SaveDatabase::OpenInMemory()),
       m_Select(m_Database->Handle(), "SELECT int_value, text_value FROM settings WHERE key = ?1"),
-      m_SelectAll(m_Database->Handle(), "SELECT key, int_value, text_value FROM settings"),
+      m_SelectAll(m_Database->Handle(), kSelectAll),
       m_SetInt(m_Database->Handle(),
                "INSERT OR REPLACE INTO settings(key, int_value, text_value) VALUES(?1, ?2, NULL)"),
       m_SetString(m_Database->Handle(),
@@ -149,19 +149,24 @@ std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::CommittedValues() cons
     memory->SetKeepsProgress(false);
     if (!m_SelectAll.IsValid()) return memory;
     SqliteStatement::Use use(m_SelectAll);
-    while (m_SelectAll.Step() == SQLITE_ROW) {
-        sqlite3_stmt* row = m_SelectAll.Get();
-        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
-        const std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
-        if (sqlite3_column_type(row, 1) != SQLITE_NULL) {
-            memory->SetInt(key, sqlite3_column_int(row, 1));
-        } else if (sqlite3_column_type(row, 2) != SQLITE_NULL) {
-            const auto* text = static_cast<const char*>(sqlite3_column_blob(row, 2));
-            memory->SetString(
-                key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
-        }
-    }
+    CopyRows(m_SelectAll, *memory);
     return memory;
+}
+
+bool SqliteSettingsStore::CopyRows(const SqliteStatement& rows, MemorySettingsStore& into) {
+    const auto text = [&](int column) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.Get(), column));
+        return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(rows.Get(), column)));
+    };
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) {
+        const std::string key = text(0);
+        if (sqlite3_column_type(rows.Get(), 1) != SQLITE_NULL)
+            into.SetInt(key, sqlite3_column_int(rows.Get(), 1));
+        else if (sqlite3_column_type(rows.Get(), 2) != SQLITE_NULL)
+            into.SetString(key, text(2));
+    }
+    return rc == SQLITE_DONE;
 }
 
 } // namespace brimful

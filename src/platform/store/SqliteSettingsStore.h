@@ -24,6 +24,12 @@ namespace brimful {
 // writes only there. KeepsProgress then answers false, which the game shows to the player.
 class SqliteSettingsStore : public SettingsStore {
 public:
+    // Every stored row: key, integer value, text value.
+    static constexpr const char* kSelectAll = "SELECT key, int_value, text_value FROM settings";
+    // Steps `rows` (a kSelectAll statement) to its end, copying each value into `into`; false when
+    // a step fails before the end.
+    static bool CopyRows(const SqliteStatement& rows, MemorySettingsStore& into);
+
     // Opens the save at `path` (see SaveDatabase::Open for damaged files and the notice).
     static std::unique_ptr<SqliteSettingsStore> Open(const std::filesystem::path& path, std::string* notice);
     explicit SqliteSettingsStore(std::unique_ptr<SaveDatabase> database);
