@@ -8,6 +8,7 @@
 #include "cannons/Cannon.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
+#include "look/LookNameRule.h"
 #include "pieces/BreakableWall.h"
 #include "pieces/Cup.h"
 #include "pieces/MovingMultiplier.h"
@@ -88,6 +89,7 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
         EmptyReferenceFinder finder(c.TypeName(), o, report);
         c.Describe(finder);
     });
+    CheckGameLookNames(scene, origins, report);
     ForEach<Level>(scene, origins, [&](Level& l, const ContentOrigin& o) {
         if (l.m_Cups.empty()) fault(o, "m_Cups", "expected at least one cup");
         if (l.m_Cannons.empty()) fault(o, "m_Cannons", "expected at least one cannon");

@@ -11,7 +11,7 @@ constexpr float kPencilDepth = -6; // in front of the line while its end is pull
 } // namespace
 
 SplineLine::SplineLine()
-    : m_ResetPoints{SplineCurve::ControlPoint({100, 100, 100}), SplineCurve::ControlPoint({101, 101, 101})} {
+    : m_ResetPoints{SplineCurve::ControlPoint(kParkedStart), SplineCurve::ControlPoint(kParkedEnd)} {
     m_Points.reserve(kPointRoom);
 }
 

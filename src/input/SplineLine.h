@@ -16,6 +16,12 @@ class SceneNode;
 class SplineLine : public Component {
     BRIMFUL_COMPONENT(SplineLine)
 public:
+    // Where a line's curve waits while the line is in the pool: far off the playfield; its look draws
+    // nothing there.
+    static constexpr Vec3 kParkedStart{100, 100, 100};
+    static constexpr Vec3 kParkedEnd{101, 101, 101};
+    static bool IsParked(Vec3 start) { return Vec3::Distance(start, kParkedStart) < 1e-3f; }
+
     // Configured in the template.
     SplineCurve* m_Curve = nullptr;
     SplineMesh* m_CurveMesh = nullptr;

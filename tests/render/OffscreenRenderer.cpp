@@ -1,5 +1,7 @@
 #include "OffscreenRenderer.h"
 
+#include "look/GameLooks.h"
+
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 
@@ -11,6 +13,7 @@ OffscreenRenderer& OffscreenRenderer::Get() {
 }
 
 OffscreenRenderer::OffscreenRenderer() {
+    RegisterGameLooks(m_Renderer.Looks());
     m_Ready = m_Context.Create(m_Error) && m_Renderer.Init(kFont, m_Error);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/desktop/OffscreenContext.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioMixer.h"
+#include "look/GameLooks.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenTarget.h"
 #include "platform/input/TouchSource.h"
@@ -168,6 +169,7 @@ int RunScreenshot(const Options& o) {
         return 1;
     }
     GlRenderer renderer;
+    RegisterGameLooks(renderer.Looks());
     OffscreenTarget target;
     if (!renderer.Init(o.font, error) || !target.Create(o.size, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
@@ -250,6 +252,7 @@ int RunWindow(const Options& o) {
     if (!o.demo && !audio.Open())
         std::fprintf(stderr, "brimful: playing without sound (%s)\n", audio.Error().c_str());
     GlRenderer renderer;
+    RegisterGameLooks(renderer.Looks());
     if (!renderer.Init(o.font, error)) {
         std::fprintf(stderr, "brimful: %s\n", error.c_str());
         return 1;

@@ -1,10 +1,12 @@
 #include "app/shots/ShotRig.h"
 
+#include "look/GameLooks.h"
 #include "platform/desktop/PngFile.h"
 
 namespace brimful {
 
 bool ShotRig::Open(const std::string& font, std::string& error) {
+    RegisterGameLooks(m_Renderer.Looks());
     if (!m_Context.Create(error) || !m_Renderer.Init(font, error)) return false;
     m_Open = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include "look/GameLooks.h"
 #include "platform/ContentReport.h"
 #include "platform/gl/PlayfieldViewport.h"
 #include "platform/scene/Scene.h"
@@ -27,6 +28,7 @@ WebGame::~WebGame() {
 
 bool WebGame::Open(std::string& error) {
     if (!m_Canvas.Create(error)) return false;
+    RegisterGameLooks(m_Renderer.Looks());
     if (!m_Renderer.Init(kFontPath, error)) return false;
     m_RendererReady = true;
     ContentReport report;

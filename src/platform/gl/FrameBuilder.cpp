@@ -1,12 +1,11 @@
 #include "platform/gl/FrameBuilder.h"
 
-// ParticleEffect.h uses the node type without including it.
-#include "platform/scene/SceneNode.h"
-
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/draw/Colors.h"
 #include "platform/physics/Body3D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
@@ -28,8 +27,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Drawing bands, back to front: world pieces, drawn lines and the tools that draw them (the pencil,
-// the tutorial's finger), particles, world texts and gauges, the interface. Lines have a band of
+// Drawing bands, back to front: world pieces, drawn lines and the tools that draw them (the looks
+// registered over the lines), particles, world texts and gauges, the interface. Lines have a band of
 // their own so a line across a piece shows where balls will rest on it, whatever the piece's order.
 constexpr int kBandWorld = 0;
 constexpr int kBandLines = 1;
@@ -37,43 +36,22 @@ constexpr int kBandParticles = 2;
 constexpr int kBandWorldOverlay = 3;
 constexpr int kBandScreen = 4;
 
-// Meshes of the hand or tool drawing a line: above the lines they draw.
-bool IsDrawingTool(std::string_view mesh) {
-    return mesh == "pencil" || mesh == "finger";
+int BandOf(const PieceLook* look) {
+    return look != nullptr && look->band == LookBand::OverLines ? kBandLines : kBandWorld;
 }
-
-// Where a drawn line's curve is parked while its line is in the pool.
-constexpr Vec3 kParkedCurvePoint{100, 100, 100};
 
 constexpr ColorRgba kRagdollColor{0.98f, 0.78f, 0.62f, 1};
 constexpr ColorRgba kTextOutline{0.05f, 0.07f, 0.2f, 1};
 constexpr ColorRgba kWhite{1, 1, 1, 1};
-constexpr ColorRgba kPencilBody{1.0f, 0.8f, 0.3f, 1};
-constexpr ColorRgba kPencilWood{0.98f, 0.86f, 0.68f, 1};
-constexpr ColorRgba kPencilLead{0.2f, 0.2f, 0.28f, 1};
-constexpr ColorRgba kPencilEraser{1.0f, 0.55f, 0.65f, 1};
-
-ColorRgba Shade(ColorRgba c, float f) {
-    return {c.r * f, c.g * f, c.b * f, c.a};
-}
-ColorRgba Faded(ColorRgba c, float alpha) {
-    return {c.r, c.g, c.b, c.a * alpha};
-}
-ColorRgba Mix(ColorRgba a, ColorRgba b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-// Lighter towards white, for borders of translucent panels.
-ColorRgba Lighter(ColorRgba c, float t) {
-    return Mix(c, {1, 1, 1, c.a}, t);
-}
 
 Vec2 Normalised(Vec2 v, Vec2 fallback) {
     const float length = v.Length();
     return length > 1e-6f ? v * (1.0f / length) : fallback;
 }
 
-bool Near(Vec3 a, Vec3 b) {
-    return Vec3::Distance(a, b) < 1e-3f;
+// The exact type of a component, or null: every drawn type is a leaf of the component tree.
+template <class T> const T* As(const Component& c) {
+    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
 }
 
 // A small integer hash, so a burst's particles fly the same way in every frame of the burst.
@@ -85,48 +63,18 @@ std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
     return x;
 }
-// The built-in flags: simple designs of two or three colours.
-struct FlagSpec {
-    std::string_view name;
-    FlagDesign design;
-    ColorRgba first, second, third;
-};
-constexpr ColorRgba Rgb(int hex) {
-    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(hex & 0xFF) / 255.0f, 1};
-}
-constexpr FlagSpec kFlags[] = {
-    {"flag-01", FlagDesign::VerticalThree, Rgb(0x0055a4), Rgb(0xffffff), Rgb(0xef4135)},
-    {"flag-02", FlagDesign::HorizontalThree, Rgb(0x1a1a1a), Rgb(0xdd0000), Rgb(0xffce00)},
-    {"flag-03", FlagDesign::VerticalThree, Rgb(0x009246), Rgb(0xffffff), Rgb(0xce2b37)},
-    {"flag-04", FlagDesign::Disc, Rgb(0xffffff), Rgb(0xbc002d), Rgb(0xffffff)},
-    {"flag-05", FlagDesign::NordicCross, Rgb(0x006aa7), Rgb(0xfecc02), Rgb(0xfecc02)},
-    {"flag-06", FlagDesign::Cross, Rgb(0xd52b1e), Rgb(0xffffff), Rgb(0xffffff)},
-    {"flag-07", FlagDesign::Triangle, Rgb(0xffffff), Rgb(0xd7141a), Rgb(0x11457e)},
-    {"flag-08", FlagDesign::HorizontalTwo, Rgb(0xffffff), Rgb(0xdc143c), Rgb(0xdc143c)},
-    {"flag-09", FlagDesign::HorizontalTwo, Rgb(0x0057b7), Rgb(0xffd700), Rgb(0xffd700)},
-    {"flag-10", FlagDesign::HorizontalThree, Rgb(0xae1c28), Rgb(0xffffff), Rgb(0x21468b)},
-    {"flag-11", FlagDesign::VerticalThree, Rgb(0x169b62), Rgb(0xffffff), Rgb(0xff883e)},
-    {"flag-12", FlagDesign::HoistDisc, Rgb(0x006a4e), Rgb(0xf42a41), Rgb(0xf42a41)},
-};
-
-struct IconName {
-    std::string_view name;
-    IconShape icon;
-};
-constexpr IconName kIcons[] = {{"coin", IconShape::Coin},     {"gear", IconShape::Gear},
-                               {"sound", IconShape::Sound},   {"haptics", IconShape::Haptics},
-                               {"cross", IconShape::Cross},   {"restart", IconShape::Restart},
-                               {"undo", IconShape::Undo},     {"play", IconShape::Play},
-                               {"needle", IconShape::Needle}, {"tick", IconShape::Tick}};
 
 float Unit(std::uint32_t h) {
     return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
 }
 
+std::string_view SpriteName(const Sprite* sprite) {
+    return sprite != nullptr ? std::string_view(sprite->Name()) : std::string_view();
+}
+
 } // namespace
 
-FrameBuilder::FrameBuilder(const GlyphAtlas& atlas) : m_Atlas(atlas) {
+FrameBuilder::FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks) : m_Atlas(atlas), m_Looks(looks) {
     m_Items.reserve(4096);
     m_Clips.reserve(16);
 }
@@ -140,13 +88,12 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_CameraXY = camera.Position().XY();
     m_PixelsPerUnit =
         camera.OrthographicSize() > 0 ? m_Viewport.y / (2.0f * camera.OrthographicSize()) : 0.0f;
-    // Wrapped in double precision, so spinning pieces stay smooth after hours of play.
-    m_SpinDegrees = static_cast<float>(std::fmod(scene.Time().PreciseTime() * kSawDegreesPerSecond, 360.0));
+    m_Seconds = scene.Time().PreciseTime();
 
     m_Items.clear();
     m_Clips.clear();
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
-    for (const SceneNode* node : scene.Roots()) Walk(*node, root, 1.0f, 0, -1, false);
+    for (const SceneNode* node : scene.Roots()) Walk(*node, root, Inherited{});
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
         if (a.band != b.band) return a.band < b.band;
         if (a.order != b.order) return a.order < b.order;
@@ -169,9 +116,18 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Batch = nullptr;
 }
 
-void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip,
-                        bool pressed) {
+void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
+    const Transform t = Compose(parent, node);
+    NodeStyle style = ReadStyle(node, inherited);
+    if (style.passed.alpha <= 0) return;
+    CollectItems(node, t, style);
+    style.passed.clip = ChildClip(style.element, inherited.clip);
+    if (style.passed.clip == kClippedAway) return;
+    for (const SceneNode* child : node.Children()) Walk(*child, t, style.passed);
+}
+
+FrameBuilder::Transform FrameBuilder::Compose(const Transform& parent, const SceneNode& node) {
     const Quat rotation = node.LocalRotation();
     const Vec3 scale = node.LocalScale();
     Transform t;
@@ -179,105 +135,114 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, float al
     t.axisX = parent.Apply(rotation.Rotate({scale.x, 0, 0}));
     t.axisY = parent.Apply(rotation.Rotate({0, scale.y, 0}));
     t.axisZ = parent.Apply(rotation.Rotate({0, 0, scale.z}));
+    return t;
+}
 
-    const HighlightFx* highlight = nullptr;
-    const UiElement* element = nullptr;
+FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inherited& inherited) {
+    NodeStyle style;
+    style.passed = inherited;
     for (const auto& owned : node.Components()) {
-        const Component* c = owned.get();
-        if (c->IsDestroyed()) continue;
-        const std::string_view type = c->TypeName();
-        if (type == OpacityGroup::kTypeName && c->Enabled()) {
-            alpha *= std::clamp(static_cast<const OpacityGroup*>(c)->Alpha(), 0.0f, 1.0f);
-        } else if (type == HighlightFx::kTypeName) {
-            highlight = static_cast<const HighlightFx*>(c);
-        } else if (type.substr(0, 2) == "Ui") {
-            if (const auto* e = dynamic_cast<const UiElement*>(c); e != nullptr && element == nullptr) {
-                element = e;
-                uiOrder = std::max(uiOrder, e->m_Order);
-                if (const auto* button = dynamic_cast<const UiButton*>(c))
-                    pressed = pressed || button->IsPressed();
-            }
+        const Component& c = *owned;
+        if (c.IsDestroyed()) continue;
+        if (const auto* group = As<OpacityGroup>(c)) {
+            if (c.Enabled()) style.passed.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+        } else if (const auto* highlight = As<HighlightFx>(c)) {
+            style.highlight = highlight;
+        } else if (const auto* e = dynamic_cast<const UiElement*>(&c); e != nullptr && style.element == nullptr) {
+            style.element = e;
+            style.passed.uiOrder = std::max(style.passed.uiOrder, e->m_Order);
+            if (const auto* button = dynamic_cast<const UiButton*>(&c))
+                style.passed.pressed = style.passed.pressed || button->IsPressed();
         }
     }
-    if (alpha <= 0) return;
+    return style;
+}
 
+void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style) {
     const WorldPose pose{t.origin, t.axisX.XY(), t.axisY.XY()};
     for (const auto& owned : node.Components()) {
-        const Component* c = owned.get();
-        if (c->IsDestroyed() || !c->Enabled()) continue;
-        const std::string_view type = c->TypeName();
-        Item item{c,          highlight, element, pose, alpha,          t.origin.z,
-                  kBandWorld, 0,         0,       clip, ItemKind::Mesh, pressed};
-        if (type == MeshView::kTypeName) {
-            const auto* mesh = static_cast<const MeshView*>(c);
-            item.order = mesh->m_SortOrder;
-            if (IsDrawingTool(mesh->m_Mesh)) item.band = kBandLines;
-        } else if (type == SpriteView::kTypeName) {
-            const auto* sprite = static_cast<const SpriteView*>(c);
-            item.kind = ItemKind::Sprite;
-            item.order = sprite->m_SortOrder;
-            if (sprite->m_Sprite != nullptr && IsDrawingTool(sprite->m_Sprite->Name()))
-                item.band = kBandLines;
-        } else if (type == SplineMesh::kTypeName) {
-            item.kind = ItemKind::Spline;
-            item.band = kBandLines;
-        } else if (type == PolylineView::kTypeName) {
-            item.kind = ItemKind::Polyline;
-        } else if (type == ParticleEffect::kTypeName) {
-            if (!static_cast<const ParticleEffect*>(c)->IsPlaying()) continue;
-            item.kind = ItemKind::Particles;
-            item.band = kBandParticles;
-        } else if (type == TextLabel::kTypeName) {
-            const auto* label = static_cast<const TextLabel*>(c);
-            if (label->Text().empty()) continue;
-            if (label->m_WorldSpace) {
-                item.kind = ItemKind::WorldText;
-                item.band = kBandWorldOverlay;
-            } else {
-                if (element == nullptr) continue;
-                item.kind = ItemKind::ScreenText;
-            }
-        } else if (type == UiImage::kTypeName) {
-            if (static_cast<const UiImage*>(c)->m_WorldSpace) {
-                item.kind = ItemKind::WorldImage;
-                item.band = kBandWorldOverlay;
-            } else {
-                if (element == nullptr) continue;
-                item.kind = ItemKind::ScreenImage;
-            }
-        } else if (type == SliderControl::kTypeName) {
-            if (element == nullptr) continue;
-            item.kind = ItemKind::Slider;
-        } else if (type == Body3D::kTypeName) {
-            if (node.GetComponent<MeshView>() != nullptr) continue;
-            item.kind = ItemKind::RagdollPart;
-        } else {
-            continue;
-        }
+        const Component& c = *owned;
+        if (c.IsDestroyed() || !c.Enabled()) continue;
+        Item item{&c,         nullptr, nullptr,        style.highlight,      style.element,
+                  pose,       style.passed.alpha,      t.origin.z,           kBandWorld,
+                  0,          0,       style.passed.clip, ItemKind::Mesh,    style.passed.pressed};
+        if (!Classify(c, node, style, item)) continue;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
             item.band = kBandScreen;
-            item.order = uiOrder;
+            item.order = style.passed.uiOrder;
             item.depth = 0;
         }
         item.sequence = static_cast<int>(m_Items.size());
         m_Items.push_back(item);
     }
-    // An element that clips its children: everything below it is drawn only inside its rectangle.
-    if (element != nullptr && element->m_ClipChildren && m_Canvas != nullptr) {
-        Vec2 min, size;
-        m_Canvas->ScreenRect(*element, min, size);
-        Clip c{min, min + size};
-        if (clip >= 0) {
-            const Clip& outer = m_Clips[static_cast<std::size_t>(clip)];
-            c.min = {std::max(c.min.x, outer.min.x), std::max(c.min.y, outer.min.y)};
-            c.max = {std::min(c.max.x, outer.max.x), std::min(c.max.y, outer.max.y)};
+}
+
+bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) const {
+    const bool onCanvas = style.element != nullptr;
+    if (const auto* mesh = As<MeshView>(c)) {
+        item.look = m_Looks.FindMesh(mesh->m_Mesh);
+        if (item.look == nullptr) item.look = &m_Looks.PlainMesh();
+        item.order = mesh->m_SortOrder;
+        item.band = BandOf(item.look);
+    } else if (const auto* sprite = As<SpriteView>(c)) {
+        item.kind = ItemKind::Sprite;
+        item.look = m_Looks.FindSprite(SpriteName(sprite->m_Sprite));
+        if (item.look == nullptr) item.picture = m_Looks.FindPicture(SpriteName(sprite->m_Sprite));
+        item.order = sprite->m_SortOrder;
+        item.band = BandOf(item.look);
+    } else if (As<SplineMesh>(c) != nullptr) {
+        item.kind = ItemKind::Spline;
+        item.band = kBandLines;
+    } else if (As<PolylineView>(c) != nullptr) {
+        item.kind = ItemKind::Polyline;
+    } else if (const auto* fx = As<ParticleEffect>(c)) {
+        if (!fx->IsPlaying()) return false;
+        item.kind = ItemKind::Particles;
+        item.band = kBandParticles;
+    } else if (const auto* label = As<TextLabel>(c)) {
+        if (label->Text().empty()) return false;
+        if (label->m_WorldSpace) {
+            item.kind = ItemKind::WorldText;
+            item.band = kBandWorldOverlay;
+        } else {
+            if (!onCanvas) return false;
+            item.kind = ItemKind::ScreenText;
         }
-        if (c.max.x <= c.min.x || c.max.y <= c.min.y) return;
-        clip = static_cast<int>(m_Clips.size());
-        m_Clips.push_back(c);
+    } else if (const auto* image = As<UiImage>(c)) {
+        if (image->m_WorldSpace) {
+            item.kind = ItemKind::WorldImage;
+            item.band = kBandWorldOverlay;
+        } else {
+            if (!onCanvas) return false;
+            item.kind = ItemKind::ScreenImage;
+            item.picture = m_Looks.FindPicture(SpriteName(image->m_Sprite));
+        }
+    } else if (As<SliderControl>(c) != nullptr) {
+        if (!onCanvas) return false;
+        item.kind = ItemKind::Slider;
+    } else if (As<Body3D>(c) != nullptr) {
+        if (node.GetComponent<MeshView>() != nullptr) return false;
+        item.kind = ItemKind::RagdollPart;
+    } else {
+        return false;
     }
-    for (const SceneNode* child : node.Children()) Walk(*child, t, alpha, uiOrder, clip, pressed);
+    return true;
+}
+
+int FrameBuilder::ChildClip(const UiElement* element, int clip) {
+    if (element == nullptr || !element->m_ClipChildren || m_Canvas == nullptr) return clip;
+    Vec2 min, size;
+    m_Canvas->ScreenRect(*element, min, size);
+    Clip c{min, min + size};
+    if (clip >= 0) {
+        const Clip& outer = m_Clips[static_cast<std::size_t>(clip)];
+        c.min = {std::max(c.min.x, outer.min.x), std::max(c.min.y, outer.min.y)};
+        c.max = {std::min(c.max.x, outer.max.x), std::min(c.max.y, outer.max.y)};
+    }
+    if (c.max.x <= c.min.x || c.max.y <= c.min.y) return kClippedAway;
+    m_Clips.push_back(c);
+    return static_cast<int>(m_Clips.size()) - 1;
 }
 
 Vec2 FrameBuilder::WorldToPixel(Vec3 world) const {
@@ -285,13 +250,15 @@ Vec2 FrameBuilder::WorldToPixel(Vec3 world) const {
             (world.y - m_CameraXY.y) * m_PixelsPerUnit + m_Viewport.y * 0.5f};
 }
 
-FrameBuilder::ScreenPose FrameBuilder::ToScreen(const WorldPose& pose) const {
-    ScreenPose s;
+PieceSpot FrameBuilder::ToScreen(const WorldPose& pose) const {
+    PieceSpot s;
     s.centre = WorldToPixel(pose.position);
     s.sx = pose.axisX.Length() * m_PixelsPerUnit;
     s.sy = pose.axisY.Length() * m_PixelsPerUnit;
     s.ux = Normalised(pose.axisX, {1, 0});
     s.uy = Normalised(pose.axisY, {-s.ux.y, s.ux.x});
+    s.pixelsPerUnit = m_PixelsPerUnit;
+    s.seconds = m_Seconds;
     return s;
 }
 
@@ -340,118 +307,44 @@ void FrameBuilder::DrawMesh(const Item& item) {
         const float flash = item.highlight->FlashAmount();
         if (flash > 0) color = Mix(color, item.highlight->m_FlashColor, flash);
     }
-    color = Faded(color, item.alpha);
-    const ColorRgba dark = Shade(color, 0.78f);
-    const ScreenPose s = ToScreen(item.pose);
-    const float minScale = std::min(s.sx, s.sy);
-    const std::string& name = mesh.m_Mesh;
-
-    if (name == "circle") {
-        const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
-        const float r = minScale * 0.5f;
-        m_Batch->Box(s.Placement(), half, r, std::max(1.0f, r * 0.12f), color, dark);
-        if (r >= 4) // a soft glint, fixed towards the top-left whatever the ball's spin
-            m_Batch->Circle(s.centre + Vec2{-0.3f * r, 0.32f * r}, r * 0.26f, 0,
-                            Faded(kWhite, 0.4f * item.alpha), kWhite);
-    } else if (name == "saw") {
-        const float r = minScale * 0.5f;
-        const float spin = m_SpinDegrees * Quat::kDegToRad;
-        const float c = std::cos(spin), sn = std::sin(spin);
-        const ShapePlacement at{s.centre, s.ux * c + s.uy * sn, s.uy * c - s.ux * sn};
-        m_Batch->Saw(at, r, color, Shade(color, 0.55f));
-    } else if (name == "cup") {
-        const float w = s.sx, h = s.sy;
-        const float th = std::clamp(0.13f * m_PixelsPerUnit, 2.0f, 0.22f * std::min(w, h));
-        const float r = th * 0.5f;
-        // Straight sides, so the glass stands where a cup's walls are.
-        const float topX = w * 0.5f - r, bottomX = topX;
-        const float topY = h * 0.5f - r, bottomY = -h * 0.5f + r;
-        const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
-        // The inside, a faint glass.
-        const ColorRgba glass = Faded(Lighter(color, 0.5f), 0.24f);
-        m_Batch->Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0,
-                     glass, glass);
-        m_Batch->Capsule(at(-topX, topY), at(-bottomX, bottomY), r, 0, color, dark);
-        m_Batch->Capsule(at(topX, topY), at(bottomX, bottomY), r, 0, color, dark);
-        m_Batch->Capsule(at(-bottomX, bottomY), at(bottomX, bottomY), r, 0, color, dark);
-        // Rims on top of the walls.
-        m_Batch->Circle(at(-topX, topY), r * 1.25f, 0, Lighter(color, 0.25f), color);
-        m_Batch->Circle(at(topX, topY), r * 1.25f, 0, Lighter(color, 0.25f), color);
-    } else if (name == "cannon") {
-        // Pivot at the origin, barrel along +y.
-        m_Batch->Circle(s.Point(0, 0), minScale * 0.42f, std::max(1.0f, minScale * 0.05f), Shade(color, 0.7f),
-                        Shade(color, 0.5f));
-        m_Batch->Box({s.Point(0, 0.3f), s.ux, s.uy}, {s.sx * 0.27f, s.sy * 0.5f}, s.sx * 0.12f,
-                     std::max(1.0f, minScale * 0.04f), color, dark);
-        m_Batch->Box({s.Point(0, 0.74f), s.ux, s.uy}, {s.sx * 0.33f, s.sy * 0.09f}, s.sx * 0.06f, 0,
-                     Shade(color, 0.7f), dark);
-    } else if (name == "rail") {
-        const float r = std::max(1.0f, s.sy * 0.5f);
-        const ColorRgba track = Faded(Shade(color, 0.85f), 0.9f);
-        m_Batch->Capsule(s.Point(-0.5f, 0), s.Point(0.5f, 0), r, 0, track, track);
-        m_Batch->Circle(s.Point(-0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
-        m_Batch->Circle(s.Point(0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
-    } else if (name == "star") {
-        m_Batch->Star(s.Placement(), minScale * 0.5f, std::max(1.0f, minScale * 0.07f), color,
-                      Shade(color, 0.7f));
-    } else if (name == "finger") {
-        DrawFinger(s, color);
-    } else { // "box" and anything unknown
-        const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
-        const float small = std::min(half.x, half.y);
-        const float radius = std::min(small * 0.45f, 0.12f * m_PixelsPerUnit);
-        m_Batch->Box(s.Placement(), half, radius, std::clamp(small * 0.18f, 1.0f, 0.05f * m_PixelsPerUnit),
-                     color, dark);
-    }
+    PieceSpot s = ToScreen(item.pose);
+    s.color = Faded(color, item.alpha);
+    s.alpha = item.alpha;
+    item.look->paint(*m_Batch, s);
 }
 
 void FrameBuilder::DrawSprite(const Item& item) {
     const auto& sprite = *static_cast<const SpriteView*>(item.component);
-    const ColorRgba color = Faded(sprite.m_Color, item.alpha);
-    const ScreenPose s = ToScreen(item.pose);
-    const float minScale = std::min(s.sx, s.sy);
-    const std::string_view name =
-        sprite.m_Sprite ? std::string_view(sprite.m_Sprite->Name()) : std::string_view();
-    if (name == "star") {
-        m_Batch->Star(s.Placement(), minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color,
-                      Shade(color, 0.7f));
-    } else if (name == "circle") {
-        m_Batch->Circle(s.centre, minScale * 0.5f, std::max(1.0f, minScale * 0.06f), color,
-                        Shade(color, 0.75f));
-    } else if (name == "pencil") {
-        // Tip at the node, body leaning up and to the right.
-        const Vec2 along = Normalised(s.ux + s.uy, {0.7071f, 0.7071f});
-        const Vec2 across{-along.y, along.x};
-        const float len = minScale;
-        const float w = len * 0.11f;
-        const auto at = [&](float t) { return s.centre + along * (t * len); };
-        const ShapePlacement body{at(0.55f), along, across};
-        m_Batch->Capsule(at(0.06f), at(0.22f), w * 0.55f, 0, Faded(kPencilWood, item.alpha), kPencilWood);
-        m_Batch->Circle(at(0.02f), w * 0.35f, 0, Faded(kPencilLead, item.alpha), kPencilLead);
-        m_Batch->Box(body, {len * 0.33f, w}, w * 0.3f, std::max(1.0f, w * 0.18f),
-                     Faded(kPencilBody, item.alpha), Faded(Shade(kPencilBody, 0.8f), item.alpha));
-        m_Batch->Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0,
-                     Faded(kPencilEraser, item.alpha), kPencilEraser);
-    } else if (name == "finger") {
-        DrawFinger(s, color);
-    } else if (!DrawPicture(name, s.Placement(), {s.sx * 0.5f, s.sy * 0.5f}, color)) {
-        const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
-        const float border = std::clamp(minScale * 0.06f, 1.0f, 0.06f * m_PixelsPerUnit);
-        m_Batch->Box(s.Placement(), half, std::min(minScale * 0.2f, 0.18f * m_PixelsPerUnit), border, color,
-                     Lighter(color, 0.45f));
+    PieceSpot s = ToScreen(item.pose);
+    s.color = Faded(sprite.m_Color, item.alpha);
+    s.alpha = item.alpha;
+    if (item.look != nullptr) {
+        item.look->paint(*m_Batch, s);
+        return;
     }
+    if (item.picture != nullptr) {
+        (*item.picture)(*m_Batch, {s.Placement(), {s.sx * 0.5f, s.sy * 0.5f}, s.color});
+        return;
+    }
+    // A plain panel.
+    const float minScale = std::min(s.sx, s.sy);
+    const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
+    const float border = std::clamp(minScale * 0.06f, 1.0f, 0.06f * m_PixelsPerUnit);
+    m_Batch->Box(s.Placement(), half, std::min(minScale * 0.2f, 0.18f * m_PixelsPerUnit), border, s.color,
+                 Lighter(s.color, 0.45f));
 }
 
 void FrameBuilder::DrawSpline(const Item& item) {
     const auto& mesh = *static_cast<const SplineMesh*>(item.component);
     if (mesh.m_Curve == nullptr) return;
-    const Vec3 a = mesh.m_Curve->GetControlPointWorld(0);
-    const Vec3 b = mesh.m_Curve->GetControlPointWorld(1);
-    if (Near(a, kParkedCurvePoint)) return;
-    const ColorRgba color = Faded(mesh.m_Material ? mesh.m_Material->BaseColor() : kWhite, item.alpha);
-    const float r = std::max(1.0f, mesh.m_Width * 0.5f * m_PixelsPerUnit);
-    m_Batch->Capsule(WorldToPixel(a), WorldToPixel(b), r, std::max(1.0f, r * 0.22f), color,
-                     Shade(color, 0.75f));
+    LineSpot line;
+    line.worldA = mesh.m_Curve->GetControlPointWorld(0);
+    line.worldB = mesh.m_Curve->GetControlPointWorld(1);
+    line.a = WorldToPixel(line.worldA);
+    line.b = WorldToPixel(line.worldB);
+    line.radius = std::max(1.0f, mesh.m_Width * 0.5f * m_PixelsPerUnit);
+    line.color = Faded(mesh.m_Material ? mesh.m_Material->BaseColor() : kWhite, item.alpha);
+    m_Looks.Line()(*m_Batch, line);
 }
 
 void FrameBuilder::DrawPolyline(const Item& item) {
@@ -556,7 +449,7 @@ void FrameBuilder::DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy
 
 void FrameBuilder::DrawWorldText(const Item& item) {
     const auto& label = *static_cast<const TextLabel*>(item.component);
-    const ScreenPose s = ToScreen(item.pose);
+    const PieceSpot s = ToScreen(item.pose);
     // Texts stay upright and readable whatever flips their node: only the turn about z counts.
     const Vec2 ux = s.ux;
     const Vec2 uy{-ux.y, ux.x};
@@ -587,7 +480,7 @@ void FrameBuilder::DrawScreenText(const Item& item) {
 
 void FrameBuilder::DrawWorldImage(const Item& item) {
     const auto& image = *static_cast<const UiImage*>(item.component);
-    const ScreenPose s = ToScreen(item.pose);
+    const PieceSpot s = ToScreen(item.pose);
     const Vec2 half{image.m_WorldSize.x * s.sx * 0.5f, image.m_WorldSize.y * s.sy * 0.5f};
     if (half.x <= 0 || half.y <= 0) return;
     const float radius = std::min(half.x, half.y);
@@ -614,21 +507,14 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
         color = Shade(color, 0.85f);
         centre.y -= press;
     }
-    const std::string_view name =
-        image.m_Sprite ? std::string_view(image.m_Sprite->Name()) : std::string_view();
-    const float small = std::min(size.x, size.y);
-    if (name == "panel") {
-        // A raised button face on a darker lip; held, the face sinks onto the lip.
-        const Vec2 half = size * 0.5f;
-        const float radius = std::min(small * 0.3f, 36.0f * m_Canvas->ScaleFactor());
-        if (!item.pressed)
-            m_Batch->Box({{centre.x, centre.y - press}}, half, radius, 0, Shade(color, 0.62f), color);
-        m_Batch->Box({centre}, half, radius, std::max(1.0f, small * 0.035f), color, Lighter(color, 0.3f));
+    if (item.picture != nullptr) {
+        // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
+        const Vec2 ux = Normalised(item.pose.axisX, {1, 0});
+        (*item.picture)(*m_Batch,
+                        {{centre, ux, {-ux.y, ux.x}}, size * 0.5f, color, m_Canvas->ScaleFactor(), press, item.pressed});
         return;
     }
-    // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
-    const Vec2 ux = Normalised(item.pose.axisX, {1, 0});
-    if (DrawPicture(name, {centre, ux, {-ux.y, ux.x}}, size * 0.5f, color)) return;
+    const float small = std::min(size.x, size.y);
     const float fill = std::clamp(image.FillAmount(), 0.0f, 1.0f);
     if (fill <= 0) return;
     const float width = size.x * fill;
@@ -639,45 +525,6 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     const float border = veil ? 0.0f : std::clamp(small * 0.04f, 1.0f, 3.0f * scale);
     m_Batch->Box({{min.x + width * 0.5f, centre.y}}, {width * 0.5f, size.y * 0.5f}, radius, border, color,
                  Lighter(color, 0.14f));
-}
-
-bool FrameBuilder::DrawPicture(std::string_view name, const ShapePlacement& at, Vec2 half, ColorRgba color) {
-    if (name.empty()) return false;
-    const float small = std::min(half.x, half.y);
-    if (name == "star") {
-        m_Batch->Star(at, small, std::max(1.0f, small * 0.12f), color, Shade(color, 0.7f));
-        return true;
-    }
-    if (name == "circle") {
-        m_Batch->Circle(at.centre, small, std::max(1.0f, small * 0.1f), color, Shade(color, 0.75f));
-        return true;
-    }
-    for (const IconName& entry : kIcons) {
-        if (entry.name != name) continue;
-        const ColorRgba detail =
-            entry.icon == IconShape::Cross ? Faded(kWhite, color.a) : Shade(color, 0.68f);
-        m_Batch->Icon(at, small, entry.icon, color, detail);
-        return true;
-    }
-    for (const FlagSpec& flag : kFlags) {
-        if (flag.name != name) continue;
-        // The flag keeps a 3:2 shape inside its rectangle; the image's alpha fades it.
-        const Vec2 flagHalf =
-            half.x * 2.0f > half.y * 3.0f ? Vec2{half.y * 1.5f, half.y} : Vec2{half.x, half.x / 1.5f};
-        const auto tint = [&](ColorRgba c) {
-            return ColorRgba{c.r * color.r, c.g * color.g, c.b * color.b, color.a};
-        };
-        m_Batch->Flag(at, flagHalf, flag.design, tint(flag.first), tint(flag.second), tint(flag.third));
-        return true;
-    }
-    return false;
-}
-
-void FrameBuilder::DrawFinger(const ScreenPose& s, ColorRgba color) {
-    // A tap marker: a soft ring round a solid dot.
-    const float r = std::min(s.sx, s.sy) * 0.5f;
-    m_Batch->Circle(s.centre, r, std::max(1.5f, r * 0.16f), Faded(color, 0.18f), Faded(color, 0.85f));
-    m_Batch->Circle(s.centre, r * 0.46f, std::max(1.0f, r * 0.06f), color, Shade(color, 0.8f));
 }
 
 void FrameBuilder::DrawSlider(const Item& item) {
@@ -703,7 +550,7 @@ void FrameBuilder::DrawSlider(const Item& item) {
 
 void FrameBuilder::DrawRagdollPart(const Item& item) {
     const auto& body = *static_cast<const Body3D*>(item.component);
-    const ScreenPose s = ToScreen(item.pose);
+    const PieceSpot s = ToScreen(item.pose);
     const Vec2 half{body.m_Size.x * s.sx * 0.5f, body.m_Size.y * s.sy * 0.5f};
     const ColorRgba color = Faded(kRagdollColor, item.alpha);
     m_Batch->Box(s.Placement(), half, std::min(half.x, half.y) * 0.6f,

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "platform/Vec.h"
-#include "platform/gl/ShapeBatch.h"
+#include "platform/gl/draw/LookRegistry.h"
+#include "platform/gl/draw/ShapeBatch.h"
 
 namespace brimful {
 
@@ -19,13 +20,12 @@ class UiElement;
 
 // Turns the scene's visible pieces into the quads of one frame: world pieces through the camera,
 // then the user interface on its canvas. Everything is drawn back to front in one batch, over the
-// background the renderer lays down first.
+// background the renderer lays down first. Meshes, sprites, pictures and lines are drawn by the looks
+// registered under their names.
 class FrameBuilder {
 public:
-    explicit FrameBuilder(const GlyphAtlas& atlas);
+    FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks);
 
-    // Saws turn by themselves at this rate on top of their node's rotation.
-    static constexpr float kSawDegreesPerSecond = -220.0f;
     // A held button and what it holds sink by this many canvas units.
     static constexpr float kPressDepth = 8.0f;
 
@@ -56,6 +56,8 @@ private:
     };
     struct Item {
         const Component* component;
+        const PieceLook* look;          // a mesh's or sprite's registered look
+        const PicturePainter* picture;  // a sprite drawn as a named picture
         const HighlightFx* highlight;
         const UiElement* element;
         WorldPose pose;
@@ -77,20 +79,32 @@ private:
     struct Clip {
         Vec2 min, max;
     };
-    // A world pose seen on the viewport: centre, unit axes and pixels per local unit along them.
-    struct ScreenPose {
-        Vec2 centre;
-        Vec2 ux, uy;
-        float sx, sy;
-        Vec2 Point(float lx, float ly) const { return centre + ux * (lx * sx) + uy * (ly * sy); }
-        ShapePlacement Placement() const { return {centre, ux, uy}; }
+    // What a node passes on to its children. `pressed`: the node is a held button or inside one; its
+    // images and texts show the press.
+    struct Inherited {
+        float alpha = 1;
+        int uiOrder = 0;
+        int clip = -1;
+        bool pressed = false;
     };
+    // What a node's own components say about how it and its children are drawn.
+    struct NodeStyle {
+        const HighlightFx* highlight = nullptr;
+        const UiElement* element = nullptr;
+        Inherited passed;
+    };
+    static constexpr int kClippedAway = -2;
 
-    // `pressed`: the node is a held button or inside one; its images and texts show the press.
-    void Walk(const SceneNode& node, const Transform& parent, float alpha, int uiOrder, int clip,
-              bool pressed);
+    void Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited);
+    static Transform Compose(const Transform& parent, const SceneNode& node);
+    static NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
+    void CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style);
+    // Fills in what kind of item the component makes; false for components that draw nothing.
+    bool Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) const;
+    // The clip the node's children are drawn with: its own rectangle inside the one it is in.
+    int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
-    ScreenPose ToScreen(const WorldPose& pose) const;
+    PieceSpot ToScreen(const WorldPose& pose) const;
     Vec2 WorldToPixel(Vec3 world) const;
 
     void DrawMesh(const Item& item);
@@ -104,15 +118,12 @@ private:
     void DrawScreenImage(const Item& item);
     void DrawSlider(const Item& item);
     void DrawRagdollPart(const Item& item);
-    void DrawFinger(const ScreenPose& s, ColorRgba color);
-    // Draws a named picture (icon, flag, star, button face) into the rectangle; false for names it
-    // does not know.
-    bool DrawPicture(std::string_view name, const ShapePlacement& at, Vec2 half, ColorRgba color);
     void DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels,
                   int alignment, ColorRgba color);
     bool ScreenRect(const Item& item, Vec2& min, Vec2& size) const;
 
     const GlyphAtlas& m_Atlas;
+    const LookRegistry& m_Looks;
     ShapeBatch* m_Batch = nullptr;
     const UiCanvas* m_Canvas = nullptr;
     std::vector<Item> m_Items;
@@ -120,7 +131,7 @@ private:
     Vec2 m_Viewport;
     Vec2 m_CameraXY;
     float m_PixelsPerUnit = 1;
-    float m_SpinDegrees = 0;
+    double m_Seconds = 0;
 };
 
 } // namespace brimful

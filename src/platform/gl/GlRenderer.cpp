@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/gl/draw/ShaderConstants.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
@@ -20,7 +21,8 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-constexpr const char* kVertexShader = R"(#version 300 es
+// Written after the version line and the shared constants (ShaderConstants).
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec2 a_Position;
 layout(location = 1) in vec2 a_Local;
 layout(location = 2) in vec4 a_Params;
@@ -45,19 +47,19 @@ const float kNever = -1e9;
 // show, the reach of a hoist triangle in the third) and the disc or bars of the second colour on them
 // (centre along x, disc radius, bar width, bar length).
 void SetUpFlag(int design, vec2 hs) {
-    float vertical = (design == 1 || design == 3) ? 1.0 : 0.0;
+    float vertical = (design == kFlagVerticalThree || design == kFlagVerticalTwo) ? 1.0 : 0.0;
     float first = kNever, second = kNever;
-    if (design == 0 || design == 1) {
+    if (design == kFlagHorizontalThree || design == kFlagVerticalThree) {
         first = 1.0 / 3.0;
         second = -1.0 / 3.0;
-    } else if (design == 2 || design == 3 || design == 7) {
+    } else if (design == kFlagHorizontalTwo || design == kFlagVerticalTwo || design == kFlagTriangle) {
         first = 0.0;
     }
-    v_Extra = vec4(vertical, first, second, design == 7 ? -0.1 : kNever);
-    float centre = design == 5 ? -hs.x * 0.28 : (design == 8 ? -hs.x * 0.1 : 0.0);
-    float disc = design == 4 ? hs.y * 0.55 : (design == 8 ? hs.y * 0.6 : 0.0);
-    float barWidth = (design == 5 || design == 6) ? hs.y * 0.16 : 0.0;
-    v_Flag = vec4(centre, disc, barWidth, design == 5 ? 1e9 : hs.y * 0.6);
+    v_Extra = vec4(vertical, first, second, design == kFlagTriangle ? -0.1 : kNever);
+    float centre = design == kFlagNordicCross ? -hs.x * 0.28 : (design == kFlagHoistDisc ? -hs.x * 0.1 : 0.0);
+    float disc = design == kFlagDisc ? hs.y * 0.55 : (design == kFlagHoistDisc ? hs.y * 0.6 : 0.0);
+    float barWidth = (design == kFlagNordicCross || design == kFlagCross) ? hs.y * 0.16 : 0.0;
+    v_Flag = vec4(centre, disc, barWidth, design == kFlagNordicCross ? 1e9 : hs.y * 0.6);
 }
 
 void main() {
@@ -65,7 +67,7 @@ void main() {
     v_Params = a_Params;
     v_Extra = a_Extra;
     v_Flag = vec4(0.0);
-    if (a_Kind == 2u) SetUpFlag(int(a_Extra.x + 0.5), a_Params.xy);
+    if (a_Kind == kKindFlag) SetUpFlag(int(a_Extra.x + 0.5), a_Params.xy);
     v_Color = Premultiplied(a_Color);
     v_Color2 = Premultiplied(a_Color2);
     v_Color3 = Premultiplied(a_Color3);
@@ -78,9 +80,8 @@ void main() {
 // rasterisers (WebGL without a GPU) shade many pixels at once and pay for any branch one of them
 // takes, some for every branch, so the kinds share the rounded box, the paint and the one texture
 // read, and nothing costly is worked out here: pictures are read from the atlas.
-constexpr const char* kFragmentShader = R"(#version 300 es
-precision highp float;
-precision highp int;
+// Written after the version line, the precisions and the shared constants (ShaderConstants).
+constexpr const char* kFragmentShader = R"(
 // Full precision for what is read: distances between texels place the edges.
 uniform highp sampler2D u_Atlas;
 in vec2 v_Local;
@@ -148,9 +149,9 @@ vec4 Picture(vec3 t) {
 void main() {
     // Derivatives and the texture read come before any branch, so every pixel of a quad takes part.
     vec2 dx = dFdx(v_Local), dy = dFdy(v_Local);
-    bool glyph = v_Kind == 3u;
+    bool glyph = v_Kind == kKindGlyph;
     vec4 t = vec4(0.0);
-    if (v_Kind >= 3u) {
+    if (v_Kind >= kKindGlyph) {
         vec2 uv = clamp(v_Local, v_Extra.xy, v_Extra.zw);
         // Glyphs use the mipmaps; pictures read their cell's full-size texels.
         t = textureGrad(u_Atlas, uv, glyph ? dx : vec2(0.0), glyph ? dy : vec2(0.0));
@@ -160,13 +161,13 @@ void main() {
         o_Color = Glyph(t.r, w);
         return;
     }
-    if (v_Kind == 4u) {
+    if (v_Kind == kKindPicture) {
         o_Color = Picture(t.gba);
         return;
     }
     vec2 p = v_Local;
     vec4 fill = v_Color, edge = v_Color2;
-    if (v_Kind == 1u) { // dashes: into the frame of the dash whose period holds the pixel
+    if (v_Kind == kKindDashes) { // dashes: into the frame of the dash whose period holds the pixel
         float phase = v_Extra.x, period = v_Extra.y, halfLength = v_Extra.z;
         float s = p.x + phase;
         float centre = (floor(s / period) + 0.5) * period;
@@ -176,7 +177,7 @@ void main() {
             return;
         }
         p = vec2(s - centre, p.y);
-    } else if (v_Kind == 2u) {
+    } else if (v_Kind == kKindFlag) {
         fill = FlagColour(p, v_Params.xy);
         edge = vec4(fill.rgb * 0.55, fill.a);
     }
@@ -192,8 +193,9 @@ void main() {
 }
 )";
 
-// Distances are in picture units (1 is the half size), for up to three layers, in the order of
-// PictureAtlas's pictures. The reach constant is put in front of this.
+// Distances are in picture units (1 is the half size), for up to three layers. Written after the
+// version line, the precisions and the reach; the registered pictures' helpers and their Layers
+// function (LayersSource) follow, then kBakeMain.
 constexpr const char* kBakeFragmentShader = R"(
 uniform int u_Picture;
 uniform vec2 u_Origin;
@@ -207,36 +209,6 @@ const float kFar = 1e5;
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
-float Star5(vec2 p, float r, float rf) {
-    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-    const vec2 k2 = vec2(-k1.x, k1.y);
-    p.x = abs(p.x);
-    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-    p.x = abs(p.x);
-    p.y -= r;
-    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-
-// A blade of radius one with ramped teeth: each tooth rises to the full radius at its leading edge.
-float SawBlade(vec2 p) {
-    const float teeth = 16.0, depth = 0.2;
-    float r = length(p);
-    float sector = 2.0 * PI / teeth;
-    float a = atan(p.y, p.x) + PI;
-    float theta = a - floor(a / sector) * sector;
-    float f = theta / sector;
-    float slope = depth / (sector * max(r, 1e-3));
-    float d = (r - (1.0 - depth * f)) / sqrt(1.0 + slope * slope);
-    if (r > 1.0 - depth && r < 1.0) {
-        d = min(d, r * (sector - theta));
-        d = max(d, -r * theta);
-    }
-    return d;
 }
 
 float Segment(vec2 p, vec2 a, vec2 b) {
@@ -274,62 +246,31 @@ float Arrowhead(vec2 p, vec2 at, vec2 t, float size) {
     return Triangle(p, at + t * size * 1.1, at + n * size, at - n * size);
 }
 
-vec3 Layers(int picture, vec2 q) {
-    vec3 d = vec3(kFar);
-    float r = length(q);
-    if (picture == 0) { // coin: rim, face, then an inner ring and a slot on the face
-        d = vec3(r - 0.96, r - 0.8,
-                 min(abs(r - 0.6) - 0.05, Segment(q, vec2(0.0, -0.28), vec2(0.0, 0.28)) - 0.1));
-    } else if (picture == 1) { // gear: eight teeth round a hub with a hole
-        float sector = 2.0 * PI / 8.0;
-        float a = atan(q.y, q.x);
-        a = mod(a + sector * 0.5, sector) - sector * 0.5;
-        vec2 t = vec2(cos(a), sin(a)) * r;
-        d.x = min(r - 0.66, RoundedBox(t - vec2(0.78, 0.0), vec2(0.2, 0.17), 0.06));
-        d.x = max(d.x, -(r - 0.28));
-    } else if (picture == 2) { // sound: a speaker and two waves
-        d.x = RoundedBox(q - vec2(-0.6, 0.0), vec2(0.16, 0.24), 0.05);
-        d.x = min(d.x, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, 0.62), vec2(-0.08, -0.62)));
-        d.x = min(d.x, Triangle(q, vec2(-0.5, 0.22), vec2(-0.08, -0.62), vec2(-0.5, -0.22)));
-        d.x = min(d.x, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.42, 0.075));
-        d.x = min(d.x, Arc(q - vec2(-0.08, 0.0), 0.0, 0.85, 0.74, 0.075));
-    } else if (picture == 3) { // haptics: a phone shaking
-        d.x = abs(RoundedBox(q, vec2(0.3, 0.56), 0.12)) - 0.07;
-        d.x = min(d.x, Segment(q, vec2(-0.08, -0.4), vec2(0.08, -0.4)) - 0.05);
-        vec2 m = vec2(abs(q.x), q.y);
-        d.x = min(d.x, Segment(m, vec2(0.58, -0.3), vec2(0.58, 0.3)) - 0.065);
-        d.x = min(d.x, Segment(m, vec2(0.82, -0.16), vec2(0.82, 0.16)) - 0.065);
-    } else if (picture == 4) { // cross: a badge with an X
-        d.x = r - 0.95;
-        d.y = Segment(abs(q), vec2(0.0), vec2(0.36, 0.36)) - 0.13;
-    } else if (picture == 5) { // restart: a clockwise round arrow
-        d.x = Arc(q, radians(-85.0), radians(145.0), 0.55, 0.11);
-        vec2 at = 0.55 * vec2(cos(radians(120.0)), sin(radians(120.0)));
-        d.x = min(d.x, Arrowhead(q, at, vec2(0.866, 0.5), 0.3));
-    } else if (picture == 6) { // undo: an arrow curling back to the left
-        vec2 c = q - vec2(0.12, -0.12);
-        d.x = Arc(c, radians(70.0), radians(110.0), 0.5, 0.11);
-        d.x = min(d.x, Arrowhead(c, vec2(-0.5, 0.0), vec2(0.0, -1.0), 0.3));
-    } else if (picture == 7) { // play
-        d.x = Triangle(q, vec2(-0.38, 0.56), vec2(-0.38, -0.56), vec2(0.6, 0.0)) - 0.1;
-    } else if (picture == 8) { // needle: a pointer towards -y
-        d.x = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;
-    } else if (picture == 9) { // tick
-        d.x = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)),
-                  Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;
-    } else if (picture == 10) { // star: slightly rounded points
-        d.x = Star5(q, 0.88, 0.5) - 0.12;
-    } else if (picture == 11) { // saw: blade, hub and the hole in the hub
-        d = vec3(SawBlade(q), r - 0.36, r - 0.36 * 0.35);
-    }
-    return d;
-}
+)";
 
+constexpr const char* kBakeMain = R"(
 void main() {
     vec2 q = ((gl_FragCoord.xy - u_Origin) / u_Size * 2.0 - 1.0) * kReach;
     o_Distances = vec4(0.0, clamp(0.5 - Layers(u_Picture, q) / (2.0 * u_Spread), 0.0, 1.0));
 }
 )";
+
+// The registered pictures' own functions, then their distances by place in the atlas.
+std::string LayersSource(const PictureAtlas& pictures) {
+    std::string out;
+    for (const PictureAtlas::Entry& entry : pictures.Entries()) out += entry.helpers;
+    out += "vec3 Layers(int picture, vec2 q) {\n    vec3 d = vec3(kFar);\n    float r = length(q);\n";
+    for (int i = 0; i < pictures.Count(); ++i) {
+        const PictureAtlas::Entry& entry = pictures.Entries()[static_cast<std::size_t>(i)];
+        out += std::string(i == 0 ? "    if" : " else if") + " (picture == " + std::to_string(i) + ") { // " +
+               entry.name + "\n" + entry.layers + "\n    }";
+    }
+    out += "\n    return d;\n}\n";
+    return out;
+}
+
+const std::string kVersion = "#version 300 es\n";
+const std::string kPrecisions = "precision highp float;\nprecision highp int;\n";
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(type);
@@ -375,7 +316,7 @@ const void* Offset(std::size_t bytes) {
 
 } // namespace
 
-GlRenderer::GlRenderer() : m_Builder(m_Atlas), m_Batch(m_Pictures) {
+GlRenderer::GlRenderer() : m_Builder(m_Atlas, m_Looks), m_Batch(m_Looks.Pictures()) {
     m_Indices.reserve(6 * 4096);
     // One band per step of any channel along the gradient: far fewer than this.
     m_Bands.reserve(256);
@@ -388,7 +329,9 @@ GlRenderer::~GlRenderer() {
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     Shutdown();
     if (!m_Atlas.Load(fontPath, error)) return false;
-    m_Program = Link(kVertexShader, kFragmentShader, error);
+    const std::string constants = ShaderConstants();
+    m_Program = Link((kVersion + constants + kVertexShader).c_str(),
+                     (kVersion + kPrecisions + constants + kFragmentShader).c_str(), error);
     if (m_Program == 0) return false;
     m_ViewportUniform = glGetUniformLocation(m_Program, "u_Viewport");
     glUseProgram(m_Program);
@@ -475,7 +418,7 @@ bool GlRenderer::MakeAtlasTexture(std::string& error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (!m_Pictures.Layout({m_Atlas.Width(), m_Atlas.Height()})) {
+    if (!m_Looks.Pictures().Layout({m_Atlas.Width(), m_Atlas.Height()})) {
         error = "the glyph atlas has no room for the pictures";
         return false;
     }
@@ -483,12 +426,10 @@ bool GlRenderer::MakeAtlasTexture(std::string& error) {
 }
 
 bool GlRenderer::BakePictures(std::string& error) {
-    char constants[160];
-    std::snprintf(
-        constants, sizeof constants,
-        "#version 300 es\nprecision highp float;\nprecision highp int;\nconst float kReach = %.6f;\n",
-        static_cast<double>(PictureAtlas::kReach));
-    const std::string fragment = std::string(constants) + kBakeFragmentShader;
+    const PictureAtlas& pictures = m_Looks.Pictures();
+    char reach[64];
+    std::snprintf(reach, sizeof reach, "const float kReach = %.6f;\n", static_cast<double>(PictureAtlas::kReach));
+    const std::string fragment = kVersion + kPrecisions + reach + kBakeFragmentShader + LayersSource(pictures) + kBakeMain;
     const unsigned program = Link(kBakeVertexShader, fragment.c_str(), error);
     if (program == 0) return false;
 
@@ -511,15 +452,15 @@ bool GlRenderer::BakePictures(std::string& error) {
         const GLint originUniform = glGetUniformLocation(program, "u_Origin");
         const GLint sizeUniform = glGetUniformLocation(program, "u_Size");
         const GLint spreadUniform = glGetUniformLocation(program, "u_Spread");
-        const int cell = m_Pictures.CellSize();
-        for (int i = 0; i < PictureAtlas::kCount; ++i) {
-            const auto picture = static_cast<Picture>(i);
-            const Vec2Int origin = m_Pictures.CellOrigin(picture);
+        const int cell = pictures.CellSize();
+        for (int i = 0; i < pictures.Count(); ++i) {
+            const PictureId picture{i};
+            const Vec2Int origin = pictures.CellOrigin(picture);
             glViewport(origin.x, origin.y, cell, cell);
             glUniform1i(pictureUniform, i);
             glUniform2f(originUniform, static_cast<float>(origin.x), static_cast<float>(origin.y));
             glUniform1f(sizeUniform, static_cast<float>(cell));
-            glUniform1f(spreadUniform, PictureAtlas::Spread(picture));
+            glUniform1f(spreadUniform, pictures.Spread(picture));
             glDrawArrays(GL_TRIANGLES, 0, 3);
         }
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

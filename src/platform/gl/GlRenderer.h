@@ -8,9 +8,9 @@
 #include "platform/Vec.h"
 #include "platform/gl/FrameBuilder.h"
 #include "platform/gl/GlyphAtlas.h"
-#include "platform/gl/PictureAtlas.h"
 #include "platform/gl/PlayfieldViewport.h"
-#include "platform/gl/ShapeBatch.h"
+#include "platform/gl/draw/LookRegistry.h"
+#include "platform/gl/draw/ShapeBatch.h"
 
 namespace brimful {
 
@@ -40,8 +40,12 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Loads the font into a glyph atlas, makes the shader, buffers and texture and bakes the pictures
-    // into the texture.
+    // The looks meshes, sprites, pictures and lines are drawn with; the game registers its own before Init.
+    LookRegistry& Looks() { return m_Looks; }
+    const LookRegistry& Looks() const { return m_Looks; }
+
+    // Loads the font into a glyph atlas, makes the shader, buffers and texture and bakes the registered
+    // pictures into the texture.
     bool Init(const std::string& fontPath, std::string& error);
     // Releases the GL objects; the context must still be current.
     void Shutdown();
@@ -81,7 +85,7 @@ private:
     void EnsureIndices(int quads);
 
     GlyphAtlas m_Atlas;
-    PictureAtlas m_Pictures;
+    LookRegistry m_Looks;
     FrameBuilder m_Builder;
     ShapeBatch m_Batch;
     std::vector<std::uint32_t> m_Indices;

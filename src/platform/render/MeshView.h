@@ -7,9 +7,9 @@
 
 namespace brimful {
 
-// A drawn mesh with one shared material. The mesh is a built-in shape by name ("circle", "box",
-// "saw", "cup", "cannon", "rail"), drawn at the node's transform; the component's enabled flag
-// shows or hides it.
+// A drawn mesh with one shared material. The mesh is a look registered by name with the renderer
+// (a plain box unless the game registers others), drawn at the node's transform; the component's
+// enabled flag shows or hides it.
 class MeshView : public Component {
     BRIMFUL_COMPONENT(MeshView)
 public:

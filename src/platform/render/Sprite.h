@@ -5,7 +5,7 @@
 
 namespace brimful {
 
-// A 2D picture the renderer can draw: a named built-in shape or flag design.
+// A 2D picture the renderer can draw: the name of a look registered with it.
 class Sprite {
 public:
     explicit Sprite(std::string name) : m_Name(std::move(name)) {}

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/Vec.h"
-#include "platform/gl/PictureAtlas.h"
-#include "platform/gl/ShapeVertex.h"
+#include "platform/gl/draw/PictureAtlas.h"
+#include "platform/gl/draw/ShapeVertex.h"
 
 namespace brimful {
 
@@ -42,11 +42,11 @@ public:
     // Rounded dashes along a to b; phase is the distance along the whole line at a, so dashes run on
     // across the joints of a polyline. Each dash is drawn by the segment that holds its centre.
     void Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill);
-    // A saw blade with its hub, turned as the placement's axes say.
-    void Saw(const ShapePlacement& at, float radius, ColorRgba blade, ColorRgba hubColor);
-    void Star(const ShapePlacement& at, float radius, float border, ColorRgba fill, ColorRgba borderColor);
-    // A vector icon of the given half size, upright along the placement's axes.
-    void Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main, ColorRgba detail);
+    // A picture of the atlas whose half size is `half` pixels; its layers take the three colours, the
+    // first one with a border of the given width in the second colour. `blend`: layers over the first
+    // mix into it (1) rather than lie on it (0).
+    void Picture(const ShapePlacement& at, PictureId picture, float half, float border, float blend,
+                 ColorRgba first, ColorRgba second, ColorRgba third);
     // A flag of the given half size with slightly rounded corners and a thin darker edge.
     void Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first, ColorRgba second,
               ColorRgba third);
@@ -71,11 +71,6 @@ private:
     // coordinates are pixels, or with a mapping the picture's atlas uv for pixels per unit `scale`.
     void Quad(const ShapePlacement& at, Vec2 extent, const Look& look,
               const PictureAtlas::Mapping* map = nullptr, float scale = 1);
-    // A baked picture whose half size is `half` pixels; its layers take the three colours, the first
-    // one with a border of the given width in the second colour. `blend`: layers over the first mix
-    // into it (1) rather than lie on it (0).
-    void Baked(const ShapePlacement& at, Picture picture, float half, float border, float blend,
-               ColorRgba first, ColorRgba second, ColorRgba third);
     bool Visible(const Vec2 (&corners)[4]) const;
     void StartRange(bool clipped, Vec2 min, Vec2 max);
 

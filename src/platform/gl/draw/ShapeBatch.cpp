@@ -1,4 +1,4 @@
-#include "platform/gl/ShapeBatch.h"
+#include "platform/gl/draw/ShapeBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,6 @@ namespace {
 
 // Room around a shape for its antialiased edge.
 constexpr float kEdgeMargin = 1.5f;
-// A saw's hole darkens its hub and lets a little of what is behind show through.
-constexpr ColorRgba kSawHole{0, 0, 0, 0.35f};
 
 std::uint8_t ToByte(float channel) {
     const float clamped = std::clamp(channel, 0.0f, 1.0f);
@@ -167,38 +165,17 @@ void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period,
     Quad(at, {half + period * 0.5f + radius, radius}, look);
 }
 
-void ShapeBatch::Baked(const ShapePlacement& at, Picture picture, float half, float border, float blend,
-                       ColorRgba first, ColorRgba second, ColorRgba third) {
-    if (!m_Pictures.IsLaidOut()) return;
+void ShapeBatch::Picture(const ShapePlacement& at, PictureId picture, float half, float border, float blend,
+                         ColorRgba first, ColorRgba second, ColorRgba third) {
+    if (half <= 0 || first.a <= 0 || !m_Pictures.IsLaidOut() || !picture.Valid()) return;
     const PictureAtlas::Mapping map = m_Pictures.Map(picture);
     const Look look{ShapeKind::Picture,
-                    {2.0f * PictureAtlas::Spread(picture) * half, blend, 0, border},
+                    {2.0f * m_Pictures.Spread(picture) * half, blend, 0, border},
                     {map.min.x, map.min.y, map.max.x, map.max.y},
                     first,
                     second,
                     third};
     Quad(at, {half, half}, look, &map, half);
-}
-
-void ShapeBatch::Saw(const ShapePlacement& at, float radius, ColorRgba blade, ColorRgba hubColor) {
-    if (radius <= 0 || blade.a <= 0) return;
-    Baked(at, Picture::Saw, radius, 0, 1, blade, hubColor, kSawHole);
-}
-
-void ShapeBatch::Star(const ShapePlacement& at, float radius, float border, ColorRgba fill,
-                      ColorRgba borderColor) {
-    if (radius <= 0 || fill.a <= 0) return;
-    Baked(at, Picture::Star, radius, border, 0, fill, borderColor, fill);
-}
-
-void ShapeBatch::Icon(const ShapePlacement& at, float halfSize, IconShape icon, ColorRgba main,
-                      ColorRgba detail) {
-    if (halfSize <= 0 || main.a <= 0) return;
-    // The coin's rim and the marks on its face are in the detail colour, round the face.
-    if (icon == IconShape::Coin)
-        Baked(at, Picture::Coin, halfSize, 0, 0, detail, main, detail);
-    else
-        Baked(at, PictureAtlas::FromIcon(static_cast<int>(icon)), halfSize, 0, 0, main, detail, detail);
 }
 
 void ShapeBatch::Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first,

@@ -1,6 +1,29 @@
-#include "platform/gl/PictureAtlas.h"
+#include "platform/gl/draw/PictureAtlas.h"
+
+#include <utility>
 
 namespace brimful {
+
+PictureId PictureAtlas::Add(Entry entry) {
+    const PictureId known = Find(entry.name);
+    if (known.Valid()) {
+        m_Entries[static_cast<std::size_t>(known.index)] = std::move(entry);
+        return known;
+    }
+    m_Entries.push_back(std::move(entry));
+    return {Count() - 1};
+}
+
+PictureId PictureAtlas::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < m_Entries.size(); ++i)
+        if (m_Entries[i].name == name) return {static_cast<int>(i)};
+    return {};
+}
+
+float PictureAtlas::Spread(PictureId picture) const {
+    if (picture.index < 0 || picture.index >= Count()) return 0.125f;
+    return m_Entries[static_cast<std::size_t>(picture.index)].spread;
+}
 
 bool PictureAtlas::Layout(Vec2Int textureSize) {
     m_Texture = textureSize;
@@ -8,10 +31,11 @@ bool PictureAtlas::Layout(Vec2Int textureSize) {
     m_PerRow = 0;
     // Smaller than this, a picture would lose its details.
     constexpr int kSmallestCell = 32;
+    const int count = Count() > 0 ? Count() : 1;
     for (int cell = kLargestCell; cell >= kSmallestCell; cell /= 2) {
         const int perRow = textureSize.x / cell;
         if (perRow <= 0) continue;
-        const int rows = (kCount + perRow - 1) / perRow;
+        const int rows = (count + perRow - 1) / perRow;
         if (rows * cell > textureSize.y) continue;
         m_Cell = cell;
         m_PerRow = perRow;
@@ -20,13 +44,13 @@ bool PictureAtlas::Layout(Vec2Int textureSize) {
     return false;
 }
 
-Vec2Int PictureAtlas::CellOrigin(Picture picture) const {
-    if (m_PerRow <= 0) return {};
-    const int index = static_cast<int>(picture);
+Vec2Int PictureAtlas::CellOrigin(PictureId picture) const {
+    if (m_PerRow <= 0 || !picture.Valid()) return {};
+    const int index = picture.index;
     return {(index % m_PerRow) * m_Cell, (index / m_PerRow) * m_Cell};
 }
 
-PictureAtlas::Mapping PictureAtlas::Map(Picture picture) const {
+PictureAtlas::Mapping PictureAtlas::Map(PictureId picture) const {
     if (m_Cell <= 0) return {};
     const Vec2Int origin = CellOrigin(picture);
     const float w = static_cast<float>(m_Texture.x), h = static_cast<float>(m_Texture.y);
