@@ -39,9 +39,12 @@ constexpr FlagSpec kFlags[] = {
 // The flag keeps a 3:2 shape inside its rectangle; the picture's colour tints it and its alpha fades it.
 void PaintFlag(ShapeBatch& batch, const FlagSpec& flag, const PictureSpot& s) {
     const Vec2 half = s.half;
-    const Vec2 flagHalf = half.x * 2.0f > half.y * 3.0f ? Vec2{half.y * 1.5f, half.y} : Vec2{half.x, half.x / 1.5f};
+    const Vec2 flagHalf =
+        half.x * 2.0f > half.y * 3.0f ? Vec2{half.y * 1.5f, half.y} : Vec2{half.x, half.x / 1.5f};
     const ColorRgba color = s.color;
-    const auto tint = [&](ColorRgba c) { return ColorRgba{c.r * color.r, c.g * color.g, c.b * color.b, color.a}; };
+    const auto tint = [&](ColorRgba c) {
+        return ColorRgba{c.r * color.r, c.g * color.g, c.b * color.b, color.a};
+    };
     batch.Flag(s.at, flagHalf, flag.design, tint(flag.first), tint(flag.second), tint(flag.third));
 }
 

@@ -16,8 +16,8 @@ namespace {
 
 // Reports the field of each component of type T whose name has no look.
 template <class T, class NameOf, class Known>
-void CheckEach(const Scene& scene, const ContentOrigins& origins, const char* field, NameOf nameOf, Known known,
-               const char* what, ContentReport& report) {
+void CheckEach(const Scene& scene, const ContentOrigins& origins, const char* field, NameOf nameOf,
+               Known known, const char* what, ContentReport& report) {
     std::vector<T*> all;
     scene.FindComponents(all);
     for (const T* c : all) {
@@ -25,7 +25,8 @@ void CheckEach(const Scene& scene, const ContentOrigins& origins, const char* fi
         if (name.empty() || known(name)) continue;
         const auto origin = origins.find(c);
         const ContentOrigin where = origin == origins.end() ? ContentOrigin{"(scene)", ""} : origin->second;
-        report.Add(where.file, where.path + "/" + field, std::string("expected the name of a ") + what + ", got \"" + name + "\"");
+        report.Add(where.file, where.path + "/" + field,
+                   std::string("expected the name of a ") + what + ", got \"" + name + "\"");
     }
 }
 

@@ -68,7 +68,8 @@ constexpr IconSpec kIcons[] = {
     {"play", R"(        d.x = Triangle(q, vec2(-0.38, 0.56), vec2(-0.38, -0.56), vec2(0.6, 0.0)) - 0.1;)",
      IconColours::Detail},
     {"needle", // a pointer towards -y
-     R"(        d.x = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;)", IconColours::Detail},
+     R"(        d.x = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;)",
+     IconColours::Detail},
     {"tick",
      R"(        d.x = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)),
                   Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;)",
@@ -114,7 +115,8 @@ float SawBlade(vec2 p) {
 PicturePainter IconPainter(PictureId picture, IconColours colours) {
     return [picture, colours](ShapeBatch& batch, const PictureSpot& s) {
         const float small = std::min(s.half.x, s.half.y);
-        const ColorRgba detail = colours == IconColours::Badge ? Faded(kWhite, s.color.a) : Shade(s.color, 0.68f);
+        const ColorRgba detail =
+            colours == IconColours::Badge ? Faded(kWhite, s.color.a) : Shade(s.color, 0.68f);
         if (colours == IconColours::Coin)
             batch.Picture(s.at, picture, small, 0, 0, detail, s.color, detail);
         else
@@ -127,7 +129,8 @@ void PaintPanel(ShapeBatch& batch, const PictureSpot& s) {
     const Vec2 centre = s.at.centre;
     const float small = std::min(s.half.x, s.half.y) * 2.0f;
     const float radius = std::min(small * 0.3f, 36.0f * s.uiScale);
-    if (!s.pressed) batch.Box({{centre.x, centre.y - s.pressDepth}}, s.half, radius, 0, Shade(s.color, 0.62f), s.color);
+    if (!s.pressed)
+        batch.Box({{centre.x, centre.y - s.pressDepth}}, s.half, radius, 0, Shade(s.color, 0.62f), s.color);
     batch.Box({centre}, s.half, radius, std::max(1.0f, small * 0.035f), s.color, Lighter(s.color, 0.3f));
 }
 
@@ -147,7 +150,8 @@ GamePictures RegisterPictureLooks(LookRegistry& looks) {
     GamePictures pictures{atlas.Add(kStar), atlas.Add(kSaw)};
     looks.AddPicture("star", [star = pictures.star](ShapeBatch& batch, const PictureSpot& s) {
         const float small = std::min(s.half.x, s.half.y);
-        batch.Picture(s.at, star, small, std::max(1.0f, small * 0.12f), 0, s.color, Shade(s.color, 0.7f), s.color);
+        batch.Picture(s.at, star, small, std::max(1.0f, small * 0.12f), 0, s.color, Shade(s.color, 0.7f),
+                      s.color);
     });
     looks.AddPicture("circle", PaintCircle);
     looks.AddPicture("panel", PaintPanel);

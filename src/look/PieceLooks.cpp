@@ -24,7 +24,8 @@ void PaintBall(ShapeBatch& batch, const PieceSpot& s) {
     const float r = MinScale(s) * 0.5f;
     batch.Box(s.Placement(), half, r, std::max(1.0f, r * 0.12f), s.color, Shade(s.color, 0.78f));
     if (r >= 4) // a soft glint, fixed towards the top-left whatever the ball's spin
-        batch.Circle(s.centre + Vec2{-0.3f * r, 0.32f * r}, r * 0.26f, 0, Faded(kWhite, 0.4f * s.alpha), kWhite);
+        batch.Circle(s.centre + Vec2{-0.3f * r, 0.32f * r}, r * 0.26f, 0, Faded(kWhite, 0.4f * s.alpha),
+                     kWhite);
 }
 
 PiecePainter SawPainter(PictureId saw) {
@@ -50,7 +51,8 @@ void PaintCup(ShapeBatch& batch, const PieceSpot& s) {
     const auto at = [&](float x, float y) { return s.centre + s.ux * x + s.uy * y; };
     // The inside, a faint glass.
     const ColorRgba glass = Faded(Lighter(color, 0.5f), 0.24f);
-    batch.Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0, glass, glass);
+    batch.Box({at(0, (topY + bottomY) * 0.5f), s.ux, s.uy}, {topX, (topY - bottomY) * 0.5f}, 0, 0, glass,
+              glass);
     batch.Capsule(at(-topX, topY), at(-bottomX, bottomY), r, 0, color, dark);
     batch.Capsule(at(topX, topY), at(bottomX, bottomY), r, 0, color, dark);
     batch.Capsule(at(-bottomX, bottomY), at(bottomX, bottomY), r, 0, color, dark);
@@ -67,8 +69,8 @@ void PaintCannon(ShapeBatch& batch, const PieceSpot& s) {
                  Shade(color, 0.5f));
     batch.Box({s.Point(0, 0.3f), s.ux, s.uy}, {s.sx * 0.27f, s.sy * 0.5f}, s.sx * 0.12f,
               std::max(1.0f, minScale * 0.04f), color, dark);
-    batch.Box({s.Point(0, 0.74f), s.ux, s.uy}, {s.sx * 0.33f, s.sy * 0.09f}, s.sx * 0.06f, 0, Shade(color, 0.7f),
-              dark);
+    batch.Box({s.Point(0, 0.74f), s.ux, s.uy}, {s.sx * 0.33f, s.sy * 0.09f}, s.sx * 0.06f, 0,
+              Shade(color, 0.7f), dark);
 }
 
 void PaintRail(ShapeBatch& batch, const PieceSpot& s) {

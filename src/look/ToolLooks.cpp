@@ -32,7 +32,8 @@ void PaintPencil(ShapeBatch& batch, const PieceSpot& s) {
     batch.Circle(at(0.02f), w * 0.35f, 0, Faded(kPencilLead, s.alpha), kPencilLead);
     batch.Box(body, {len * 0.33f, w}, w * 0.3f, std::max(1.0f, w * 0.18f), Faded(kPencilBody, s.alpha),
               Faded(Shade(kPencilBody, 0.8f), s.alpha));
-    batch.Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0, Faded(kPencilEraser, s.alpha), kPencilEraser);
+    batch.Box({at(0.92f), along, across}, {len * 0.07f, w}, w * 0.5f, 0, Faded(kPencilEraser, s.alpha),
+              kPencilEraser);
 }
 
 // A tap marker: a soft ring round a solid dot.

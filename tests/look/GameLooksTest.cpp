@@ -71,8 +71,8 @@ TEST(GameLooksTest, ThePencilAndTheFingerDrawOverTheLinesAndPiecesWithThePieces)
 
 TEST(GameLooksTest, EveryIconAndFlagIsAPictureAndTheBakedOnesHaveTheirOutline) {
     const LookRegistry& looks = GameLooks();
-    for (const char* name : {"coin", "gear", "sound", "haptics", "cross", "restart", "undo", "play", "needle", "tick",
-                             "star", "circle", "panel"})
+    for (const char* name : {"coin", "gear", "sound", "haptics", "cross", "restart", "undo", "play", "needle",
+                             "tick", "star", "circle", "panel"})
         EXPECT_NE(looks.FindPicture(name), nullptr) << name;
     for (int i = 1; i <= 12; ++i) {
         const std::string name = std::string("flag-") + (i < 10 ? "0" : "") + std::to_string(i);
@@ -82,7 +82,8 @@ TEST(GameLooksTest, EveryIconAndFlagIsAPictureAndTheBakedOnesHaveTheirOutline) {
     for (const char* name : {"coin", "gear", "tick", "star", "saw"}) {
         const PictureId id = looks.Pictures().Find(name);
         ASSERT_TRUE(id.Valid()) << name;
-        EXPECT_NE(looks.Pictures().Entries()[static_cast<std::size_t>(id.index)].layers.find("d"), std::string::npos);
+        EXPECT_NE(looks.Pictures().Entries()[static_cast<std::size_t>(id.index)].layers.find("d"),
+                  std::string::npos);
     }
 }
 

@@ -65,18 +65,19 @@ TEST_P(LookNameRuleTest, AnUnknownNameIsAFaultAtItsField) {
     ASSERT_EQ(report.Faults().size(), 1u);
     const ContentReport::Fault& fault = report.Faults().front();
     EXPECT_EQ(fault.file, "levels/level-09.json");
-    EXPECT_EQ(fault.path, std::string("/children/2/components/1/") + (component == "MeshView" ? "m_Mesh" : "m_Sprite"));
+    EXPECT_EQ(fault.path,
+              std::string("/children/2/components/1/") + (component == "MeshView" ? "m_Mesh" : "m_Sprite"));
     EXPECT_NE(fault.message.find(std::string("\"") + c.name + "\""), std::string::npos) << fault.message;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, LookNameRuleTest,
-                         ::testing::Values(NameCase{"MeshView", "canon", false}, NameCase{"MeshView", "cannon", true},
-                                           NameCase{"MeshView", "box", true}, NameCase{"MeshView", "pencil", true},
-                                           NameCase{"MeshView", "Saw", false}, NameCase{"SpriteView", "gaer", false},
-                                           NameCase{"SpriteView", "pencil", true},
-                                           NameCase{"SpriteView", "flag-07", true},
-                                           NameCase{"UiImage", "flag-13", false}, NameCase{"UiImage", "panel", true},
-                                           NameCase{"UiImage", "tick", true}, NameCase{"UiImage", "pencil", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, LookNameRuleTest,
+    ::testing::Values(NameCase{"MeshView", "canon", false}, NameCase{"MeshView", "cannon", true},
+                      NameCase{"MeshView", "box", true}, NameCase{"MeshView", "pencil", true},
+                      NameCase{"MeshView", "Saw", false}, NameCase{"SpriteView", "gaer", false},
+                      NameCase{"SpriteView", "pencil", true}, NameCase{"SpriteView", "flag-07", true},
+                      NameCase{"UiImage", "flag-13", false}, NameCase{"UiImage", "panel", true},
+                      NameCase{"UiImage", "tick", true}, NameCase{"UiImage", "pencil", false}));
 
 TEST(LookNameRuleTest, AGaugeInTheWorldDrawsNoSpriteSoItsNameIsNotChecked) {
     Engine engine;
@@ -102,8 +103,9 @@ TEST(LookNameRuleTest, TheEngineAloneKnowsOnlyThePlainBox) {
 class ShippedContentTest : public ::testing::Test {
 protected:
     ShippedContentTest()
-        : m_Root(fs::temp_directory_path() / ("brimful-look-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        : m_Root(fs::temp_directory_path() /
+                 ("brimful-look-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(m_Root);
         fs::copy(BRIMFUL_TEST_CONTENT_DIR, m_Root, fs::copy_options::recursive);
     }
@@ -132,7 +134,8 @@ protected:
     static std::vector<ContentReport::Fault> FaultsAt(const ContentReport& report, const std::string& field) {
         std::vector<ContentReport::Fault> found;
         for (const auto& f : report.Faults())
-            if (f.path.size() >= field.size() && f.path.compare(f.path.size() - field.size(), field.size(), field) == 0)
+            if (f.path.size() >= field.size() &&
+                f.path.compare(f.path.size() - field.size(), field.size(), field) == 0)
                 found.push_back(f);
         return found;
     }

@@ -25,14 +25,17 @@ constexpr ColorRgba kRed{0.95f, 0.25f, 0.3f, 1};
 constexpr Vec2Int kSize{180, 320};
 
 bool Near(ColorRgba a, ColorRgba b, float tolerance = 0.05f) {
-    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+    return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+           std::fabs(a.b - b.b) <= tolerance;
 }
 
 // A renderer of its own with only the looks a test registers, drawing a view 16 world units high into
 // a 180 x 320 framebuffer (twenty pixels per unit), in the context the shared renderer made.
 class EngineLooksTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(OffscreenRenderer::Get().Ready()) << OffscreenRenderer::Get().Error(); }
+    void SetUp() override {
+        ASSERT_TRUE(OffscreenRenderer::Get().Ready()) << OffscreenRenderer::Get().Error();
+    }
     void TearDown() override { m_Renderer.Shutdown(); }
 
     void Start() {
@@ -72,7 +75,8 @@ protected:
 
 TEST_F(EngineLooksTest, APictureRegisteredAsGlslIsBakedAndDrawnByItsName) {
     // A ring: its outline is all the engine is told about it.
-    const PictureId ring = m_Renderer.Looks().Pictures().Add({"ring", 0.125f, "d.x = abs(r - 0.7) - 0.12;", ""});
+    const PictureId ring =
+        m_Renderer.Looks().Pictures().Add({"ring", 0.125f, "d.x = abs(r - 0.7) - 0.12;", ""});
     m_Renderer.Looks().AddPicture("ring", [ring](ShapeBatch& batch, const PictureSpot& s) {
         batch.Picture(s.at, ring, std::min(s.half.x, s.half.y), 0, 0, s.color, s.color, s.color);
     });
@@ -90,9 +94,9 @@ TEST_F(EngineLooksTest, APictureRegisteredAsGlslIsBakedAndDrawnByItsName) {
 TEST_F(EngineLooksTest, AMeshOfANameNobodyRegisteredIsThePlainBoxAndARegisteredOneIsItsLook) {
     int painted = 0;
     m_Renderer.Looks().AddMesh("dot", {[&painted](ShapeBatch& batch, const PieceSpot& s) {
-                                           ++painted;
-                                           batch.Circle(s.centre, 4, 0, s.color, s.color);
-                                       }});
+                                   ++painted;
+                                   batch.Circle(s.centre, 4, 0, s.color, s.color);
+                               }});
     Start();
     const auto mesh = [&](Vec3 at, const char* name) {
         auto& m = Node(at, {3, 3, 1}).AddComponent<MeshView>();
@@ -116,14 +120,20 @@ TEST(ShaderConstantsTest, EveryShapeKindAndFlagDesignIsWrittenWithItsValue) {
     const auto flag = [](const char* name, FlagDesign d) {
         return "const int kFlag" + std::string(name) + " = " + std::to_string(static_cast<int>(d)) + ";";
     };
-    const std::string declarations[] = {
-        kind("RoundedBox", ShapeKind::RoundedBox), kind("Dashes", ShapeKind::Dashes),
-        kind("Flag", ShapeKind::Flag),             kind("Glyph", ShapeKind::Glyph),
-        kind("Picture", ShapeKind::Picture),       flag("HorizontalThree", FlagDesign::HorizontalThree),
-        flag("VerticalThree", FlagDesign::VerticalThree), flag("HorizontalTwo", FlagDesign::HorizontalTwo),
-        flag("VerticalTwo", FlagDesign::VerticalTwo),     flag("Disc", FlagDesign::Disc),
-        flag("NordicCross", FlagDesign::NordicCross),     flag("Cross", FlagDesign::Cross),
-        flag("Triangle", FlagDesign::Triangle),           flag("HoistDisc", FlagDesign::HoistDisc)};
+    const std::string declarations[] = {kind("RoundedBox", ShapeKind::RoundedBox),
+                                        kind("Dashes", ShapeKind::Dashes),
+                                        kind("Flag", ShapeKind::Flag),
+                                        kind("Glyph", ShapeKind::Glyph),
+                                        kind("Picture", ShapeKind::Picture),
+                                        flag("HorizontalThree", FlagDesign::HorizontalThree),
+                                        flag("VerticalThree", FlagDesign::VerticalThree),
+                                        flag("HorizontalTwo", FlagDesign::HorizontalTwo),
+                                        flag("VerticalTwo", FlagDesign::VerticalTwo),
+                                        flag("Disc", FlagDesign::Disc),
+                                        flag("NordicCross", FlagDesign::NordicCross),
+                                        flag("Cross", FlagDesign::Cross),
+                                        flag("Triangle", FlagDesign::Triangle),
+                                        flag("HoistDisc", FlagDesign::HoistDisc)};
     for (const std::string& d : declarations) EXPECT_NE(constants.find(d), std::string::npos) << d;
     // The shader tells glyphs and pictures from the rest by order.
     EXPECT_LT(ShapeKind::Flag, ShapeKind::Glyph);

@@ -74,7 +74,8 @@ std::string_view SpriteName(const Sprite* sprite) {
 
 } // namespace
 
-FrameBuilder::FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks) : m_Atlas(atlas), m_Looks(looks) {
+FrameBuilder::FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks)
+    : m_Atlas(atlas), m_Looks(looks) {
     m_Items.reserve(4096);
     m_Clips.reserve(16);
 }
@@ -148,7 +149,8 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
             if (c.Enabled()) style.passed.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
         } else if (const auto* highlight = As<HighlightFx>(c)) {
             style.highlight = highlight;
-        } else if (const auto* e = dynamic_cast<const UiElement*>(&c); e != nullptr && style.element == nullptr) {
+        } else if (const auto* e = dynamic_cast<const UiElement*>(&c);
+                   e != nullptr && style.element == nullptr) {
             style.element = e;
             style.passed.uiOrder = std::max(style.passed.uiOrder, e->m_Order);
             if (const auto* button = dynamic_cast<const UiButton*>(&c))
@@ -163,9 +165,16 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
     for (const auto& owned : node.Components()) {
         const Component& c = *owned;
         if (c.IsDestroyed() || !c.Enabled()) continue;
-        Item item{&c,         nullptr, nullptr,        style.highlight,      style.element,
-                  pose,       style.passed.alpha,      t.origin.z,           kBandWorld,
-                  0,          0,       style.passed.clip, ItemKind::Mesh,    style.passed.pressed};
+        Item item{.component = &c,
+                  .highlight = style.highlight,
+                  .element = style.element,
+                  .pose = pose,
+                  .alpha = style.passed.alpha,
+                  .depth = t.origin.z,
+                  .band = kBandWorld,
+                  .clip = style.passed.clip,
+                  .kind = ItemKind::Mesh,
+                  .pressed = style.passed.pressed};
         if (!Classify(c, node, style, item)) continue;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
@@ -178,7 +187,8 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
     }
 }
 
-bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) const {
+bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style,
+                            Item& item) const {
     const bool onCanvas = style.element != nullptr;
     if (const auto* mesh = As<MeshView>(c)) {
         item.look = m_Looks.FindMesh(mesh->m_Mesh);
@@ -510,8 +520,9 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     if (item.picture != nullptr) {
         // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
         const Vec2 ux = Normalised(item.pose.axisX, {1, 0});
-        (*item.picture)(*m_Batch,
-                        {{centre, ux, {-ux.y, ux.x}}, size * 0.5f, color, m_Canvas->ScaleFactor(), press, item.pressed});
+        (*item.picture)(
+            *m_Batch,
+            {{centre, ux, {-ux.y, ux.x}}, size * 0.5f, color, m_Canvas->ScaleFactor(), press, item.pressed});
         return;
     }
     const float small = std::min(size.x, size.y);

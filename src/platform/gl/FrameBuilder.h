@@ -55,20 +55,20 @@ private:
         Vec2 axisX, axisY;
     };
     struct Item {
-        const Component* component;
-        const PieceLook* look;          // a mesh's or sprite's registered look
-        const PicturePainter* picture;  // a sprite drawn as a named picture
-        const HighlightFx* highlight;
-        const UiElement* element;
+        const Component* component = nullptr;
+        const PieceLook* look = nullptr;         // a mesh's or sprite's registered look
+        const PicturePainter* picture = nullptr; // a sprite or image drawn as a named picture
+        const HighlightFx* highlight = nullptr;
+        const UiElement* element = nullptr;
         WorldPose pose;
-        float alpha;
-        float depth;
-        int band;
-        int order;
-        int sequence;
-        int clip; // index into m_Clips, or -1
-        ItemKind kind;
-        bool pressed;
+        float alpha = 1;
+        float depth = 0;
+        int band = 0;
+        int order = 0;
+        int sequence = 0;
+        int clip = -1; // index into m_Clips, or -1
+        ItemKind kind = ItemKind::Mesh;
+        bool pressed = false;
     };
     // A node's world transform: the images of its local axes and its origin. Each level scales,
     // then turns, then moves, as the scene's own transforms do.

@@ -133,7 +133,7 @@ vec4 Glyph(float dist, float w) {
 }
 
 // A baked picture: its first layer painted with a border, the second and third over it (or mixed into
-// it, for a saw's hub and hole).
+// it, for a hub whose hole lets what is behind show through).
 vec4 Picture(vec3 t) {
     vec3 d = (0.5 - t) * v_Params.x;
     // The ends of the encoded range stand for anywhere farther out or deeper in.
@@ -428,8 +428,10 @@ bool GlRenderer::MakeAtlasTexture(std::string& error) {
 bool GlRenderer::BakePictures(std::string& error) {
     const PictureAtlas& pictures = m_Looks.Pictures();
     char reach[64];
-    std::snprintf(reach, sizeof reach, "const float kReach = %.6f;\n", static_cast<double>(PictureAtlas::kReach));
-    const std::string fragment = kVersion + kPrecisions + reach + kBakeFragmentShader + LayersSource(pictures) + kBakeMain;
+    std::snprintf(reach, sizeof reach, "const float kReach = %.6f;\n",
+                  static_cast<double>(PictureAtlas::kReach));
+    const std::string fragment =
+        kVersion + kPrecisions + reach + kBakeFragmentShader + LayersSource(pictures) + kBakeMain;
     const unsigned program = Link(kBakeVertexShader, fragment.c_str(), error);
     if (program == 0) return false;
 

@@ -30,10 +30,10 @@ struct PieceSpot {
 // A named picture in a rectangle: a sprite's in the world or an image's on the interface.
 struct PictureSpot {
     ShapePlacement at;
-    Vec2 half;              // pixels
+    Vec2 half; // pixels
     ColorRgba color;
-    float uiScale = 1;      // canvas units to pixels
-    float pressDepth = 0;   // pixels a held button sinks (at.centre has sunk already when pressed)
+    float uiScale = 1;    // canvas units to pixels
+    float pressDepth = 0; // pixels a held button sinks (at.centre has sunk already when pressed)
     bool pressed = false;
 };
 

@@ -5,7 +5,7 @@
 namespace brimful {
 
 // What the fragment shader draws for a quad. Every kind is an antialiased signed-distance shape; the
-// costly outlines (icons, stars, saws) come from distance fields baked once into the atlas texture, so
+// costly outlines (the registered pictures) come from distance fields baked once into the atlas texture, so
 // the shader itself stays short (a software rasteriser runs every branch of it on every pixel).
 //   RoundedBox  params: half width, half height, corner radius, border width
 //   Dashes      params: one dash as a rounded box; extra: dash phase at the centre, period, half length
@@ -22,9 +22,11 @@ namespace brimful {
 //   Triangle   hoist triangle of the third colour on the first over the second
 //   HoistDisc  second colour a little towards the hoist
 // Written into the shaders as constants (kFlagHorizontalThree, ...), in this order from 0.
-#define BRIMFUL_FLAG_DESIGNS(X)                                                                              \
-    X(HorizontalThree) X(VerticalThree) X(HorizontalTwo) X(VerticalTwo) X(Disc) X(NordicCross) X(Cross)        \
-        X(Triangle) X(HoistDisc)
+// clang-format off
+#define BRIMFUL_FLAG_DESIGNS(X) \
+    X(HorizontalThree) X(VerticalThree) X(HorizontalTwo) X(VerticalTwo) X(Disc) X(NordicCross) X(Cross) \
+    X(Triangle) X(HoistDisc)
+// clang-format on
 
 #define BRIMFUL_ENUM_ENTRY(name) name,
 enum class ShapeKind : std::uint8_t { BRIMFUL_SHAPE_KINDS(BRIMFUL_ENUM_ENTRY) };
