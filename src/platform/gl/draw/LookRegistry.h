@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/Vec.h"
 #include "platform/gl/draw/PictureAtlas.h"
