@@ -15,14 +15,9 @@ constexpr ColorRgba kPencilWood{0.98f, 0.86f, 0.68f, 1};
 constexpr ColorRgba kPencilLead{0.2f, 0.2f, 0.28f, 1};
 constexpr ColorRgba kPencilEraser{1.0f, 0.55f, 0.65f, 1};
 
-Vec2 Normalised(Vec2 v, Vec2 fallback) {
-    const float length = v.Length();
-    return length > 1e-6f ? v * (1.0f / length) : fallback;
-}
-
 // Tip at the node, body leaning up and to the right.
 void PaintPencil(ShapeBatch& batch, const PieceSpot& s) {
-    const Vec2 along = Normalised(s.ux + s.uy, {0.7071f, 0.7071f});
+    const Vec2 along = (s.ux + s.uy).NormalisedOr({0.7071f, 0.7071f});
     const Vec2 across{-along.y, along.x};
     const float len = std::min(s.sx, s.sy);
     const float w = len * 0.11f;

@@ -15,6 +15,11 @@ struct Vec2 {
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+    // The unit vector along this one, or the fallback when it is too short to have a direction.
+    Vec2 NormalisedOr(Vec2 fallback) const {
+        const float length = Length();
+        return length > 1e-6f ? *this * (1.0f / length) : fallback;
+    }
 };
 
 struct Vec3 {

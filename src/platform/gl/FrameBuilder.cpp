@@ -44,11 +44,6 @@ constexpr ColorRgba kRagdollColor{0.98f, 0.78f, 0.62f, 1};
 constexpr ColorRgba kTextOutline{0.05f, 0.07f, 0.2f, 1};
 constexpr ColorRgba kWhite{1, 1, 1, 1};
 
-Vec2 Normalised(Vec2 v, Vec2 fallback) {
-    const float length = v.Length();
-    return length > 1e-6f ? v * (1.0f / length) : fallback;
-}
-
 // The exact type of a component, or null: every drawn type is a leaf of the component tree.
 template <class T> const T* As(const Component& c) {
     return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
@@ -265,8 +260,8 @@ PieceSpot FrameBuilder::ToScreen(const WorldPose& pose) const {
     s.centre = WorldToPixel(pose.position);
     s.sx = pose.axisX.Length() * m_PixelsPerUnit;
     s.sy = pose.axisY.Length() * m_PixelsPerUnit;
-    s.ux = Normalised(pose.axisX, {1, 0});
-    s.uy = Normalised(pose.axisY, {-s.ux.y, s.ux.x});
+    s.ux = pose.axisX.NormalisedOr({1, 0});
+    s.uy = pose.axisY.NormalisedOr({-s.ux.y, s.ux.x});
     s.pixelsPerUnit = m_PixelsPerUnit;
     s.seconds = m_Seconds;
     return s;
@@ -519,7 +514,7 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     }
     if (item.picture != nullptr) {
         // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
-        const Vec2 ux = Normalised(item.pose.axisX, {1, 0});
+        const Vec2 ux = item.pose.axisX.NormalisedOr({1, 0});
         (*item.picture)(
             *m_Batch,
             {{centre, ux, {-ux.y, ux.x}}, size * 0.5f, color, m_Canvas->ScaleFactor(), press, item.pressed});

@@ -22,11 +22,6 @@ void Pack(ColorRgba c, std::uint8_t (&out)[4]) {
     out[3] = ToByte(c.a);
 }
 
-Vec2 Normalised(Vec2 v, Vec2 fallback) {
-    const float length = v.Length();
-    return length > 1e-6f ? v * (1.0f / length) : fallback;
-}
-
 } // namespace
 
 ShapeBatch::ShapeBatch(const PictureAtlas& pictures) : m_Pictures(pictures) {
@@ -140,7 +135,7 @@ void ShapeBatch::Circle(Vec2 centre, float radius, float border, ColorRgba fill,
 void ShapeBatch::Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba fill, ColorRgba borderColor) {
     if (radius <= 0 || fill.a <= 0) return;
     const Vec2 d = b - a;
-    const Vec2 axis = Normalised(d, {1, 0});
+    const Vec2 axis = d.NormalisedOr({1, 0});
     const float half = d.Length() * 0.5f;
     // A capsule is a box with fully rounded ends.
     Box({(a + b) * 0.5f, axis, {-axis.y, axis.x}}, {half + radius, radius}, radius, border, fill,
@@ -150,7 +145,7 @@ void ShapeBatch::Capsule(Vec2 a, Vec2 b, float radius, float border, ColorRgba f
 void ShapeBatch::Dashes(Vec2 a, Vec2 b, float radius, float phase, float period, ColorRgba fill) {
     if (radius <= 0 || period <= 0 || fill.a <= 0) return;
     const Vec2 d = b - a;
-    const Vec2 axis = Normalised(d, {1, 0});
+    const Vec2 axis = d.NormalisedOr({1, 0});
     const float half = d.Length() * 0.5f;
     const ShapePlacement at{(a + b) * 0.5f, axis, {-axis.y, axis.x}};
     // Each dash is a capsule about a quarter period long; the shader draws whole dashes whose
