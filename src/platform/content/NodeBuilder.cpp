@@ -1,11 +1,11 @@
-#include "content/NodeBuilder.h"
+#include "platform/content/NodeBuilder.h"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-#include "content/ComponentRegistry.h"
-#include "content/JsonFieldBinder.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/JsonFieldBinder.h"
 #include "platform/render/AssetLibrary.h"
 #include "platform/scene/Scene.h"
 

@@ -1,14 +1,14 @@
-#include "content/ContentLoader.h"
+#include "platform/content/ContentLoader.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
-#include "content/ComponentRegistry.h"
-#include "content/JsonFieldBinder.h"
-#include "content/NodeBuilder.h"
 #include "platform/Engine.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/content/ComponentRegistry.h"
+#include "platform/content/JsonFieldBinder.h"
+#include "platform/content/NodeBuilder.h"
 #include "platform/json/StrictJson.h"
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/render/AssetLibrary.h"

@@ -1,4 +1,4 @@
-#include "content/JsonFieldBinder.h"
+#include "platform/content/JsonFieldBinder.h"
 
 #include <cmath>
 #include <cstdint>
