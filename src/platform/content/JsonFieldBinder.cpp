@@ -348,6 +348,13 @@ void JsonFieldBinder::VisitJson(std::string_view name, json& value) {
     if (const json* v = Take(name)) value = *v;
 }
 
+void JsonFieldBinder::OutsideLimits(std::string_view field, const std::string& expected) {
+    const auto written = m_Object.find(std::string(field));
+    // A value left out is the component's own default; only a written one is shown back.
+    const std::string got = written == m_Object.end() ? "" : ", got " + Shown(*written);
+    m_Report.Add(m_File, m_Pointer + "/" + std::string(field), "expected " + expected + got);
+}
+
 void JsonFieldBinder::ReportUnknownFields(std::string_view typeName) {
     for (const auto& [key, value] : m_Object.items()) {
         if (key == "type" || m_Used.count(key)) continue;
