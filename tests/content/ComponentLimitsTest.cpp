@@ -127,6 +127,12 @@ const LimitCase kLimitCases[] = {
      R"({"type": "RandomColorChanger", "m_PossibleColorsWalls": ["#ff0000", "#0000ff"],
          "m_PossibleColorsBalls": ["#ff0000"]})",
      "m_PossibleColorsBalls: expected a colour that differs from every wall colour, got [\"#ff0000\"]"},
+    {"UnknownDefaultState",
+     R"({"type": "StateAnimator", "m_DefaultState": "Hiden", "m_States": [{"name": "Hidden"}]})",
+     "m_DefaultState: expected the name of a state in m_States, got \"Hiden\""},
+    {"TransitionToNoState",
+     R"({"type": "StateAnimator", "m_States": [{"name": "Shown"}], "m_Transitions": [{"trigger": "Show", "to": "Shwon"}]})",
+     "m_Transitions: expected transitions [{\"trigger\": name, \"to\": the name of a state in m_States}]"},
 };
 
 class ComponentLimitTest : public ContentLoaderTest, public ::testing::WithParamInterface<LimitCase> {};
