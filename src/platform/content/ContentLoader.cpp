@@ -244,8 +244,7 @@ std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& fi
             faults.Add(file, "/nodes", "expected an array of nodes");
         else
             for (std::size_t i = 0; i < it->size(); ++i)
-                builder.BuildNode((*it)[i], "/nodes/" + std::to_string(i), file, nullptr, nullptr, false,
-                                  true);
+                builder.BuildSceneNode((*it)[i], "/nodes/" + std::to_string(i), file);
     }
     builder.BindAll(assets);
     if (m_Rules) m_Rules(*scene, builder.Origins(), faults);

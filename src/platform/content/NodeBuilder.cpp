@@ -63,50 +63,69 @@ NodeBuilder::NodeBuilder(const ComponentRegistry& registry, Scene& scene, Conten
                          Include include)
     : m_Registry(registry), m_Scene(scene), m_Report(report), m_Include(std::move(include)) {}
 
-SceneNode* NodeBuilder::BuildNode(const json& j, const std::string& pointer, const std::string& file,
-                                  SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot,
-                                  bool sceneLevel) {
+NodeBuilder::Site NodeBuilder::Site::Below(SceneNode& node) const {
+    Site below;
+    below.parent = &node;
+    if (paths == Paths::FromSceneRoots) {
+        below.paths = Paths::FromSceneRoots;
+    } else {
+        below.paths = Paths::FromFileRoot;
+        below.fileRoot = paths == Paths::FromNewNode ? &node : fileRoot;
+    }
+    return below;
+}
+
+SceneNode* NodeBuilder::BuildSceneNode(const json& node, const std::string& pointer,
+                                       const std::string& file) {
+    Site site;
+    site.paths = Paths::FromSceneRoots;
+    return BuildNode(node, {file, pointer}, site);
+}
+
+SceneNode* NodeBuilder::BuildTemplate(const std::string& name, const json& node, const std::string& pointer,
+                                      const std::string& file, SceneNode* parent) {
+    Site site;
+    site.parent = parent;
+    site.keepInactive = true;
+    m_TemplateChain.push_back(name);
+    SceneNode* root = BuildNode(node, {file, pointer}, site);
+    m_TemplateChain.pop_back();
+    return root;
+}
+
+SceneNode* NodeBuilder::BuildNode(const json& j, const Source& source, const Site& site) {
     if (m_TooMany) return nullptr;
     if (!j.is_object()) {
-        m_Report.Add(file, pointer, "expected a node object");
+        m_Report.Add(source.file, source.pointer, "expected a node object");
         return nullptr;
     }
     if (m_Nesting >= kMaxNesting) {
-        m_Report.Add(file, pointer,
+        m_Report.Add(source.file, source.pointer,
                      "nodes nested more than " + std::to_string(kMaxNesting) +
                          " deep (children, includes and template copies together)");
         return nullptr;
     }
     NestingLevel level(m_Nesting);
-    if (j.contains("include")) return BuildInclude(j, pointer, file, parent, inactiveRoot);
-    if (j.contains("template")) return BuildFromTemplate(j, pointer, file, parent, inactiveRoot);
-    return BuildPlain(j, pointer, file, parent, fileRoot, inactiveRoot, sceneLevel);
+    if (j.contains("include")) return BuildInclude(j, source, site);
+    if (j.contains("template")) return BuildFromTemplate(j, source, site);
+    return BuildPlain(j, source, site);
 }
 
-SceneNode* NodeBuilder::BuildTemplate(const std::string& name, const json& node, const std::string& pointer,
-                                      const std::string& file, SceneNode* parent) {
-    m_TemplateChain.push_back(name);
-    SceneNode* root = BuildNode(node, pointer, file, parent, nullptr, true);
-    m_TemplateChain.pop_back();
-    return root;
-}
-
-SceneNode* NodeBuilder::BuildInclude(const json& j, const std::string& pointer, const std::string& file,
-                                     SceneNode* parent, bool inactiveRoot) {
+SceneNode* NodeBuilder::BuildInclude(const json& j, const Source& source, const Site& site) {
     const json& inc = j["include"];
     if (!inc.is_string() || j.size() != 1) {
-        m_Report.Add(file, pointer, "expected {\"include\": \"file.json\"} and nothing else");
+        m_Report.Add(source.file, source.pointer, "expected {\"include\": \"file.json\"} and nothing else");
         return nullptr;
     }
     const std::string included = inc.get<std::string>();
     if (std::find(m_IncludeChain.begin(), m_IncludeChain.end(), included) != m_IncludeChain.end() ||
-        included == file) {
-        m_Report.Add(file, pointer + "/include",
+        included == source.file) {
+        m_Report.Add(source.file, source.At("include"),
                      "the file includes itself (" + Chain(m_IncludeChain, included) + ")");
         return nullptr;
     }
     if (static_cast<int>(m_IncludeChain.size()) >= kMaxIncludeDepth) {
-        m_Report.Add(file, pointer + "/include",
+        m_Report.Add(source.file, source.At("include"),
                      "files include each other more than " + std::to_string(kMaxIncludeDepth) + " deep");
         return nullptr;
     }
@@ -116,55 +135,69 @@ SceneNode* NodeBuilder::BuildInclude(const json& j, const std::string& pointer, 
     const std::shared_ptr<const json> doc = cached->second;
     if (!doc) return nullptr;
     m_Included.push_back(doc);
+    // An included file's paths start at its own root.
+    Site inFile;
+    inFile.parent = site.parent;
+    inFile.keepInactive = site.keepInactive;
     m_IncludeChain.push_back(included);
-    SceneNode* node = BuildNode(*doc, "", included, parent, nullptr, inactiveRoot);
+    SceneNode* node = BuildNode(*doc, {included, ""}, inFile);
     m_IncludeChain.pop_back();
     return node;
 }
 
-SceneNode* NodeBuilder::BuildPlain(const json& j, const std::string& pointer, const std::string& file,
-                                   SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot,
-                                   bool sceneLevel) {
+SceneNode* NodeBuilder::BuildPlain(const json& j, const Source& source, const Site& site) {
     static const std::set<std::string> kKeys{"name",     "note",     "tag",   "layer",      "active",
                                              "position", "rotation", "scale", "components", "children"};
     for (const auto& [key, value] : j.items())
-        if (!kKeys.count(key)) m_Report.Add(file, pointer + "/" + key, "unknown node key");
+        if (!kKeys.count(key)) m_Report.Add(source.file, source.At(key), "unknown node key");
     if (!j.contains("name") || !j["name"].is_string()) {
-        m_Report.Add(file, pointer + "/name", "expected the node's name as a string");
+        m_Report.Add(source.file, source.At("name"), "expected the node's name as a string");
         return nullptr;
     }
-    if (++m_Nodes > kMaxNodes) {
-        m_Report.Add(file, pointer,
-                     "more than " + std::to_string(kMaxNodes) +
-                         " nodes in one build (a template or include that multiplies?)");
-        m_TooMany = true;
-        return nullptr;
-    }
-    SceneNode& node = m_Scene.CreateNode(j["name"].get<std::string>(), parent);
-    if (inactiveRoot) node.SetActive(false);
-    const bool startsFile = fileRoot == nullptr && !sceneLevel;
-    if (startsFile) fileRoot = &node;
+    if (!CountNode(source)) return nullptr;
+    SceneNode& node = m_Scene.CreateNode(j["name"].get<std::string>(), site.parent);
+    if (site.keepInactive) node.SetActive(false);
+    const Site below = site.Below(node);
+    ReadSettings(j, source, site, node);
+    ReadTransform(j, source, node);
+    AddComponents(j, source, node, below.fileRoot);
+    BuildChildren(j, source, below);
+    return &node;
+}
 
+bool NodeBuilder::CountNode(const Source& source) {
+    if (++m_Nodes <= kMaxNodes) return true;
+    m_Report.Add(source.file, source.pointer,
+                 "more than " + std::to_string(kMaxNodes) +
+                     " nodes in one build (a template or include that multiplies?)");
+    m_TooMany = true;
+    return false;
+}
+
+void NodeBuilder::ReadSettings(const json& j, const Source& source, const Site& site, SceneNode& node) {
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string())
             node.SetTag(it->get<std::string>());
         else
-            m_Report.Add(file, pointer + "/tag", "expected a string");
+            m_Report.Add(source.file, source.At("tag"), "expected a string");
     }
     if (auto it = j.find("layer"); it != j.end()) {
         int layer = 0;
         if (JsonFieldBinder::ReadInt(*it, layer) && layer >= 0 && layer < 32)
             node.SetLayer(layer);
         else
-            m_Report.Add(file, pointer + "/layer", "expected an integer from 0 to 31");
+            m_Report.Add(source.file, source.At("layer"), "expected an integer from 0 to 31");
     }
     if (auto it = j.find("active"); it != j.end()) {
         if (it->is_boolean()) {
-            if (!inactiveRoot) node.SetActive(it->get<bool>());
+            if (!site.keepInactive) node.SetActive(it->get<bool>());
         } else {
-            m_Report.Add(file, pointer + "/active", "expected true or false");
+            m_Report.Add(source.file, source.At("active"), "expected true or false");
         }
     }
+}
+
+void NodeBuilder::ReadTransform(const json& j, const Source& source, SceneNode& node) {
     constexpr float kFar = JsonFieldBinder::kMaxCoordinate;
     const auto near = [](Vec3 v, float bound) {
         return std::abs(v.x) <= bound && std::abs(v.y) <= bound && std::abs(v.z) <= bound;
@@ -174,7 +207,7 @@ SceneNode* NodeBuilder::BuildPlain(const json& j, const std::string& pointer, co
         if (JsonFieldBinder::ReadVec3(*it, v) && near(v, kFar))
             node.SetLocalPosition(v);
         else
-            m_Report.Add(file, pointer + "/position",
+            m_Report.Add(source.file, source.At("position"),
                          "expected [x, y] or [x, y, z] within 10000 of the parent");
     }
     if (auto it = j.find("rotation"); it != j.end()) {
@@ -184,7 +217,8 @@ SceneNode* NodeBuilder::BuildPlain(const json& j, const std::string& pointer, co
         else if (JsonFieldBinder::ReadFloat(*it, degrees) && std::abs(degrees) <= 360000)
             node.SetLocalEuler({0, 0, degrees});
         else
-            m_Report.Add(file, pointer + "/rotation", "expected degrees about z, or [x, y, z] in degrees");
+            m_Report.Add(source.file, source.At("rotation"),
+                         "expected degrees about z, or [x, y, z] in degrees");
     }
     if (auto it = j.find("scale"); it != j.end()) {
         float s = 1;
@@ -193,139 +227,161 @@ SceneNode* NodeBuilder::BuildPlain(const json& j, const std::string& pointer, co
         else if (JsonFieldBinder::ReadVec3(*it, v, 1.0f) && near(v, kFar))
             node.SetLocalScale(v);
         else
-            m_Report.Add(file, pointer + "/scale", "expected a number or [x, y, z] within 10000");
+            m_Report.Add(source.file, source.At("scale"), "expected a number or [x, y, z] within 10000");
     }
-    if (auto it = j.find("components"); it != j.end()) {
-        if (!it->is_array())
-            m_Report.Add(file, pointer + "/components", "expected an array of components");
-        else
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const json& c = (*it)[i];
-                const std::string at = pointer + "/components/" + std::to_string(i);
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-                    m_Report.Add(file, at, "expected a component object with a string \"type\"");
-                    continue;
-                }
-                const std::string type = c["type"].get<std::string>();
-                Component* component = m_Registry.Create(type, node);
-                if (component == nullptr) {
-                    m_Report.Add(file, at + "/type", "unknown component type \"" + type + "\"");
-                    continue;
-                }
-                m_Pending.push_back({component, &c, at, file, fileRoot});
-                m_Origins[component] = {file, at};
-            }
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array())
-            m_Report.Add(file, pointer + "/children", "expected an array of nodes");
-        else
-            for (std::size_t i = 0; i < it->size() && !m_TooMany; ++i)
-                BuildNode((*it)[i], pointer + "/children/" + std::to_string(i), file, &node, fileRoot, false,
-                          fileRoot == nullptr);
-    }
-    return &node;
 }
 
-SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const std::string& pointer, const std::string& file,
-                                          SceneNode* parent, bool inactiveRoot) {
+void NodeBuilder::AddComponents(const json& j, const Source& source, SceneNode& node, SceneNode* fileRoot) {
+    const auto it = j.find("components");
+    if (it == j.end()) return;
+    if (!it->is_array()) {
+        m_Report.Add(source.file, source.At("components"), "expected an array of components");
+        return;
+    }
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& c = (*it)[i];
+        const std::string at = source.At("components/" + std::to_string(i));
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            m_Report.Add(source.file, at, "expected a component object with a string \"type\"");
+            continue;
+        }
+        const std::string type = c["type"].get<std::string>();
+        Component* component = m_Registry.Create(type, node);
+        if (component == nullptr) {
+            m_Report.Add(source.file, at + "/type", "unknown component type \"" + type + "\"");
+            continue;
+        }
+        // Fields are bound once every node exists, so references may point forward.
+        m_Pending.push_back({component, &c, at, source.file, fileRoot});
+        m_Origins[component] = {source.file, at};
+    }
+}
+
+void NodeBuilder::BuildChildren(const json& j, const Source& source, const Site& below) {
+    const auto it = j.find("children");
+    if (it == j.end()) return;
+    if (!it->is_array()) {
+        m_Report.Add(source.file, source.At("children"), "expected an array of nodes");
+        return;
+    }
+    for (std::size_t i = 0; i < it->size() && !m_TooMany; ++i)
+        BuildNode((*it)[i], {source.file, source.At("children/" + std::to_string(i))}, below);
+}
+
+SceneNode* NodeBuilder::BuildFromTemplate(const json& j, const Source& source, const Site& site) {
     static const std::set<std::string> kKeys{"template", "name",  "note", "tag",   "active",  "position",
                                              "rotation", "scale", "set",  "place", "children"};
     for (const auto& [key, value] : j.items())
-        if (!kKeys.count(key)) m_Report.Add(file, pointer + "/" + key, "unknown key of a template instance");
+        if (!kKeys.count(key))
+            m_Report.Add(source.file, source.At(key), "unknown key of a template instance");
+    const json* description = FindTemplate(j, source);
+    if (description == nullptr) return nullptr;
+    const std::shared_ptr<json> copy = CopyForInstance(*description, j, source);
+    m_Included.push_back(copy);
+    // Paths inside the instance are relative to the instance itself.
+    Site instance;
+    instance.parent = site.parent;
+    instance.keepInactive = site.keepInactive;
+    m_TemplateChain.push_back(j["template"].get<std::string>());
+    SceneNode* node = BuildNode(*copy, source, instance);
+    m_TemplateChain.pop_back();
+    return node;
+}
+
+const json* NodeBuilder::FindTemplate(const json& j, const Source& source) {
     const std::string name = TextOf(j, "template");
     if (!j["template"].is_string() || m_Templates == nullptr || !m_Templates->count(name)) {
-        m_Report.Add(file, pointer + "/template", "no template named " + j["template"].dump());
+        m_Report.Add(source.file, source.At("template"), "no template named " + j["template"].dump());
         return nullptr;
     }
     if (std::find(m_TemplateChain.begin(), m_TemplateChain.end(), name) != m_TemplateChain.end()) {
-        m_Report.Add(file, pointer + "/template",
+        m_Report.Add(source.file, source.At("template"),
                      "the template contains itself (" + Chain(m_TemplateChain, name) + ")");
         return nullptr;
     }
     const json* description = m_Templates->at(name);
     if (!description->is_object()) {
-        m_Report.Add(file, pointer + "/template", "the template \"" + name + "\" is not a node object");
+        m_Report.Add(source.file, source.At("template"),
+                     "the template \"" + name + "\" is not a node object");
         return nullptr;
     }
-    // The instance is the template's description with the instance's own keys and field values on top.
-    auto copy = std::make_shared<json>(*description);
+    return description;
+}
+
+std::shared_ptr<json> NodeBuilder::CopyForInstance(const json& description, const json& j,
+                                                   const Source& source) {
+    auto copy = std::make_shared<json>(description);
     for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
         if (j.contains(key)) (*copy)[key] = j[key];
     if (j.contains("children")) {
         if (!j["children"].is_array())
-            m_Report.Add(file, pointer + "/children", "expected an array of nodes");
+            m_Report.Add(source.file, source.At("children"), "expected an array of nodes");
         else {
             json& children = (*copy)["children"];
             if (!children.is_array()) children = json::array();
             for (const auto& child : j["children"]) children.push_back(child);
         }
     }
-    SetParts(j, *copy, pointer, file);
-    m_Included.push_back(copy);
-    // Paths inside the instance are relative to the instance itself.
-    m_TemplateChain.push_back(name);
-    SceneNode* node = BuildNode(*copy, pointer, file, parent, nullptr, inactiveRoot);
-    m_TemplateChain.pop_back();
-    return node;
+    if (auto set = j.find("set"); set != j.end()) SetFields(*set, *copy, source);
+    if (auto place = j.find("place"); place != j.end()) PlaceParts(*place, *copy, source);
+    return copy;
 }
 
-void NodeBuilder::SetParts(const json& j, json& copy, const std::string& pointer, const std::string& file) {
-    if (auto set = j.find("set"); set != j.end()) {
-        if (!set->is_object())
-            m_Report.Add(file, pointer + "/set", "expected {\"path:Type\": {fields}}");
-        else
-            for (const auto& [target, fields] : set->items()) {
-                const std::string at = pointer + "/set/" + target;
-                const auto colon = target.rfind(':');
-                const std::string path = colon == std::string::npos ? "" : target.substr(0, colon);
-                const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
-                json* node = FindPart(copy, path);
-                if (node && node->is_object() && node->contains("template") && fields.is_object()) {
-                    // A part that is itself a template instance takes the values through its own "set".
-                    json& nested = (*node)["set"];
-                    if (!nested.is_object()) nested = json::object();
-                    json& values = nested[type];
-                    if (!values.is_object()) values = json::object();
-                    for (const auto& [field, value] : fields.items()) values[field] = value;
-                    continue;
-                }
-                json* component = nullptr;
-                if (node && node->is_object() && node->contains("components") &&
-                    (*node)["components"].is_array())
-                    for (auto& c : (*node)["components"])
-                        if (c.is_object() && TextOf(c, "type") == type) component = &c;
-                if (component == nullptr || !fields.is_object()) {
-                    m_Report.Add(file, at,
-                                 "the template has no " + type +
-                                     (path.empty() ? "" : " at \"" + path + "\"") +
-                                     " to set fields of (expected {fields})");
-                    continue;
-                }
-                for (const auto& [field, value] : fields.items()) (*component)[field] = value;
-            }
+// {"Child/Path:Type": {fields}} sets fields of a component of the copy.
+void NodeBuilder::SetFields(const json& set, json& copy, const Source& source) {
+    if (!set.is_object()) {
+        m_Report.Add(source.file, source.At("set"), "expected {\"path:Type\": {fields}}");
+        return;
     }
-    if (auto place = j.find("place"); place != j.end()) {
-        // {"Child/Path": {"position": ..., "rotation": ..., "scale": ..., "active": ...}} moves parts of the
-        // copy.
-        if (!place->is_object())
-            m_Report.Add(file, pointer + "/place", "expected {\"child/path\": {\"position\": ...}}");
-        else
-            for (const auto& [path, keys] : place->items()) {
-                json* node = FindPart(copy, path);
-                if (node == nullptr || !node->is_object() || !keys.is_object()) {
-                    m_Report.Add(file, pointer + "/place/" + path,
-                                 "the template has no part \"" + path + "\" to place");
-                    continue;
-                }
-                for (const auto& [key, value] : keys.items()) {
-                    if (key == "position" || key == "rotation" || key == "scale" || key == "active")
-                        (*node)[key] = value;
-                    else
-                        m_Report.Add(file, pointer + "/place/" + path + "/" + key,
-                                     "expected position, rotation, scale or active");
-                }
-            }
+    for (const auto& [target, fields] : set.items()) {
+        const std::string at = source.At("set/" + target);
+        const auto colon = target.rfind(':');
+        const std::string path = colon == std::string::npos ? "" : target.substr(0, colon);
+        const std::string type = colon == std::string::npos ? target : target.substr(colon + 1);
+        json* node = FindPart(copy, path);
+        if (node && node->is_object() && node->contains("template") && fields.is_object()) {
+            // A part that is itself a template instance takes the values through its own "set".
+            json& nested = (*node)["set"];
+            if (!nested.is_object()) nested = json::object();
+            json& values = nested[type];
+            if (!values.is_object()) values = json::object();
+            for (const auto& [field, value] : fields.items()) values[field] = value;
+            continue;
+        }
+        json* component = nullptr;
+        if (node && node->is_object() && node->contains("components") && (*node)["components"].is_array())
+            for (auto& c : (*node)["components"])
+                if (c.is_object() && TextOf(c, "type") == type) component = &c;
+        if (component == nullptr || !fields.is_object()) {
+            m_Report.Add(source.file, at,
+                         "the template has no " + type + (path.empty() ? "" : " at \"" + path + "\"") +
+                             " to set fields of (expected {fields})");
+            continue;
+        }
+        for (const auto& [field, value] : fields.items()) (*component)[field] = value;
+    }
+}
+
+// {"Child/Path": {"position": ..., "rotation": ..., "scale": ..., "active": ...}} moves parts of the copy.
+void NodeBuilder::PlaceParts(const json& place, json& copy, const Source& source) {
+    if (!place.is_object()) {
+        m_Report.Add(source.file, source.At("place"), "expected {\"child/path\": {\"position\": ...}}");
+        return;
+    }
+    for (const auto& [path, keys] : place.items()) {
+        json* node = FindPart(copy, path);
+        if (node == nullptr || !node->is_object() || !keys.is_object()) {
+            m_Report.Add(source.file, source.At("place/" + path),
+                         "the template has no part \"" + path + "\" to place");
+            continue;
+        }
+        for (const auto& [key, value] : keys.items()) {
+            if (key == "position" || key == "rotation" || key == "scale" || key == "active")
+                (*node)[key] = value;
+            else
+                m_Report.Add(source.file, source.At("place/" + path + "/" + key),
+                             "expected position, rotation, scale or active");
+        }
     }
 }
 
