@@ -143,8 +143,67 @@ std::unique_ptr<Scene> ContentLoader::LoadScene(Engine& engine, const std::strin
     return nullptr;
 }
 
+namespace {
+
+void CheckSceneKeys(const json& root, const std::string& file, ContentReport& faults) {
+    static const std::set<std::string> kKeys{"name",   "note",   "camera",    "physics",
+                                             "canvas", "assets", "templates", "nodes"};
+    for (const auto& [key, value] : root.items())
+        if (!kKeys.count(key)) faults.Add(file, "/" + key, "unknown scene key");
+    if (root.contains("name") && !root["name"].is_string())
+        faults.Add(file, "/name", "expected the scene's name as a string");
+    if (root.contains("note") && !root["note"].is_string()) faults.Add(file, "/note", "expected a string");
+}
+
+void ReadCamera(const json& camera, const std::string& file, Camera& out, ContentReport& faults) {
+    float size = out.OrthographicSize();
+    if (camera.contains("size") && !(JsonFieldBinder::ReadFloat(camera["size"], size) && size > 0))
+        faults.Add(file, "/camera/size", "expected a number > 0");
+    out.SetOrthographicSize(size);
+    Vec3 position = out.Position();
+    if (camera.contains("position") && !JsonFieldBinder::ReadVec3(camera["position"], position))
+        faults.Add(file, "/camera/position", "expected [x, y, z]");
+    out.SetPosition(position);
+}
+
+void ReadPhysics(const json& physics, const std::string& file, PhysicsWorld2D& world, GameTime& time,
+                 ContentReport& faults) {
+    Vec2 gravity = PhysicsWorld2D::kDefaultGravity;
+    if (physics.contains("gravity") && !JsonFieldBinder::ReadVec2(physics["gravity"], gravity))
+        faults.Add(file, "/physics/gravity", "expected [x, y]");
+    world.SetGravity(gravity);
+    float step = time.FixedDeltaTime();
+    if (physics.contains("fixedStep") &&
+        !(JsonFieldBinder::ReadFloat(physics["fixedStep"], step) && step > 0))
+        faults.Add(file, "/physics/fixedStep", "expected a number > 0");
+    time.SetFixedDeltaTime(step);
+}
+
+void ReadCanvas(const json& canvas, const std::string& file, UiCanvas& out, ContentReport& faults) {
+    Vec2 reference = out.ReferenceResolution();
+    if (canvas.contains("reference") && !JsonFieldBinder::ReadVec2(canvas["reference"], reference))
+        faults.Add(file, "/canvas/reference", "expected [width, height]");
+    out.SetReferenceResolution(reference);
+}
+
+bool IsTemplate(const json& t) {
+    return t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node");
+}
+
+} // namespace
+
 std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& file, ContentReport& report) {
     ContentReport faults;
+    const std::shared_ptr<const json> doc = ReadSceneFile(file, faults);
+    std::unique_ptr<Scene> scene = doc ? Build(engine, file, doc, faults) : nullptr;
+    if (!faults.Ok()) {
+        report.Merge(faults);
+        return nullptr;
+    }
+    return scene;
+}
+
+std::shared_ptr<const json> ContentLoader::ReadSceneFile(const std::string& file, ContentReport& faults) {
     // The caller names the scene; only what the scene includes is held to the content folder.
     std::shared_ptr<const json> doc;
     if (std::filesystem::path(file).is_absolute()) {
@@ -153,92 +212,69 @@ std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& fi
     } else {
         doc = ReadJson(file, faults);
     }
-    if (!doc) {
-        report.Merge(faults);
-        return nullptr;
-    }
-    const json& root = *doc;
-    if (!root.is_object()) {
+    if (doc && !doc->is_object()) {
         faults.Add(file, "", "expected a scene object");
-        report.Merge(faults);
         return nullptr;
     }
-    static const std::set<std::string> kKeys{"name",   "note",   "camera",    "physics",
-                                             "canvas", "assets", "templates", "nodes"};
-    for (const auto& [key, value] : root.items())
-        if (!kKeys.count(key)) faults.Add(file, "/" + key, "unknown scene key");
+    return doc;
+}
 
-    if (root.contains("name") && !root["name"].is_string())
-        faults.Add(file, "/name", "expected the scene's name as a string");
-    if (root.contains("note") && !root["note"].is_string()) faults.Add(file, "/note", "expected a string");
+std::unique_ptr<Scene> ContentLoader::Build(Engine& engine, const std::string& file,
+                                            const std::shared_ptr<const json>& doc, ContentReport& faults) {
+    const json& root = *doc;
+    CheckSceneKeys(root, file, faults);
     auto scene = std::make_unique<Scene>(
         engine, root.contains("name") && root["name"].is_string() ? root["name"].get<std::string>() : file);
     AssetLibrary& assets = scene->Get<AssetLibrary>();
-    if (root.contains("assets")) ReadAssets(root["assets"], file, assets, m_ClipMaker, faults);
+    if (auto it = root.find("assets"); it != root.end()) ReadAssets(*it, file, assets, m_ClipMaker, faults);
+    if (auto it = root.find("camera"); it != root.end()) ReadCamera(*it, file, scene->Get<Camera>(), faults);
+    if (auto it = root.find("physics"); it != root.end())
+        ReadPhysics(*it, file, scene->Get<PhysicsWorld2D>(), engine.Time(), faults);
+    if (auto it = root.find("canvas"); it != root.end())
+        ReadCanvas(*it, file, scene->Get<UiCanvas>(), faults);
+    const auto templates = ReadTemplates(engine, file, doc, assets, faults);
+    BuildNodes(root, file, *scene, templates.get(), faults);
+    return scene;
+}
 
-    if (auto it = root.find("camera"); it != root.end()) {
-        Camera& camera = scene->Get<Camera>();
-        float size = camera.OrthographicSize();
-        if (it->contains("size") && !(JsonFieldBinder::ReadFloat((*it)["size"], size) && size > 0))
-            faults.Add(file, "/camera/size", "expected a number > 0");
-        camera.SetOrthographicSize(size);
-        Vec3 position = camera.Position();
-        if (it->contains("position") && !JsonFieldBinder::ReadVec3((*it)["position"], position))
-            faults.Add(file, "/camera/position", "expected [x, y, z]");
-        camera.SetPosition(position);
-    }
-    if (auto it = root.find("physics"); it != root.end()) {
-        Vec2 gravity = PhysicsWorld2D::kDefaultGravity;
-        if (it->contains("gravity") && !JsonFieldBinder::ReadVec2((*it)["gravity"], gravity))
-            faults.Add(file, "/physics/gravity", "expected [x, y]");
-        scene->Get<PhysicsWorld2D>().SetGravity(gravity);
-        float step = engine.Time().FixedDeltaTime();
-        if (it->contains("fixedStep") && !(JsonFieldBinder::ReadFloat((*it)["fixedStep"], step) && step > 0))
-            faults.Add(file, "/physics/fixedStep", "expected a number > 0");
-        engine.Time().SetFixedDeltaTime(step);
-    }
-    if (auto it = root.find("canvas"); it != root.end()) {
-        Vec2 reference = scene->Get<UiCanvas>().ReferenceResolution();
-        if (it->contains("reference") && !JsonFieldBinder::ReadVec2((*it)["reference"], reference))
-            faults.Add(file, "/canvas/reference", "expected [width, height]");
-        scene->Get<UiCanvas>().SetReferenceResolution(reference);
-    }
-
-    auto include = [this](const std::string& f, ContentReport& r) { return ReadJson(f, r); };
+std::shared_ptr<ContentLoader::Templates>
+ContentLoader::ReadTemplates(Engine& engine, const std::string& file, const std::shared_ptr<const json>& doc,
+                             AssetLibrary& assets, ContentReport& faults) {
     // Template descriptions by name, for the pool and for nodes that are copies of a template.
-    auto templates = std::make_shared<std::map<std::string, const json*>>();
-    if (auto it = root.find("templates"); it != root.end() && it->is_array())
-        for (const json& t : *it)
-            if (t.is_object() && t.contains("name") && t["name"].is_string() && t.contains("node"))
-                (*templates)[t["name"].get<std::string>()] = &t["node"];
-    if (auto it = root.find("templates"); it != root.end()) {
-        if (!it->is_array())
-            faults.Add(file, "/templates", "expected an array");
-        else
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const json& t = (*it)[i];
-                const std::string at = "/templates/" + std::to_string(i);
-                if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("node")) {
-                    faults.Add(file, at, "expected {\"name\": ..., \"node\": {...}}");
-                    continue;
-                }
-                auto prefab =
-                    std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
-                                                 at + "/node", m_Registry, assets, include, templates);
-                assets.AddPrefab(std::move(prefab));
-            }
-        // Each template is built once aside, so a bad template refuses the file now, not during play.
-        Scene scratch(engine, "template-check");
-        for (std::size_t i = 0; i < it->size() && it->is_array(); ++i) {
-            const json& t = (*it)[i];
-            if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
-            if (auto* prefab = dynamic_cast<JsonPrefab*>(assets.FindPrefab(t["name"].get<std::string>())))
-                prefab->Check(scratch, faults);
-        }
+    auto templates = std::make_shared<Templates>();
+    const auto it = doc->find("templates");
+    if (it == doc->end()) return templates;
+    if (!it->is_array()) {
+        faults.Add(file, "/templates", "expected an array");
+        return templates;
     }
+    for (const json& t : *it)
+        if (IsTemplate(t)) (*templates)[t["name"].get<std::string>()] = &t["node"];
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        const json& t = (*it)[i];
+        const std::string at = "/templates/" + std::to_string(i);
+        if (!IsTemplate(t)) {
+            faults.Add(file, at, "expected {\"name\": ..., \"node\": {...}}");
+            continue;
+        }
+        assets.AddPrefab(std::make_unique<JsonPrefab>(t["name"].get<std::string>(), doc, &t["node"], file,
+                                                      at + "/node", m_Registry, assets, Includer(),
+                                                      templates));
+    }
+    // Each template is built once aside, so a bad template refuses the file now, not during play.
+    Scene scratch(engine, "template-check");
+    for (const json& t : *it) {
+        if (!t.is_object() || !t.contains("name") || !t["name"].is_string()) continue;
+        if (auto* prefab = dynamic_cast<JsonPrefab*>(assets.FindPrefab(t["name"].get<std::string>())))
+            prefab->Check(scratch, faults);
+    }
+    return templates;
+}
 
-    NodeBuilder builder(m_Registry, *scene, faults, include);
-    builder.SetTemplates(templates.get());
+void ContentLoader::BuildNodes(const json& root, const std::string& file, Scene& scene,
+                               const Templates* templates, ContentReport& faults) {
+    NodeBuilder builder(m_Registry, scene, faults, Includer());
+    builder.SetTemplates(templates);
     if (auto it = root.find("nodes"); it != root.end()) {
         if (!it->is_array())
             faults.Add(file, "/nodes", "expected an array of nodes");
@@ -246,13 +282,13 @@ std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& fi
             for (std::size_t i = 0; i < it->size(); ++i)
                 builder.BuildSceneNode((*it)[i], "/nodes/" + std::to_string(i), file);
     }
-    builder.BindAll(assets);
-    if (m_Rules) m_Rules(*scene, builder.Origins(), faults);
-    if (!faults.Ok()) {
-        report.Merge(faults);
-        return nullptr;
-    }
-    return scene;
+    builder.BindAll(scene.Get<AssetLibrary>());
+    // The rules that join objects need every field bound.
+    if (m_Rules) m_Rules(scene, builder.Origins(), faults);
+}
+
+NodeBuilder::Include ContentLoader::Includer() {
+    return [this](const std::string& f, ContentReport& r) { return ReadJson(f, r); };
 }
 
 } // namespace brimful
