@@ -69,6 +69,63 @@ bool RecipeIsSound(const json& recipe, const std::string& file, const std::strin
     return true;
 }
 
+void ReadMaterials(const json& materials, const std::string& file, AssetLibrary& library,
+                   ContentReport& report) {
+    if (!materials.is_array()) {
+        report.Add(file, "/assets/materials", "expected an array");
+        return;
+    }
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        const json& m = materials[i];
+        const std::string at = "/assets/materials/" + std::to_string(i);
+        if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
+            report.Add(file, at, "expected an object with a string \"name\"");
+            continue;
+        }
+        ColorRgba color{1, 1, 1, 1};
+        if (m.contains("color") && !JsonFieldBinder::ReadColor(m["color"], color))
+            report.Add(file, at + "/color", "expected a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"");
+        RenderMaterial& mat = library.AddMaterial(m["name"].get<std::string>(), color);
+        if (m.contains("texture") && m["texture"].is_string())
+            mat.SetTexture(m["texture"].get<std::string>());
+    }
+}
+
+void ReadSprites(const json& sprites, const std::string& file, AssetLibrary& library, ContentReport& report) {
+    if (!sprites.is_array()) {
+        report.Add(file, "/assets/sprites", "expected an array of names");
+        return;
+    }
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+        if (!sprites[i].is_string())
+            report.Add(file, "/assets/sprites/" + std::to_string(i), "expected a name");
+        else
+            library.AddSprite(sprites[i].get<std::string>());
+    }
+}
+
+void ReadSounds(const json& sounds, const std::string& file, AssetLibrary& library,
+                const ContentLoader::ClipMaker& makeClip, ContentReport& report) {
+    if (!sounds.is_array()) {
+        report.Add(file, "/assets/sounds", "expected an array");
+        return;
+    }
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const json& s = sounds[i];
+        const std::string at = "/assets/sounds/" + std::to_string(i);
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
+            report.Add(file, at, "expected an object with a string \"name\"");
+            continue;
+        }
+        const std::string name = s["name"].get<std::string>();
+        const json recipe = s.value("recipe", json::object());
+        if (!RecipeIsSound(recipe, file, at + "/recipe", report)) continue;
+        std::unique_ptr<SoundClip> clip = makeClip ? makeClip(name, recipe) : nullptr;
+        if (!clip) clip = std::make_unique<SoundClip>(name, std::vector<float>{});
+        library.AddClip(std::move(clip));
+    }
+}
+
 void ReadAssets(const json& assets, const std::string& file, AssetLibrary& library,
                 const ContentLoader::ClipMaker& makeClip, ContentReport& report) {
     if (!assets.is_object()) {
@@ -78,56 +135,9 @@ void ReadAssets(const json& assets, const std::string& file, AssetLibrary& libra
     static const std::set<std::string> kKeys{"materials", "sprites", "sounds"};
     for (const auto& [key, value] : assets.items())
         if (!kKeys.count(key)) report.Add(file, "/assets/" + key, "unknown asset kind");
-    if (auto it = assets.find("materials"); it != assets.end()) {
-        if (!it->is_array())
-            report.Add(file, "/assets/materials", "expected an array");
-        else
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const json& m = (*it)[i];
-                const std::string at = "/assets/materials/" + std::to_string(i);
-                if (!m.is_object() || !m.contains("name") || !m["name"].is_string()) {
-                    report.Add(file, at, "expected an object with a string \"name\"");
-                    continue;
-                }
-                ColorRgba color{1, 1, 1, 1};
-                if (m.contains("color") && !JsonFieldBinder::ReadColor(m["color"], color))
-                    report.Add(file, at + "/color",
-                               "expected a colour [r, g, b, a] from 0 to 1 or \"#rrggbb\"");
-                RenderMaterial& mat = library.AddMaterial(m["name"].get<std::string>(), color);
-                if (m.contains("texture") && m["texture"].is_string())
-                    mat.SetTexture(m["texture"].get<std::string>());
-            }
-    }
-    if (auto it = assets.find("sprites"); it != assets.end()) {
-        if (!it->is_array())
-            report.Add(file, "/assets/sprites", "expected an array of names");
-        else
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                if (!(*it)[i].is_string())
-                    report.Add(file, "/assets/sprites/" + std::to_string(i), "expected a name");
-                else
-                    library.AddSprite((*it)[i].get<std::string>());
-            }
-    }
-    if (auto it = assets.find("sounds"); it != assets.end()) {
-        if (!it->is_array())
-            report.Add(file, "/assets/sounds", "expected an array");
-        else
-            for (std::size_t i = 0; i < it->size(); ++i) {
-                const json& s = (*it)[i];
-                const std::string at = "/assets/sounds/" + std::to_string(i);
-                if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) {
-                    report.Add(file, at, "expected an object with a string \"name\"");
-                    continue;
-                }
-                const std::string name = s["name"].get<std::string>();
-                const json recipe = s.value("recipe", json::object());
-                if (!RecipeIsSound(recipe, file, at + "/recipe", report)) continue;
-                std::unique_ptr<SoundClip> clip = makeClip ? makeClip(name, recipe) : nullptr;
-                if (!clip) clip = std::make_unique<SoundClip>(name, std::vector<float>{});
-                library.AddClip(std::move(clip));
-            }
-    }
+    if (auto it = assets.find("materials"); it != assets.end()) ReadMaterials(*it, file, library, report);
+    if (auto it = assets.find("sprites"); it != assets.end()) ReadSprites(*it, file, library, report);
+    if (auto it = assets.find("sounds"); it != assets.end()) ReadSounds(*it, file, library, makeClip, report);
 }
 
 } // namespace
