@@ -133,6 +133,9 @@ const LimitCase kLimitCases[] = {
     {"TransitionToNoState",
      R"({"type": "StateAnimator", "m_States": [{"name": "Shown"}], "m_Transitions": [{"trigger": "Show", "to": "Shwon"}]})",
      "m_Transitions: expected transitions [{\"trigger\": name, \"to\": the name of a state in m_States}]"},
+    {"KeyOfNoNode",
+     R"({"type": "StateAnimator", "m_States": [{"name": "Shown", "keys": [{"node": "Bra", "position": [0, 0]}]}]})",
+     "m_States: expected states whose keys name nodes below the animator (\"node\": path)"},
 };
 
 class ComponentLimitTest : public ContentLoaderTest, public ::testing::WithParamInterface<LimitCase> {};

@@ -31,6 +31,22 @@ bool EveryTransitionLeadsToAState(const nlohmann::json& transitions, const nlohm
             return false;
     return true;
 }
+
+// Whether every key of every state names a node below the animator's ("." or left out: its own).
+bool EveryKeyNamesANode(const nlohmann::json& states, const SceneNode& node) {
+    if (!states.is_array()) return true;
+    for (const auto& s : states) {
+        if (!s.is_object() || !s.contains("keys") || !s["keys"].is_array()) continue;
+        for (const auto& k : s["keys"]) {
+            if (!k.is_object() || !k.contains("node")) continue;
+            const nlohmann::json& path = k["node"];
+            if (!path.is_string()) return false;
+            const std::string p = path.get<std::string>();
+            if (p != "." && !p.empty() && node.FindPath(p) == nullptr) return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void StateAnimator::Describe(FieldVisitor& v) {
@@ -39,6 +55,8 @@ void StateAnimator::Describe(FieldVisitor& v) {
     v.VisitJson("m_Transitions", *m_TransitionsConfig);
     v.Require("m_DefaultState", m_DefaultState.empty() || NamesState(*m_StatesConfig, m_DefaultState),
               "the name of a state in m_States");
+    v.Require("m_States", EveryKeyNamesANode(*m_StatesConfig, Node()),
+              "states whose keys name nodes below the animator (\"node\": path)");
     v.Require("m_Transitions", EveryTransitionLeadsToAState(*m_TransitionsConfig, *m_StatesConfig),
               "transitions [{\"trigger\": name, \"to\": the name of a state in m_States}]");
 }

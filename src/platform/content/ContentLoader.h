@@ -24,7 +24,8 @@ class AssetLibrary;
 // it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
 class ContentLoader {
 public:
-    // Checks that need the game's own types (limits of configured values), run on a built scene.
+    // Rules that join objects (a component's own limits are checked as its fields are bound), run on
+    // the built scene.
     using Rules = std::function<void(Scene&, const ContentOrigins&, ContentReport&)>;
     // Makes a sound clip from its recipe.
     using ClipMaker =
