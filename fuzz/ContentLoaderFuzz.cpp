@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* file = isScene ? "scenes/fuzz.json" : "levels/fuzz.json";
     std::ofstream(g_Root / file, std::ios::binary | std::ios::trunc) << text;
     brimful::Engine engine;
-    brimful::ContentLoader loader(brimful::ComponentRegistry::Game(), g_Root.string());
+    brimful::ContentLoader loader(brimful::GameComponents(), g_Root.string());
     loader.SetRules(&brimful::GameContentRules::Check);
     loader.SetClipMaker(&brimful::GameContentRules::MakeClip);
     brimful::ContentReport report;

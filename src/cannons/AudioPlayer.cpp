@@ -7,7 +7,7 @@ namespace brimful {
 
 void AudioPlayer::Describe(FieldVisitor& v) {
     v.Ref("m_AudioSource", m_AudioSource);
-    v.Visit("m_AudioTimer", m_AudioTimer);
+    v.Field("m_AudioTimer", m_AudioTimer).Range(0, 1, "seconds");
     v.Operation("Play", Delegate<void()>::Bind(this, &AudioPlayer::Play));
 }
 

@@ -22,12 +22,15 @@ constexpr Vec3 kLabelFacing{0, 180, 180}; // a half turn about x: the label read
 } // namespace
 
 void Cannon::Describe(FieldVisitor& v) {
-    v.Visit("m_ShootingCannonRot", m_ShootingCannonRot);
+    v.Field("m_ShootingCannonRot", m_ShootingCannonRot).Range(-90, 90, "an angle");
     v.Visit("m_IsRotating", m_IsRotating);
     v.Visit("m_RotatingSpeed", m_RotatingSpeed);
-    v.Visit("m_RotationClamping", m_RotationClamping);
-    v.Visit("m_LaunchForce", m_LaunchForce);
-    v.Visit("m_BallToShoot", m_BallToShoot);
+    v.Require("m_RotatingSpeed", !m_IsRotating || m_RotatingSpeed > 0, "a number > 0");
+    v.Field("m_RotationClamping", m_RotationClamping)
+        .Require([](Vec2 clamp) { return std::abs(clamp.x) <= 90 && std::abs(clamp.y) <= 90; },
+                 "angles from -90 to 90");
+    v.Field("m_LaunchForce", m_LaunchForce).AtLeast(0);
+    v.Field("m_BallToShoot", m_BallToShoot).AtLeast(0);
     v.Visit("m_BallTemplate", m_BallTemplate);
     v.Visit("m_ShootingCannon", m_ShootingCannon);
     v.Visit("m_BallsSpawningPoint", m_BallsSpawningPoint);

@@ -1,4 +1,4 @@
-#include "content/ComponentRegistry.h"
+#include "content/GameComponents.h"
 
 #include "cannons/AudioPlayer.h"
 #include "cannons/Ball.h"
@@ -68,7 +68,7 @@
 
 namespace brimful {
 
-const ComponentRegistry& ComponentRegistry::Game() {
+const ComponentRegistry& GameComponents() {
     static const ComponentRegistry registry = [] {
         ComponentRegistry r;
         r.Register<AudioPlayer>();

@@ -12,7 +12,8 @@ namespace brimful {
 class Scene;
 class SoundClip;
 
-// What the game's own types require of their configured values, checked when a scene loads.
+// The game's rules that join objects (a level and its cups and cannons, rainbow materials), checked
+// once a scene is built; each component's own limits are stated beside its fields.
 class GameContentRules {
 public:
     static void Check(Scene& scene, const ContentOrigins& origins, ContentReport& report);

@@ -15,7 +15,7 @@ void Level::Describe(FieldVisitor& v) {
     v.Refs("m_Cannons", m_Cannons);
     v.Refs("m_Cups", m_Cups);
     v.Refs("m_Resettables", m_Resettables);
-    v.Visit("m_RecordScore", m_RecordScore);
+    v.Field("m_RecordScore", m_RecordScore).AtLeast(0);
     v.Operation("EnableLevel", Delegate<void()>::Bind(this, &Level::EnableLevel));
     v.Operation("DisableLevel", Delegate<void()>::Bind(this, &Level::DisableLevel));
     v.Operation("RestartLevel", Delegate<void()>::Bind(this, &Level::RestartLevel));

@@ -15,6 +15,9 @@ LevelsManager::LevelsManager() {
 void LevelsManager::Describe(FieldVisitor& v) {
     v.Visit("m_LevelToRestart", m_LevelToRestart);
     v.Refs("m_Levels", m_Levels);
+    v.Require("m_Levels", !m_Levels.empty(), "at least one level");
+    v.Require("m_LevelToRestart", m_LevelToRestart < static_cast<int>(m_Levels.size()),
+              "fewer levels dropped than there are levels");
     v.Visit("m_IsTesting", m_IsTesting);
     v.Operation("GetLevels", Delegate<void()>::Bind(this, &LevelsManager::GetLevels));
 }

@@ -11,7 +11,7 @@
 namespace brimful {
 
 void BreakableWall::Describe(FieldVisitor& v) {
-    v.Visit("m_BallsToDestroy", m_BallsToDestroy);
+    v.Field("m_BallsToDestroy", m_BallsToDestroy).AtLeast(1);
     v.Visit("m_Size", m_Size);
     v.Ref("m_BallsRemainingText", m_BallsRemainingText);
     v.Ref("m_MeshView", m_MeshView);

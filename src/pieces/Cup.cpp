@@ -25,15 +25,17 @@ constexpr std::size_t kStarCount = 3;
 } // namespace
 
 void Cup::Describe(FieldVisitor& v) {
-    v.Visit("m_BallsToWin", m_BallsToWin);
+    v.Field("m_BallsToWin", m_BallsToWin).AtLeast(1);
     v.Ref("m_BallsInCupText", m_BallsInCupText);
     v.Ref("m_BallsInCupParticle", m_BallsInCupParticle);
     v.Ref("m_CupCompletedParticle", m_CupCompletedParticle);
     v.Ref("m_BallInCupAudioPlayer", m_BallInCupAudioPlayer);
     v.Visit("m_3StarsParent", m_3StarsParent);
     v.Ref("m_3StarsFillImage", m_3StarsFillImage);
-    v.Visit("m_StarsParticlesGO", m_StarsParticlesGO);
+    v.Field("m_StarsParticlesGO", m_StarsParticlesGO)
+        .Require([](const auto& stars) { return stars.size() >= 3; }, "three star nodes");
     v.Refs("m_StarsExplosions", m_StarsExplosions);
+    v.Require("m_StarsExplosions", m_StarsExplosions.size() >= 3, "three star effects");
     v.Visit("m_3StarsScore", m_3StarsScore);
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &Cup::LevelReset));
 }

@@ -14,7 +14,7 @@ constexpr float kMaxStartDelay = 1.0f;
 
 void MovingMultiplier::Describe(FieldVisitor& v) {
     v.Visit("m_MultiplierTransform", m_MultiplierTransform);
-    v.Visit("m_Speed", m_Speed);
+    v.Field("m_Speed", m_Speed).Above(0);
     v.Visit("m_FromTransform", m_FromTransform);
     v.Visit("m_ToTransform", m_ToTransform);
     v.Ref("m_Multiplier", m_Multiplier);

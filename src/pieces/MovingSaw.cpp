@@ -16,7 +16,7 @@ constexpr float kMaxStartDelay = 1.0f;
 void MovingSaw::Describe(FieldVisitor& v) {
     v.Visit("m_SawTransform", m_SawTransform);
     v.Visit("m_PlaneLineTransform", m_PlaneLineTransform);
-    v.Visit("m_Speed", m_Speed);
+    v.Field("m_Speed", m_Speed).Above(0);
     v.Visit("m_FromTransform", m_FromTransform);
     v.Visit("m_ToTransform", m_ToTransform);
     v.Operation("CreateSequence", Delegate<void()>::Bind(this, &MovingSaw::CreateSequence));

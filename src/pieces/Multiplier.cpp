@@ -41,6 +41,8 @@ void Multiplier::Describe(FieldVisitor& v) {
     v.Visit("m_MultiplierSize", m_MultiplierSize);
     v.Visit("m_Value", m_Value);
     v.Visit("m_Colors", m_Colors);
+    v.Require("m_Value", m_Value >= 1 && m_Value <= 10 && m_Value <= static_cast<int>(m_Colors.size()),
+              "an integer from 1 to the number of colours in m_Colors (at most 10)");
     v.Visit("m_BallTemplate", m_BallTemplate);
     v.Ref("m_TextValue", m_TextValue);
     v.Ref("m_MultiplyAudioPlayer", m_MultiplyAudioPlayer);

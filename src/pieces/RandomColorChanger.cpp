@@ -1,5 +1,7 @@
 #include "pieces/RandomColorChanger.h"
 
+#include <algorithm>
+
 #include "core/EventsManager.h"
 #include "platform/Engine.h"
 #include "platform/render/RenderMaterial.h"
@@ -9,8 +11,20 @@ namespace brimful {
 void RandomColorChanger::Describe(FieldVisitor& v) {
     v.Visit("m_WallsMat", m_WallsMat);
     v.Visit("m_BallsMat", m_BallsMat);
-    v.Visit("m_PossibleColorsWalls", m_PossibleColorsWalls);
-    v.Visit("m_PossibleColorsBalls", m_PossibleColorsBalls);
+    const auto differs = [](const std::vector<ColorRgba>& colors, const ColorRgba& from) {
+        return std::any_of(colors.begin(), colors.end(),
+                           [&](const ColorRgba& c) { return !ColorRgba::Same(c, from); });
+    };
+    v.Field("m_PossibleColorsWalls", m_PossibleColorsWalls)
+        .Require([&](const auto& walls) { return !walls.empty() && differs(walls, walls.front()); },
+                 "at least two different colours");
+    v.Field("m_PossibleColorsBalls", m_PossibleColorsBalls)
+        .Require(
+            [&](const auto& balls) {
+                return std::all_of(m_PossibleColorsWalls.begin(), m_PossibleColorsWalls.end(),
+                                   [&](const ColorRgba& wall) { return differs(balls, wall); });
+            },
+            "a colour that differs from every wall colour");
     v.Visit("m_CurrentColorWall", m_CurrentColorWall);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/Engine.h"
 
 #include "platform/input/TouchSource.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
-#include "platform/scenes/SceneLoader.h"
 
 namespace brimful {
 

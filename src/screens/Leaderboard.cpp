@@ -17,8 +17,10 @@ constexpr float kPlayerRowTweenSeconds = 0.25f;
 
 void Leaderboard::Describe(FieldVisitor& v) {
     v.Ref("m_ListLayout", m_ListLayout);
-    v.Visit("m_RangePositionsToGain", m_RangePositionsToGain);
-    v.Visit("m_ScrollSpeed", m_ScrollSpeed);
+    v.Field("m_RangePositionsToGain", m_RangePositionsToGain)
+        .Require([](Vec2Int r) { return r.x >= 2 && r.x <= 100 && r.y >= 2 && r.y <= 100; },
+                 "both bounds from 2 to 100");
+    v.Field("m_ScrollSpeed", m_ScrollSpeed).Above(0);
     v.Ref("m_PlayerRank", m_PlayerRank);
     v.Refs("m_LeaderboardRanks", m_LeaderboardRanks);
     v.Operation("ShowLeaderboard", Delegate<void()>::Bind(this, &Leaderboard::ShowLeaderboard));

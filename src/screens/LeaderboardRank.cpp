@@ -15,6 +15,7 @@ void LeaderboardRank::Describe(FieldVisitor& v) {
     v.Ref("m_FlagImage", m_FlagImage);
     v.Visit("m_PossibleFlags", m_PossibleFlags);
     v.Visit("m_IsPlayerRank", m_IsPlayerRank);
+    v.Require("m_PossibleFlags", m_IsPlayerRank || !m_PossibleFlags.empty(), "at least one flag");
 }
 
 void LeaderboardRank::SetRank(int rank, int score) {

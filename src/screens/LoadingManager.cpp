@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/Engine.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/scenes/SceneLoader.h"
 #include "platform/ui/UiImage.h"
 
 namespace brimful {

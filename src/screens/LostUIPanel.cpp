@@ -14,8 +14,8 @@ constexpr float kFullOpacityTolerance = 1e-4f;
 void LostUIPanel::Describe(FieldVisitor& v) {
     v.Ref("m_OpacityGroup", m_OpacityGroup);
     v.Visit("m_Panel", m_Panel);
-    v.Visit("m_PanelDelay", m_PanelDelay);
-    v.Visit("m_FadeSpeed", m_FadeSpeed);
+    v.Field("m_PanelDelay", m_PanelDelay).AtLeast(0, "seconds");
+    v.Field("m_FadeSpeed", m_FadeSpeed).Range(0.01f, 0.1f);
     v.Operation("RestartLevel", Delegate<void()>::Bind(this, &LostUIPanel::RestartLevel));
 }
 

@@ -24,8 +24,8 @@ void WinUIPanel::Describe(FieldVisitor& v) {
     v.Visit("m_MaxScoreTextGO", m_MaxScoreTextGO);
     v.Visit("m_Panel", m_Panel);
     v.Ref("m_OpacityGroup", m_OpacityGroup);
-    v.Visit("m_PanelDelay", m_PanelDelay);
-    v.Visit("m_FadeSpeed", m_FadeSpeed);
+    v.Field("m_PanelDelay", m_PanelDelay).AtLeast(0, "seconds");
+    v.Field("m_FadeSpeed", m_FadeSpeed).Range(0.01f, 0.1f);
     v.Ref("m_LeaderboardPanelUI", m_LeaderboardPanelUI);
     v.Operation("ContinueGame", Delegate<void()>::Bind(this, &WinUIPanel::ContinueGame));
 }

@@ -6,10 +6,10 @@
 #include "cannons/CannonTrajectory.h"
 #include "cannons/ChargeRing.h"
 #include "cannons/PressToShoot.h"
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 
@@ -27,7 +27,7 @@ int IndexOn(const Component& c) {
 class GameSceneShootingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ContentLoader loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR);
+        ContentLoader loader(GameComponents(), BRIMFUL_TEST_CONTENT_DIR);
         loader.SetRules(&GameContentRules::Check);
         ContentReport report;
         scene = loader.LoadScene(engine, "scenes/game.json", report);

@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
@@ -79,7 +79,7 @@ protected:
 
     fs::path m_Root;
     Engine m_Engine;
-    ContentLoader m_Loader{ComponentRegistry::Game(), m_Root.string()};
+    ContentLoader m_Loader{GameComponents(), m_Root.string()};
 };
 
 inline bool HasLine(const std::vector<std::string>& lines, const std::string& expected) {

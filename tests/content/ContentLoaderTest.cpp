@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "ContentFixture.h"
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
 
@@ -99,7 +99,7 @@ TEST(ContentFuzzTest, TruncatedAndMutatedRealFilesNeverCrashTheLoader) {
     const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(original.empty());
     Engine engine;
-    ContentLoader loader(ComponentRegistry::Game(), root.string());
+    ContentLoader loader(GameComponents(), root.string());
     loader.SetRules(&GameContentRules::Check);
     std::mt19937 random(7);
     int refused = 0;

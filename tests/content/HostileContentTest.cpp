@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ContentFixture.h"
-#include "content/NodeBuilder.h"
+#include "platform/content/NodeBuilder.h"
 #include "platform/json/StrictJson.h"
 #include "platform/scene/SceneNode.h"
 
@@ -337,7 +337,7 @@ TEST_F(ContentLoaderTest, ASceneNamedByAbsolutePathStillIncludesOnlyFromTheConte
 // The game's own content stays well inside every bound.
 TEST(ContentLimitsTest, TheGameSceneIsFarBelowTheLimits) {
     Engine engine;
-    ContentLoader loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR);
+    ContentLoader loader(GameComponents(), BRIMFUL_TEST_CONTENT_DIR);
     loader.SetRules(&GameContentRules::Check);
     ContentReport report;
     auto scene = loader.LoadScene(engine, "scenes/game.json", report);

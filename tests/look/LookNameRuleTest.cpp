@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
+#include "platform/content/ContentLoader.h"
 #include "content/GameContentRules.h"
 #include "look/GameLooks.h"
 #include "look/LookNameRule.h"
@@ -123,7 +123,7 @@ protected:
     }
     ContentReport Load(const std::string& file) {
         Engine engine;
-        ContentLoader loader(ComponentRegistry::Game(), m_Root.string());
+        ContentLoader loader(GameComponents(), m_Root.string());
         loader.SetRules(&GameContentRules::Check);
         loader.SetClipMaker(&GameContentRules::MakeClip);
         ContentReport report;

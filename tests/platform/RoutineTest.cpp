@@ -174,12 +174,26 @@ TEST_F(RoutineTest, ARoutineDoesNotStartOnAnInactiveNode) {
 TEST_F(RoutineTest, InvokeLaterCallsTheNamedOperationOnceAfterItsGameSeconds) {
     m_Engine.Time().SetTimeScale(0.5f);
     m_Host->InvokeLater("Fire", 0.2f);
-    m_Host->InvokeLater("Missing", 0.2f);
     EXPECT_EQ(m_Host->m_Fired, 0);
     EXPECT_EQ(FramesUntil(m_Host->m_Fired), 20);
     EXPECT_EQ(FramesUntil(m_Host->m_Fired, 50), -1);
     EXPECT_EQ(m_Host->m_Other, 0);
     EXPECT_FALSE(static_cast<bool>(m_Host->FindOperation("Missing")));
+}
+
+// A misspelt name is a mistake in code: it is named on the error stream and calls nothing; a debug
+// build stops at it.
+TEST_F(RoutineTest, InvokeLaterWithAnUnknownOperationNamesIt) {
+#ifdef NDEBUG
+    ::testing::internal::CaptureStderr();
+    m_Host->InvokeLater("Fier", 0.1f);
+    const std::string error = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("Host has no operation \"Fier\""), std::string::npos) << error;
+    EXPECT_EQ(FramesUntil(m_Host->m_Fired, 50), -1);
+    EXPECT_EQ(m_Host->m_Other, 0);
+#else
+    EXPECT_DEATH(m_Host->InvokeLater("Fier", 0.1f), "Host has no operation \"Fier\"");
+#endif
 }
 
 TEST_F(RoutineTest, StoppingRoutinesLeavesDelayedCallsAlone) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scenes/SceneLoader.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/UiImage.h"
 #include "progress/GameSceneFixture.h"

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/Engine.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiButton.h"
@@ -84,7 +84,7 @@ TEST_F(ButtonClickSoundTest, AButtonWithoutASoundStillClicks) {
 // raycast target, where a touch that begins on it is never taken for a stroke or a press to fire.
 TEST(GameScreenButtonsTest, EveryButtonClicksAndCatchesItsTouches) {
     Engine engine;
-    ContentLoader loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR);
+    ContentLoader loader(GameComponents(), BRIMFUL_TEST_CONTENT_DIR);
     loader.SetRules(&GameContentRules::Check);
     ContentReport report;
     std::unique_ptr<Scene> scene = loader.LoadScene(engine, "scenes/game.json", report);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
-#include "platform/scenes/SceneLoader.h"
 
 namespace brimful {
 namespace {

@@ -3,8 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/ComponentRegistry.h"
-#include "content/ContentLoader.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
@@ -12,11 +11,12 @@
 #include "platform/Engine.h"
 #include "platform/audio/HeadlessAudio.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/haptics/HeadlessHaptics.h"
 #include "platform/input/TouchSource.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
-#include "platform/scenes/SceneLoader.h"
 #include "platform/services/NameGenerator.h"
 #include "platform/services/SqliteAnalyticsService.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -39,7 +39,7 @@ public:
     static int StarsOf(int level) { return 1 + level % 3; }
 
     ContentGame()
-        : m_Names(m_Engine.GetRandom()), m_Loader(ComponentRegistry::Game(), BRIMFUL_TEST_CONTENT_DIR),
+        : m_Names(m_Engine.GetRandom()), m_Loader(GameComponents(), BRIMFUL_TEST_CONTENT_DIR),
           m_Scenes(m_Engine) {
         m_Engine.SetTouches(m_Touches);
         m_Engine.SetAudio(&m_Audio);

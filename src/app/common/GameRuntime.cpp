@@ -4,11 +4,11 @@
 #include <iostream>
 #include <system_error>
 
-#include "content/ComponentRegistry.h"
+#include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
-#include "platform/scenes/SceneLoader.h"
 #include "platform/services/HeadlessAnalytics.h"
 #include "platform/store/MemorySettingsStore.h"
 #ifndef BRIMFUL_WITHOUT_SQLITE
@@ -30,7 +30,7 @@ GameRuntime::GameRuntime(Options options, AudioMixer* audio, HapticsBackend* hap
     m_Engine.SetAudio(audio);
     m_Engine.SetHaptics(&m_Haptics);
     m_Engine.SetNames(&m_Names);
-    m_Loader = std::make_unique<ContentLoader>(ComponentRegistry::Game(), m_Options.contentRoot);
+    m_Loader = std::make_unique<ContentLoader>(GameComponents(), m_Options.contentRoot);
     m_Loader->SetRules(&GameContentRules::Check);
     m_Loader->SetClipMaker(&GameContentRules::MakeClip);
     m_Scenes = std::make_unique<SceneLoader>(m_Engine);

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "content/ContentLoader.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/TouchSource.h"
 #include "platform/services/NameGenerator.h"

@@ -14,10 +14,51 @@ Vec3 Lerp(Vec3 from, Vec3 to, float w) {
 }
 } // namespace
 
+namespace {
+// Whether a states description has one of this name.
+bool NamesState(const nlohmann::json& states, const std::string& name) {
+    if (!states.is_array()) return false;
+    for (const auto& s : states)
+        if (s.is_object() && s.value("name", nlohmann::json()) == name) return true;
+    return false;
+}
+
+bool EveryTransitionLeadsToAState(const nlohmann::json& transitions, const nlohmann::json& states) {
+    if (!transitions.is_array()) return true;
+    for (const auto& t : transitions)
+        if (!t.is_object() || !t.contains("trigger") || !t["trigger"].is_string() || !t.contains("to") ||
+            !t["to"].is_string() || !NamesState(states, t["to"].get<std::string>()))
+            return false;
+    return true;
+}
+
+// Whether every key of every state names a node below the animator's ("." or left out: its own).
+bool EveryKeyNamesANode(const nlohmann::json& states, const SceneNode& node) {
+    if (!states.is_array()) return true;
+    for (const auto& s : states) {
+        if (!s.is_object() || !s.contains("keys") || !s["keys"].is_array()) continue;
+        for (const auto& k : s["keys"]) {
+            if (!k.is_object() || !k.contains("node")) continue;
+            const nlohmann::json& path = k["node"];
+            if (!path.is_string()) return false;
+            const std::string p = path.get<std::string>();
+            if (p != "." && !p.empty() && node.FindPath(p) == nullptr) return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 void StateAnimator::Describe(FieldVisitor& v) {
     v.Visit("m_DefaultState", m_DefaultState);
     v.VisitJson("m_States", *m_StatesConfig);
     v.VisitJson("m_Transitions", *m_TransitionsConfig);
+    v.Require("m_DefaultState", m_DefaultState.empty() || NamesState(*m_StatesConfig, m_DefaultState),
+              "the name of a state in m_States");
+    v.Require("m_States", EveryKeyNamesANode(*m_StatesConfig, Node()),
+              "states whose keys name nodes below the animator (\"node\": path)");
+    v.Require("m_Transitions", EveryTransitionLeadsToAState(*m_TransitionsConfig, *m_StatesConfig),
+              "transitions [{\"trigger\": name, \"to\": the name of a state in m_States}]");
 }
 
 StateAnimator::StateAnimator()

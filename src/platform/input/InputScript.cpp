@@ -48,96 +48,150 @@ bool ReadLevel(const json& v, int& out) {
 const std::string kPointFault = "expected a point [x, y] within 100 world units of the centre";
 const std::string kSecondsFault = "expected seconds from 0 to 600";
 
-} // namespace
+// Reads one script into a value, each part in its own step; every fault names the file and path.
+class ScriptReader {
+public:
+    using Step = InputScript::Step;
 
-bool InputScript::Parse(const json& j, const std::string& file, InputScript& out, ContentReport& report) {
-    const std::size_t before = report.Faults().size();
-    out = {};
-    if (!j.is_object()) {
-        report.Add(file, "", "expected a script object with \"steps\"");
-        return false;
+    ScriptReader(const std::string& file, InputScript& out, ContentReport& report)
+        : m_File(file), m_Out(out), m_Report(report) {}
+
+    bool Read(const json& j) {
+        const std::size_t before = m_Report.Faults().size();
+        m_Out = {};
+        if (!j.is_object()) {
+            Fault("", "expected a script object with \"steps\"");
+            return false;
+        }
+        ReadHeader(j);
+        if (!ReadSteps(j)) return false;
+        CheckLength();
+        return m_Report.Faults().size() == before;
     }
-    for (const auto& [key, value] : j.items())
-        if (key != "level" && key != "note" && key != "steps")
-            report.Add(file, "/" + key, "unknown script key");
-    if (j.contains("level") && !ReadLevel(j["level"], out.level))
-        report.Add(file, "/level", "expected a level number >= 1");
-    if (j.contains("note")) {
-        if (j["note"].is_string())
-            out.note = j["note"].get<std::string>();
-        else
-            report.Add(file, "/note", "expected a string");
+
+private:
+    void Fault(const std::string& at, const std::string& message) { m_Report.Add(m_File, at, message); }
+
+    void ReadHeader(const json& j) {
+        for (const auto& [key, value] : j.items())
+            if (key != "level" && key != "note" && key != "steps") Fault("/" + key, "unknown script key");
+        if (j.contains("level") && !ReadLevel(j["level"], m_Out.level))
+            Fault("/level", "expected a level number >= 1");
+        if (j.contains("note")) {
+            if (j["note"].is_string())
+                m_Out.note = j["note"].get<std::string>();
+            else
+                Fault("/note", "expected a string");
+        }
     }
-    if (!j.contains("steps") || !j["steps"].is_array()) {
-        report.Add(file, "/steps", "expected an array of steps");
-        return false;
+
+    // False when there are no steps to read at all.
+    bool ReadSteps(const json& j) {
+        if (!j.contains("steps") || !j["steps"].is_array()) {
+            Fault("/steps", "expected an array of steps");
+            return false;
+        }
+        const json& steps = j["steps"];
+        if (steps.size() > InputScript::kMaxSteps) {
+            Fault("/steps", "more than " + std::to_string(InputScript::kMaxSteps) + " steps");
+            return false;
+        }
+        for (std::size_t i = 0; i < steps.size(); ++i) ReadStep(steps[i], "/steps/" + std::to_string(i));
+        return true;
     }
-    const json& steps = j["steps"];
-    if (steps.size() > kMaxSteps) {
-        report.Add(file, "/steps", "more than " + std::to_string(kMaxSteps) + " steps");
-        return false;
-    }
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        const json& s = steps[i];
-        const std::string at = "/steps/" + std::to_string(i);
-        Step step;
+
+    void ReadStep(const json& s, const std::string& at) {
         if (!s.is_object()) {
-            report.Add(file, at, "expected a step object");
-            continue;
+            Fault(at, "expected a step object");
+            return;
         }
-        if (s.contains("stroke")) {
-            step.kind = Step::Kind::Stroke;
-            const json& pts = s["stroke"];
-            if (!pts.is_array() || pts.size() < 2)
-                report.Add(file, at + "/stroke", "expected two or more [x, y] points");
-            else if (pts.size() > kMaxStrokePoints)
-                report.Add(file, at + "/stroke", "more than " + std::to_string(kMaxStrokePoints) + " points");
-            else
-                for (std::size_t k = 0; k < pts.size(); ++k) {
-                    Vec2 p;
-                    if (ReadPoint(pts[k], p))
-                        step.points.push_back(p);
-                    else
-                        report.Add(file, at + "/stroke/" + std::to_string(k), kPointFault);
-                }
-            step.seconds = 0.3f;
-        } else if (s.contains("press")) {
-            step.kind = Step::Kind::Press;
-            Vec2 p;
-            if (ReadPoint(s["press"], p))
-                step.points.push_back(p);
-            else
-                report.Add(file, at + "/press", kPointFault);
-            step.seconds = 1.0f;
-        } else if (s.contains("wait")) {
-            step.kind = Step::Kind::Wait;
-            if (!ReadSeconds(s["wait"], step.seconds)) report.Add(file, at + "/wait", kSecondsFault);
-        } else if (s.contains("cancel")) {
-            step.kind = Step::Kind::Cancel;
-            if (s["cancel"] != true) report.Add(file, at + "/cancel", "expected true");
-            // The platform cancels the finger of the stroke or press just before, in place of its lift.
-            const bool afterTouch = !out.steps.empty() && (out.steps.back().kind == Step::Kind::Stroke ||
-                                                           out.steps.back().kind == Step::Kind::Press);
-            if (!afterTouch)
-                report.Add(file, at, "a cancel follows a stroke or a press, whose touch it cancels");
-        } else {
-            report.Add(file, at, "expected a \"stroke\", \"press\", \"wait\" or \"cancel\" step");
-            continue;
+        Step step;
+        if (s.contains("stroke"))
+            ReadStroke(s["stroke"], at, step);
+        else if (s.contains("press"))
+            ReadPress(s["press"], at, step);
+        else if (s.contains("wait"))
+            ReadWait(s["wait"], at, step);
+        else if (s.contains("cancel"))
+            ReadCancel(s["cancel"], at, step);
+        else {
+            Fault(at, "expected a \"stroke\", \"press\", \"wait\" or \"cancel\" step");
+            return;
         }
-        const bool touches = step.kind == Step::Kind::Stroke || step.kind == Step::Kind::Press;
+        ReadTouchSeconds(s, at, step);
+        m_Out.steps.push_back(step);
+    }
+
+    void ReadStroke(const json& points, const std::string& at, Step& step) {
+        step.kind = Step::Kind::Stroke;
+        step.seconds = 0.3f;
+        if (!points.is_array() || points.size() < 2)
+            Fault(at + "/stroke", "expected two or more [x, y] points");
+        else if (points.size() > InputScript::kMaxStrokePoints)
+            Fault(at + "/stroke", "more than " + std::to_string(InputScript::kMaxStrokePoints) + " points");
+        else
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                Vec2 p;
+                if (ReadPoint(points[k], p))
+                    step.points.push_back(p);
+                else
+                    Fault(at + "/stroke/" + std::to_string(k), kPointFault);
+            }
+    }
+
+    void ReadPress(const json& point, const std::string& at, Step& step) {
+        step.kind = Step::Kind::Press;
+        step.seconds = 1.0f;
+        Vec2 p;
+        if (ReadPoint(point, p))
+            step.points.push_back(p);
+        else
+            Fault(at + "/press", kPointFault);
+    }
+
+    void ReadWait(const json& seconds, const std::string& at, Step& step) {
+        step.kind = Step::Kind::Wait;
+        if (!ReadSeconds(seconds, step.seconds)) Fault(at + "/wait", kSecondsFault);
+    }
+
+    void ReadCancel(const json& value, const std::string& at, Step& step) {
+        step.kind = Step::Kind::Cancel;
+        if (value != true) Fault(at + "/cancel", "expected true");
+        // The platform cancels the finger of the stroke or press just before, in place of its lift.
+        const bool afterTouch = !m_Out.steps.empty() && IsTouch(m_Out.steps.back());
+        if (!afterTouch) Fault(at, "a cancel follows a stroke or a press, whose touch it cancels");
+    }
+
+    // A stroke or press may say how long it takes; no step has other keys.
+    void ReadTouchSeconds(const json& s, const std::string& at, Step& step) {
+        const bool touches = IsTouch(step);
         for (const auto& [key, value] : s.items())
             if (key != "stroke" && key != "press" && key != "wait" && key != "cancel" &&
                 !(key == "seconds" && touches))
-                report.Add(file, at + "/" + key, "unknown step key");
+                Fault(at + "/" + key, "unknown step key");
         if (s.contains("seconds") && touches && !ReadSeconds(s["seconds"], step.seconds))
-            report.Add(file, at + "/seconds", kSecondsFault);
-        out.steps.push_back(step);
+            Fault(at + "/seconds", kSecondsFault);
     }
-    if (out.TotalSeconds() > kMaxTotalSeconds)
-        report.Add(file, "/steps",
-                   "the steps last " + std::to_string(std::lround(out.TotalSeconds())) +
-                       " s, more than the 3600 s a script may last");
-    return report.Faults().size() == before;
+
+    void CheckLength() {
+        if (m_Out.TotalSeconds() > InputScript::kMaxTotalSeconds)
+            Fault("/steps", "the steps last " + std::to_string(std::lround(m_Out.TotalSeconds())) +
+                                " s, more than the 3600 s a script may last");
+    }
+
+    static bool IsTouch(const Step& step) {
+        return step.kind == Step::Kind::Stroke || step.kind == Step::Kind::Press;
+    }
+
+    const std::string& m_File;
+    InputScript& m_Out;
+    ContentReport& m_Report;
+};
+
+} // namespace
+
+bool InputScript::Parse(const json& j, const std::string& file, InputScript& out, ContentReport& report) {
+    return ScriptReader(file, out, report).Read(j);
 }
 
 bool InputScript::Load(const std::filesystem::path& path, const std::string& file, InputScript& out,

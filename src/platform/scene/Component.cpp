@@ -1,5 +1,8 @@
 #include "platform/scene/Component.h"
 
+#include <cassert>
+#include <cstdio>
+
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -40,6 +43,13 @@ void Component::StartRoutine(RoutineRunner::Body body) {
 void Component::StopAllRoutines() { GetScene().Routines().StopRoutines(this); }
 
 namespace {
+// A misspelt operation name in code: the error line names it, and a debug build stops there.
+void ReportUnknownOperation(std::string_view type, std::string_view operation) {
+    std::fprintf(stderr, "error: %.*s has no operation \"%.*s\"\n", static_cast<int>(type.size()),
+                 type.data(), static_cast<int>(operation.size()), operation.data());
+    assert(!"InvokeLater with an operation the component does not describe");
+}
+
 class OperationFinder : public FieldVisitor {
 public:
     explicit OperationFinder(std::string_view name) : m_Name(name) {}
@@ -64,7 +74,11 @@ Delegate<void()> Component::FindOperation(std::string_view operation) {
 void Component::InvokeLater(std::string_view operation, float gameSeconds) {
     if (m_Destroyed) return; // the call would outlive the component
     const Delegate<void()> call = FindOperation(operation);
-    if (call) GetScene().Routines().CallLater(this, call, gameSeconds, Time());
+    if (!call) {
+        ReportUnknownOperation(TypeName(), operation);
+        return;
+    }
+    GetScene().Routines().CallLater(this, call, gameSeconds, Time());
 }
 
 } // namespace brimful

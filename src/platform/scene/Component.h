@@ -48,7 +48,9 @@ public:
     // deactivated. Stopping routines leaves delayed calls alone; deactivation ends both.
     void StartRoutine(RoutineRunner::Body body);
     void StopAllRoutines();
-    // Calls the operation registered under this name after some seconds of game time.
+    // Calls the operation registered under this name after some seconds of game time. A name the
+    // component does not describe is a mistake in code: it is reported with the name, and a debug
+    // build stops.
     void InvokeLater(std::string_view operation, float gameSeconds);
     Delegate<void()> FindOperation(std::string_view operation);
 

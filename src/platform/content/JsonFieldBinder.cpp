@@ -1,4 +1,4 @@
-#include "content/JsonFieldBinder.h"
+#include "platform/content/JsonFieldBinder.h"
 
 #include <cmath>
 #include <cstdint>
@@ -346,6 +346,13 @@ void JsonFieldBinder::Visit(std::string_view name, std::vector<Sprite*>& value) 
 
 void JsonFieldBinder::VisitJson(std::string_view name, json& value) {
     if (const json* v = Take(name)) value = *v;
+}
+
+void JsonFieldBinder::OutsideLimits(std::string_view field, const std::string& expected) {
+    const auto written = m_Object.find(std::string(field));
+    // A value left out is the component's own default; only a written one is shown back.
+    const std::string got = written == m_Object.end() ? "" : ", got " + Shown(*written);
+    m_Report.Add(m_File, m_Pointer + "/" + std::string(field), "expected " + expected + got);
 }
 
 void JsonFieldBinder::ReportUnknownFields(std::string_view typeName) {

@@ -8,13 +8,10 @@
 
 namespace brimful {
 
-// Makes components by the type names content files use.
+// Makes components by the type names content files use; the game registers every type its content may name.
 class ComponentRegistry {
 public:
     using Factory = Component& (*)(SceneNode&);
-
-    // Every type the game's content may name.
-    static const ComponentRegistry& Game();
 
     template <class T> void Register() {
         m_Factories[std::string(T::kTypeName)] = [](SceneNode& node) -> Component& { return node.AddComponent<T>(); };

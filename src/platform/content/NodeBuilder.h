@@ -31,11 +31,9 @@ public:
     using Include = std::function<std::shared_ptr<const nlohmann::json>(const std::string&, ContentReport&)>;
 
     NodeBuilder(const ComponentRegistry& registry, Scene& scene, ContentReport& report, Include include);
-    // fileRoot: the node relative paths of this file start from (null: the scene's roots).
-    // fileRoot null with sceneLevel true: a top-level node of a scene file, whose paths start at
-    // the scene's roots.
-    SceneNode* BuildNode(const nlohmann::json& node, const std::string& pointer, const std::string& file,
-                         SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel = false);
+    // A top-level node of a scene file, whose paths start at the scene's roots.
+    SceneNode* BuildSceneNode(const nlohmann::json& node, const std::string& pointer,
+                              const std::string& file);
     // Builds a copy of the named template, whose description may not contain the template itself.
     SceneNode* BuildTemplate(const std::string& name, const nlohmann::json& node, const std::string& pointer,
                              const std::string& file, SceneNode* parent);
@@ -48,15 +46,49 @@ public:
     }
 
 private:
-    SceneNode* BuildInclude(const nlohmann::json& node, const std::string& pointer, const std::string& file,
-                            SceneNode* parent, bool inactiveRoot);
-    SceneNode* BuildFromTemplate(const nlohmann::json& node, const std::string& pointer,
-                                 const std::string& file, SceneNode* parent, bool inactiveRoot);
-    SceneNode* BuildPlain(const nlohmann::json& node, const std::string& pointer, const std::string& file,
-                          SceneNode* parent, SceneNode* fileRoot, bool inactiveRoot, bool sceneLevel);
-    // Applies an instance's "set" and "place" to the copy of its template.
-    void SetParts(const nlohmann::json& instance, nlohmann::json& copy, const std::string& pointer,
-                  const std::string& file);
+    // Where a description is written: its file and its JSON pointer there.
+    struct Source {
+        const std::string& file;
+        std::string pointer;
+        std::string At(const std::string& key) const { return pointer + "/" + key; }
+    };
+    // Where relative paths in a description start.
+    enum class Paths {
+        FromNewNode,   // the node built is the root of its file or template copy
+        FromFileRoot,  // an ancestor already built is
+        FromSceneRoots // the scene file's own nodes
+    };
+    // Where a description is built.
+    struct Site {
+        SceneNode* parent = nullptr;
+        Paths paths = Paths::FromNewNode;
+        SceneNode* fileRoot = nullptr; // with Paths::FromFileRoot
+        // A template copy stays inactive whatever it says, until the pool hands it out.
+        bool keepInactive = false;
+        // The site of this node's children.
+        Site Below(SceneNode& node) const;
+    };
+
+    SceneNode* BuildNode(const nlohmann::json& node, const Source& source, const Site& site);
+    SceneNode* BuildInclude(const nlohmann::json& node, const Source& source, const Site& site);
+    SceneNode* BuildFromTemplate(const nlohmann::json& node, const Source& source, const Site& site);
+    SceneNode* BuildPlain(const nlohmann::json& node, const Source& source, const Site& site);
+
+    // Steps of a plain node.
+    bool CountNode(const Source& source);
+    void ReadSettings(const nlohmann::json& j, const Source& source, const Site& site, SceneNode& node);
+    void ReadTransform(const nlohmann::json& j, const Source& source, SceneNode& node);
+    void AddComponents(const nlohmann::json& j, const Source& source, SceneNode& node, SceneNode* fileRoot);
+    void BuildChildren(const nlohmann::json& j, const Source& source, const Site& below);
+
+    // Steps of a template instance.
+    const nlohmann::json* FindTemplate(const nlohmann::json& instance, const Source& source);
+    // The template's description with the instance's own keys, children and field values on top.
+    std::shared_ptr<nlohmann::json> CopyForInstance(const nlohmann::json& description,
+                                                    const nlohmann::json& instance, const Source& source);
+    void SetFields(const nlohmann::json& set, nlohmann::json& copy, const Source& source);
+    void PlaceParts(const nlohmann::json& place, nlohmann::json& copy, const Source& source);
+
     struct PendingBind {
         Component* component;
         const nlohmann::json* object;

@@ -1,4 +1,4 @@
-#include "platform/scenes/SceneLoader.h"
+#include "platform/loading/SceneLoader.h"
 
 #include <utility>
 

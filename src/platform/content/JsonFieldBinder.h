@@ -45,6 +45,9 @@ public:
     void VisitComponents(std::string_view name, std::string_view typeName, IsA isA,
                          std::vector<Component*>& value) override;
 
+    bool ChecksLimits() const override { return true; }
+    void OutsideLimits(std::string_view field, const std::string& expected) override;
+
     void ReportUnknownFields(std::string_view typeName);
 
     // Positions and sizes further than this from their parent are refused: the physics cannot use them.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scenes/SceneLoadOperation.h"
+#include "platform/loading/SceneLoadOperation.h"
 
 namespace brimful {
 

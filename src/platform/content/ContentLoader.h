@@ -24,7 +24,8 @@ class AssetLibrary;
 // it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
 class ContentLoader {
 public:
-    // Checks that need the game's own types (limits of configured values), run on a built scene.
+    // Rules that join objects (a component's own limits are checked as its fields are bound), run on
+    // the built scene.
     using Rules = std::function<void(Scene&, const ContentOrigins&, ContentReport&)>;
     // Makes a sound clip from its recipe.
     using ClipMaker =
@@ -45,11 +46,23 @@ public:
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& file, ContentReport& report);
 
 private:
+    using Templates = std::map<std::string, const nlohmann::json*>;
+
     std::unique_ptr<Scene> Load(Engine& engine, const std::string& file, ContentReport& report);
     // The file's full path when it lies inside the content root.
     std::optional<std::filesystem::path> Resolve(const std::string& file) const;
+    // Steps of a load: the file, then its settings, assets, templates and nodes.
+    std::shared_ptr<const nlohmann::json> ReadSceneFile(const std::string& file, ContentReport& faults);
+    std::unique_ptr<Scene> Build(Engine& engine, const std::string& file,
+                                 const std::shared_ptr<const nlohmann::json>& doc, ContentReport& faults);
+    std::shared_ptr<Templates> ReadTemplates(Engine& engine, const std::string& file,
+                                             const std::shared_ptr<const nlohmann::json>& doc,
+                                             AssetLibrary& assets, ContentReport& faults);
+    void BuildNodes(const nlohmann::json& root, const std::string& file, Scene& scene,
+                    const Templates* templates, ContentReport& faults);
+    // Reads what a file includes, from the content root.
+    std::function<std::shared_ptr<const nlohmann::json>(const std::string&, ContentReport&)> Includer();
 
-    struct Build;
     const ComponentRegistry& m_Registry;
     std::string m_Root;
     Rules m_Rules;
