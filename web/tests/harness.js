@@ -36,7 +36,7 @@ async function launch() {
   const {server, url} = await start({root: SITE, port: 0});
   const browser = await chromium.launch({executablePath: findChromium(), headless: true, args: LAUNCH_ARGS});
   return {
-    url, browser,
+    url, browser, server,
     async close() {
       await browser.close();
       await new Promise((done) => server.close(done));
