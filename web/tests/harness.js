@@ -32,7 +32,7 @@ function findChromium() {
 const LAUNCH_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
 async function launch() {
-  if (!fs.existsSync(path.join(SITE, "brimful.wasm"))) throw new Error(`no build at ${SITE}: run scripts/web --build`);
+  if (!fs.existsSync(path.join(SITE, "sw.js"))) throw new Error(`no build at ${SITE}: run scripts/web --build`);
   const {server, url} = await start({root: SITE, port: 0});
   const browser = await chromium.launch({executablePath: findChromium(), headless: true, args: LAUNCH_ARGS});
   return {

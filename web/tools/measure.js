@@ -2,10 +2,11 @@
 // over a phone's link (bytes on the wire, requests, time to the first playable frame), a repeat
 // visit (requests), a cold start on loopback, then the frame rate with many balls in flight (kept
 // topped up to the count while measuring).
-// Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--kbps K] [--latency MS] [--load-only]
+// Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--kbps K] [--latency MS] [--load-only] [--list]
 // (--dpr sets the phone's device pixel ratio, 3 by default: a lower one shows how much of a frame is
 // the software rasteriser filling pixels rather than the game; --kbps and --latency set the link,
-// 1600 kbit/s shared by every connection and 150 ms by default).
+// 1600 kbit/s shared by every connection and 150 ms by default; --list prints each request the
+// server answers during the visits).
 "use strict";
 const h = require("../tests/harness.js");
 const slowLink = require("./slow-link.js");
@@ -23,7 +24,10 @@ async function visits(env) {
   const link = await slowLink.open({targetPort: Number(new URL(env.url).port),
                                     bitsPerSecond: option("--kbps", 1600) * 1000, latencyMs: option("--latency", 150)});
   let requests = 0;
-  const count = () => ++requests;
+  const count = (request) => {
+    ++requests;
+    if (process.argv.includes("--list")) console.log(`  ${request.method} ${request.url}`);
+  };
   env.server.on("request", count);
   const context = await env.browser.newContext(phoneOptions);
   try {
@@ -43,6 +47,7 @@ async function visits(env) {
                 `${(bytes / 1024).toFixed(0)} KB on the wire in ${firstRequests} requests, ` +
                 `interactive after ${(interactive / 1000).toFixed(2)} s`);
     requests = 0;
+    await page.close(); // one tab plays at a time
     const again = await context.newPage();
     await again.goto(link.url);
     await h.waitForFrames(again, 180000);

@@ -35,6 +35,8 @@ public:
     int LastStars() const { return m_Stars; }
     int LastLevel() const { return m_OutcomeLevel; }
     int LevelChanges() const { return m_LevelChanges; }
+    // Whether the game has told the player that progress cannot be kept on this device.
+    bool SaveNoticeShown() const;
 
     // A world point of the current scene as CSS pixels of the page's viewport.
     Vec2 WorldToPage(Vec2 world) const;
