@@ -93,7 +93,8 @@ TEST_F(UiCanvasTest, AnElementUnderAFullyTransparentGroupTakesNoTouch) {
         group.SetAlpha(c.alpha);
         group.SetEnabled(c.enabled);
         SCOPED_TRACE("alpha " + std::to_string(c.alpha) + (c.enabled ? "" : " (group off)"));
-        EXPECT_EQ(Hits({540, 960}), c.hit ? (std::vector<UiElement*>{&button, &panel}) : std::vector<UiElement*>{});
+        EXPECT_EQ(Hits({540, 960}),
+                  c.hit ? (std::vector<UiElement*>{&button, &panel}) : std::vector<UiElement*>{});
     }
 }
 

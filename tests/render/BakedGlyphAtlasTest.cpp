@@ -40,7 +40,8 @@ TEST(BakedGlyphAtlasTest, AnotherFontIsBakedAtStart) {
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 100u);
     bytes.push_back('\0'); // trailing bytes past the tables
-    const auto path = std::filesystem::temp_directory_path() / ("brimful-font-" + std::to_string(::getpid()) + ".ttf");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("brimful-font-" + std::to_string(::getpid()) + ".ttf");
     std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     GlyphAtlas atlas;
     std::string error;

@@ -57,15 +57,14 @@ TEST_P(DamagedNumberTest, ReadsAsAbsentOnceTheGamePlaysFromMemory) {
     EXPECT_EQ(store->GetInt("Coins"), 60);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DamagedNumberTest,
-                         ::testing::Values(DamagedNumber{"Letters", "'abc'"}, DamagedNumber{"Fraction", "2.5"},
-                                           DamagedNumber{"FractionAsText", "'2.5'"},
-                                           DamagedNumber{"DigitsThenLetters", "'12abc'"},
-                                           DamagedNumber{"PastTheLargestInt", "4294967298"},
-                                           DamagedNumber{"PastTheSmallestInt", "-2147483649"},
-                                           DamagedNumber{"Huge", "99999999999999"},
-                                           DamagedNumber{"Bytes", "X'0102'"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Values, DamagedNumberTest,
+    ::testing::Values(DamagedNumber{"Letters", "'abc'"}, DamagedNumber{"Fraction", "2.5"},
+                      DamagedNumber{"FractionAsText", "'2.5'"}, DamagedNumber{"DigitsThenLetters", "'12abc'"},
+                      DamagedNumber{"PastTheLargestInt", "4294967298"},
+                      DamagedNumber{"PastTheSmallestInt", "-2147483649"},
+                      DamagedNumber{"Huge", "99999999999999"}, DamagedNumber{"Bytes", "X'0102'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoredNumberTest, IntegersAtTheEndsOfTheRangeAreKept) {
     testing::TempDirectory dir;

@@ -2,5 +2,7 @@
 #include "platform/gl/GlyphAtlas.h"
 
 namespace brimful {
-BakedGlyphAtlasBytes BakedGlyphAtlas() { return {}; }
+BakedGlyphAtlasBytes BakedGlyphAtlas() {
+    return {};
+}
 } // namespace brimful

@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     out << "// The glyph atlas of " << argv[1] << ", baked by brimful-bake-glyphs when the game was built.\n"
         << "#include \"platform/gl/GlyphAtlas.h\"\n\nnamespace brimful {\nnamespace {\n"
         << "alignas(8) const std::uint8_t kBaked[] = {\n";
-    for (std::size_t i = 0; i < bytes.size(); ++i) out << static_cast<unsigned>(bytes[i]) << (i % 32 == 31 ? ",\n" : ",");
-    out << "};\n} // namespace\n\nBakedGlyphAtlasBytes BakedGlyphAtlas() { return {kBaked, sizeof kBaked}; }\n\n"
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        out << static_cast<unsigned>(bytes[i]) << (i % 32 == 31 ? ",\n" : ",");
+    out << "};\n} // namespace\n\nBakedGlyphAtlasBytes BakedGlyphAtlas() { return {kBaked, sizeof kBaked}; "
+           "}\n\n"
         << "} // namespace brimful\n";
     if (!out) {
         std::fprintf(stderr, "brimful-bake-glyphs: cannot write %s\n", argv[2]);

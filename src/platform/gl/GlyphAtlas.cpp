@@ -138,7 +138,8 @@ bool GlyphAtlas::Load(const std::string& fontPath, std::string& error, bool bake
     m_Font = std::move(font);
     const BakedGlyphAtlasBytes baked = BakedGlyphAtlas();
     // The baked atlas stands only for the font and sizes it was made from.
-    m_CameBaked = !bakeNow && baked.data != nullptr && ReadBaked(baked.data, baked.size, Fingerprint(m_Font->bytes));
+    m_CameBaked =
+        !bakeNow && baked.data != nullptr && ReadBaked(baked.data, baked.size, Fingerprint(m_Font->bytes));
     if (!m_CameBaked) Bake();
     return true;
 }
@@ -223,7 +224,8 @@ void GlyphAtlas::Bake() {
 std::vector<std::uint8_t> GlyphAtlas::Serialize() const {
     ByteWriter w;
     w.Put(m_Font ? Fingerprint(m_Font->bytes) : std::uint64_t{0});
-    for (const float v : {m_PixelHeight, m_Ascent, m_Descent, m_LineHeight, m_CapHeight, m_Scale, m_DistanceScale})
+    for (const float v :
+         {m_PixelHeight, m_Ascent, m_Descent, m_LineHeight, m_CapHeight, m_Scale, m_DistanceScale})
         w.Put(v);
     w.Put(m_Width);
     w.Put(m_Height);
@@ -240,7 +242,8 @@ bool GlyphAtlas::ReadBaked(const std::uint8_t* bytes, std::size_t size, std::uin
     std::uint64_t bakedFrom = 0;
     if (!r.Get(bakedFrom) || bakedFrom != fingerprint) return false;
     bool ok = true;
-    for (float* v : {&m_PixelHeight, &m_Ascent, &m_Descent, &m_LineHeight, &m_CapHeight, &m_Scale, &m_DistanceScale})
+    for (float* v :
+         {&m_PixelHeight, &m_Ascent, &m_Descent, &m_LineHeight, &m_CapHeight, &m_Scale, &m_DistanceScale})
         ok = ok && r.Get(*v);
     std::uint32_t others = 0;
     ok = ok && r.Get(m_Width) && r.Get(m_Height) && r.Get(others) && m_Width > 0 && m_Height > 0 &&
@@ -251,11 +254,10 @@ bool GlyphAtlas::ReadBaked(const std::uint8_t* bytes, std::size_t size, std::uin
     for (Glyph& g : m_Latin) ok = ok && r.Get(g);
     for (Entry& e : m_Others) ok = ok && r.Get(e);
     ok = ok && r.Get(m_Fallback) &&
-         r.Take(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), m_Pixels) && r.AtEnd();
+         r.Take(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), m_Pixels) &&
+         r.AtEnd();
     return ok;
 }
-
-
 
 const GlyphAtlas::Glyph* GlyphAtlas::Lookup(char32_t cp) const {
     if (cp < 256) {

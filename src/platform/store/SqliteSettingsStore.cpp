@@ -22,7 +22,8 @@ void Apply(MemorySettingsStore& memory, std::string_view key, const MemorySettin
 std::optional<int> StoredInt(sqlite3_stmt* row, int column) {
     if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
     const sqlite3_int64 value = sqlite3_column_int64(row, column);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
     return static_cast<int>(value);
 }
 

@@ -77,7 +77,9 @@ bool WebCanvas::Create(std::string& error) {
     return true;
 }
 
-bool WebCanvas::ContextLost() const { return m_Context > 0 && emscripten_is_webgl_context_lost(m_Context); }
+bool WebCanvas::ContextLost() const {
+    return m_Context > 0 && emscripten_is_webgl_context_lost(m_Context);
+}
 
 bool WebCanvas::UpdateSize() {
     double cssWidth = 0, cssHeight = 0;
