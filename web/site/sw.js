@@ -3,8 +3,8 @@
 // when the page has downloaded those files: their hashed names may be kept for good, so the browser's
 // own cache gives them to the install without downloading them again, and the other few are only
 // checked (304). The build writes the version (a hash of the files) and the file list. A new build
-// installs beside the old copy and waits: the page announces it and lets it take over at the next
-// level.
+// installs beside the old copy and waits: the page announces it and lets it take over when a level
+// is next set up.
 "use strict";
 const VERSION = "@VERSION@";
 const SHELL = @SHELL@;

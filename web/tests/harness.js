@@ -208,4 +208,7 @@ function readSolution(level) {
   return JSON.parse(fs.readFileSync(path.join(CONTENT, "solutions", name), "utf8"));
 }
 
-module.exports = {launch, openPhone, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};
+// A finger on a page opened some other way than openPhone.
+const openFinger = (page) => Finger.attach(page);
+
+module.exports = {launch, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};

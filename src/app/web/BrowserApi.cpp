@@ -60,6 +60,11 @@ EMSCRIPTEN_KEEPALIVE int brimful_current_level() {
     return game != nullptr ? game->Probe().CurrentLevel() : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE int brimful_level_starts() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Probe().LevelStarts() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int brimful_level_changes() {
     WebGame* game = Running();
     return game != nullptr ? game->Probe().LevelChanges() : 0;

@@ -45,8 +45,10 @@
       const level = ready() ? call("brimful_current_level", "number", [], []) : 0;
       return level > 0 ? level : null;
     },
-    // How many times a level was set up since the page loaded (a new level or a restart).
+    // How many times a new level was set up since the page loaded.
     get levelChanges() { return ready() ? call("brimful_level_changes", "number", [], []) : 0; },
+    // How many times a level was set up to be played since the page loaded: a new level or a restart.
+    get levelStarts() { return ready() ? call("brimful_level_starts", "number", [], []) : 0; },
     // The outcome of the last decided level: {result: "won" | "lost", level, score, stars}, or null.
     get lastResult() {
       const outcome = ready() ? outcomes[call("brimful_last_outcome", "number", [], [])] : null;

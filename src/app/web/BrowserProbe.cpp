@@ -49,6 +49,7 @@ void BrowserProbe::Attach() {
     bus.LevelWon().Subscribe(this, &BrowserProbe::OnLevelWon);
     bus.LevelLost().Subscribe(this, &BrowserProbe::OnLevelLost);
     bus.LevelChange().Subscribe(this, &BrowserProbe::OnLevelChange);
+    bus.LevelRestart().Subscribe(this, &BrowserProbe::OnLevelRestart);
 }
 
 void BrowserProbe::OnLevelWon(int score, int stars) {
