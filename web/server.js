@@ -1,5 +1,9 @@
 // A small static server for trying the web game on this machine: serves one folder on the loopback
 // address with the content types browsers need (application/wasm above all), never outside it.
+// A file built beside its compressed copies (NAME.br, NAME.gz) is sent compressed to a browser that
+// takes that encoding. Every answer carries validators (ETag, Last-Modified) so a browser that has
+// the file is answered 304; a file whose name carries a hash of its contents never changes, so it
+// may be kept for a year, and every other file is checked again at each use.
 // Usage: node server.js [ROOT] [--port N] [--host 127.0.0.1]. Also usable as a module: start().
 "use strict";
 const fs = require("fs");
@@ -20,6 +24,30 @@ const TYPES = {
   ".ttf": "font/ttf",
   ".txt": "text/plain; charset=utf-8"
 };
+
+// Names that carry a hash of the contents, as the build writes them: brimful.0123456789ab.wasm.
+const HASHED = /\.[0-9a-f]{12,}\.[a-z0-9]+$/;
+// The compressed copies the build may write beside a file, best first.
+const ENCODINGS = [["br", ".br"], ["gzip", ".gz"]];
+
+// The encodings a request's Accept-Encoding takes (those not refused with q=0).
+function accepted(header) {
+  const taken = new Set();
+  for (const part of String(header || "").split(",")) {
+    const [name, ...params] = part.toLowerCase().split(";").map((p) => p.trim());
+    const q = params.find((p) => p.startsWith("q="));
+    if (name && !(q && Number(q.slice(2)) === 0)) taken.add(name);
+  }
+  return taken;
+}
+
+// Whether a request's validators show that the browser already has this version of the file.
+function unchanged(request, etag, stat) {
+  const match = request.headers["if-none-match"];
+  if (match !== undefined) return match.split(",").some((tag) => tag.trim() === etag || tag.trim() === "*");
+  const since = Date.parse(request.headers["if-modified-since"] || "");
+  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+}
 
 // The file a request path names inside root, or null when it names something outside it.
 function resolve(root, urlPath) {
@@ -50,17 +78,33 @@ function handler(root) {
         stat = fs.existsSync(file) ? fs.statSync(file) : null;
       }
       if (error || !stat || !stat.isFile()) return send(404, "not found\n");
+      const type = TYPES[path.extname(file).toLowerCase()] || "application/octet-stream";
+      const takes = accepted(request.headers["accept-encoding"]);
+      const variants = ENCODINGS.filter(([, suffix]) => fs.existsSync(file + suffix));
+      const chosen = variants.find(([encoding]) => takes.has(encoding));
+      const sent = chosen ? file + chosen[1] : file;
+      const sentStat = chosen ? fs.statSync(sent) : stat;
+      const etag = `"${sentStat.size.toString(16)}-${Math.floor(sentStat.mtimeMs).toString(16)}${chosen ? "-" + chosen[0] : ""}"`;
       const headers = {
-        "Content-Type": TYPES[path.extname(file).toLowerCase()] || "application/octet-stream",
-        "Content-Length": stat.size,
-        // The service worker keeps the offline copy; the browser's own cache must not hide a new build.
-        "Cache-Control": "no-cache",
+        "Content-Type": type,
+        // A hashed name is a new name for new contents; any other file is checked at each use (the
+        // service worker keeps the offline copy, and the browser's cache must not hide a new build).
+        "Cache-Control": HASHED.test(path.basename(file)) ? "public, max-age=31536000, immutable" : "no-cache",
+        "ETag": etag,
+        "Last-Modified": new Date(sentStat.mtimeMs).toUTCString(),
         "X-Content-Type-Options": "nosniff"
       };
+      if (variants.length > 0) headers["Vary"] = "Accept-Encoding";
+      if (chosen) headers["Content-Encoding"] = chosen[0];
       if (path.basename(file) === "sw.js") headers["Service-Worker-Allowed"] = "/";
+      if (unchanged(request, etag, sentStat)) {
+        response.writeHead(304, headers);
+        return response.end();
+      }
+      headers["Content-Length"] = sentStat.size;
       response.writeHead(200, headers);
       if (request.method === "HEAD") return response.end();
-      fs.createReadStream(file).on("error", () => response.destroy()).pipe(response);
+      fs.createReadStream(sent).on("error", () => response.destroy()).pipe(response);
     });
   };
 }
@@ -78,7 +122,7 @@ function start({root, port = 8080, host = "127.0.0.1"}) {
   });
 }
 
-module.exports = {start, resolve, TYPES};
+module.exports = {start, resolve, accepted, TYPES, HASHED};
 
 if (require.main === module) {
   const args = process.argv.slice(2);

@@ -1,5 +1,6 @@
 #include "core/PlayerProgression.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -89,11 +90,12 @@ int PlayerProgression::RestoreMissingValues() {
     return restored;
 }
 
+// A stored number that cannot be a level (absent, damaged, 0 or less) reads as the first level.
 int PlayerProgression::GetCurrentLevel() const {
-    return Read(m_CurrentLevelID);
+    return std::max(kFirstLevel, Read(m_CurrentLevelID));
 }
 void PlayerProgression::AdvanceCurrentLevel() {
-    Add(m_CurrentLevelID, 1);
+    Write(m_CurrentLevelID, WrappingAdd(GetCurrentLevel(), 1));
 }
 int PlayerProgression::GetCoins() const {
     return Read(m_CoinsID);

@@ -1,5 +1,7 @@
 #include "levels/LevelsManager.h"
 
+#include <algorithm>
+
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "platform/Engine.h"
@@ -56,7 +58,8 @@ void LevelsManager::OnLevelRestart() {
 void LevelsManager::ChangeLevel() {
     if (m_Levels.empty()) return;
     const SettingsStore* store = GetEngine().Store();
-    const int n = store ? store->GetInt("CurrentLevel") : 0;
+    // A number that cannot be a level (absent, damaged, 0 or less) reads as level 1.
+    const int n = std::max(1, store ? store->GetInt("CurrentLevel") : 1);
     if (n > static_cast<int>(m_Levels.size()) && !m_HaveLevelsBeenRemoved && !m_IsTesting) {
         m_HaveLevelsBeenRemoved = true;
         // At least one level stays in play, whatever the configured count.

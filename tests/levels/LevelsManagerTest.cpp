@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "levels/LevelRig.h"
 #include "levels/LevelsManager.h"
 
@@ -67,9 +69,11 @@ TEST_F(LevelsManagerTest, StoredNumbersMapOntoTheListAndTheFrontIsDroppedOnceThe
         int shown;
         std::size_t listed;
     };
-    // The first row is the switch made at first activation.
-    const Step steps[] = {{1, 1, 10},  {7, 7, 10}, {10, 10, 10}, {11, 7, 7},
-                          {14, 10, 7}, {15, 4, 7}, {0, 10, 7}};
+    // The first row is the switch made at first activation; numbers that cannot be a level
+    // (0, -5, the lowest int) play level 1, the first one left in the list.
+    const Step steps[] = {{1, 1, 10}, {7, 7, 10},  {10, 10, 10},
+                          {11, 7, 7}, {14, 10, 7}, {15, 4, 7},
+                          {0, 4, 7},  {-5, 4, 7},  {std::numeric_limits<int>::min(), 4, 7}};
     for (std::size_t i = 0; i < std::size(steps); ++i) {
         const Step& s = steps[i];
         if (i > 0) GoNext(s.stored);

@@ -6,6 +6,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
 
 namespace brimful {
 namespace {
@@ -53,6 +54,48 @@ TEST_F(UiCanvasTest, ReturnsTheTargetsUnderThePointTopmostFirst) {
     EXPECT_EQ(Hits({540 + 150, 960}), (std::vector<UiElement*>{&mid, &low, &lowToo}));
     high.Node().SetActive(false);
     EXPECT_EQ(Hits({540, 960}), (std::vector<UiElement*>{&mid, &low, &lowToo}));
+}
+
+// A bar slid out of the panel that clips it, as the settings bar is while closed: its button is not
+// drawn, so it takes no touch, on the panel or past it.
+TEST_F(UiCanvasTest, AnElementOutsideTheRectangleThatClipsItTakesNoTouch) {
+    UiElement& panel = Add({0.5f, 0.5f}, {}, {400, 200});
+    panel.m_ClipChildren = true;
+    SceneNode& bar = m_Scene.CreateNode("bar", &panel.Node());
+    UiElement& barElement = bar.AddComponent<UiElement>();
+    barElement.m_Rect = {{0.5f, 0.5f}, {0, 0}, {400, 200}};
+    SceneNode& buttonNode = m_Scene.CreateNode("button", &bar);
+    UiElement& button = buttonNode.AddComponent<UiElement>();
+    button.m_Rect = {{0.5f, 0.5f}, {0, 0}, {100, 100}};
+    button.m_Order = 3;
+    EXPECT_EQ(Hits({540, 960}), (std::vector<UiElement*>{&button, &panel, &barElement}));
+    bar.SetLocalPosition({0, 300, 0}); // closed: slid above the panel
+    EXPECT_TRUE(Hits({540, 1260}).empty());
+    EXPECT_EQ(Hits({540, 960}), (std::vector<UiElement*>{&panel}));
+    bar.SetLocalPosition({0, 120, 0}); // half open: only the part inside the panel is shown
+    EXPECT_EQ(Hits({540, 1040}), (std::vector<UiElement*>{&button, &panel, &barElement}));
+    EXPECT_TRUE(Hits({540, 1110}).empty());
+}
+
+TEST_F(UiCanvasTest, AnElementUnderAFullyTransparentGroupTakesNoTouch) {
+    UiElement& panel = Add({0.5f, 0.5f}, {}, {400, 400});
+    OpacityGroup& group = panel.Node().AddComponent<OpacityGroup>();
+    SceneNode& child = m_Scene.CreateNode("child", &panel.Node());
+    UiElement& button = child.AddComponent<UiElement>();
+    button.m_Rect = {{0.5f, 0.5f}, {0, 0}, {100, 100}};
+    button.m_Order = 1;
+    const struct {
+        float alpha;
+        bool enabled;
+        bool hit;
+    } cases[] = {{1, true, true}, {0.05f, true, true}, {0, true, false}, {-1, true, false}, {0, false, true}};
+    for (const auto& c : cases) {
+        group.SetAlpha(c.alpha);
+        group.SetEnabled(c.enabled);
+        SCOPED_TRACE("alpha " + std::to_string(c.alpha) + (c.enabled ? "" : " (group off)"));
+        EXPECT_EQ(Hits({540, 960}),
+                  c.hit ? (std::vector<UiElement*>{&button, &panel}) : std::vector<UiElement*>{});
+    }
 }
 
 } // namespace

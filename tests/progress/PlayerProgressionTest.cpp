@@ -137,8 +137,22 @@ TEST_F(PlayerProgressionTest, MissingKeysReadZeroOnceTheMarkerExists) {
     store.SetString("HasEverPlayedBefore", "true");
     Start();
     EXPECT_FALSE(progression->IsThisFirstPlay());
-    EXPECT_EQ(progression->GetCurrentLevel(), 0);
+    EXPECT_EQ(progression->GetCurrentLevel(), 1); // no level number is the first level
     EXPECT_EQ(progression->GetLeaderboardRank(), 0);
+}
+
+TEST_F(PlayerProgressionTest, ALevelNumberThatCannotBeALevelReadsAsTheFirstAndAWinGoesOnToTheSecond) {
+    Start();
+    for (const int stored : {0, -5, INT_MIN}) {
+        SCOPED_TRACE("stored " + std::to_string(stored));
+        store.SetInt("CurrentLevel", stored);
+        EXPECT_EQ(progression->GetCurrentLevel(), 1);
+        progression->AdvanceCurrentLevel();
+        EXPECT_EQ(store.GetInt("CurrentLevel"), 2);
+    }
+    store.SetInt("CurrentLevel", INT_MAX); // still a level: it wraps like every sum
+    progression->AdvanceCurrentLevel();
+    EXPECT_EQ(progression->GetCurrentLevel(), 1);
 }
 
 TEST_F(PlayerProgressionTest, ASecondRecordRemovesOnlyItsComponentAndTheFirstStays) {

@@ -1,13 +1,25 @@
-// The offline copy: the app shell is cached on install and served from the cache first, so the
-// game plays without a network after the first visit. The build writes the version (a hash of the
-// files) and the file list; a new build installs beside the old copy and then replaces it.
+// The offline copy: the files of the page are kept on install and served from there first, so the
+// game plays without a network after the first visit. The worker is registered once the game plays,
+// when the page has downloaded those files: their hashed names may be kept for good, so the browser's
+// own cache gives them to the install without downloading them again, and the other few are only
+// checked (304). The build writes the version (a hash of the files) and the file list. A new build
+// installs beside the old copy and waits: the page announces it and lets it take over when a level
+// is next set up.
 "use strict";
 const VERSION = "@VERSION@";
 const SHELL = @SHELL@;
 const CACHE = "brimful-" + VERSION;
 
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => {
+    // The first copy has nothing to replace; a new one waits for the page's word.
+    if (!self.registration.active) return self.skipWaiting();
+    return undefined;
+  }));
+});
+
+self.addEventListener("message", (event) => {
+  if (event.data === "take-over") self.skipWaiting();
 });
 
 self.addEventListener("activate", (event) => {
@@ -20,12 +32,5 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then((cache) =>
-    cache.match(request, {ignoreSearch: true}).then((hit) => {
-      if (hit) return hit;
-      return fetch(request).then((response) => {
-        const path = new URL(request.url).pathname.split("/").pop() || "./";
-        if (response.ok && SHELL.includes(path)) cache.put(request, response.clone());
-        return response;
-      });
-    })));
+    cache.match(request, {ignoreSearch: true}).then((hit) => hit || fetch(request))));
 });

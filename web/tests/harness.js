@@ -32,11 +32,11 @@ function findChromium() {
 const LAUNCH_ARGS = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
 
 async function launch() {
-  if (!fs.existsSync(path.join(SITE, "brimful.wasm"))) throw new Error(`no build at ${SITE}: run scripts/web --build`);
+  if (!fs.existsSync(path.join(SITE, "sw.js"))) throw new Error(`no build at ${SITE}: run scripts/web --build`);
   const {server, url} = await start({root: SITE, port: 0});
   const browser = await chromium.launch({executablePath: findChromium(), headless: true, args: LAUNCH_ARGS});
   return {
-    url, browser,
+    url, browser, server,
     async close() {
       await browser.close();
       await new Promise((done) => server.close(done));
@@ -208,4 +208,7 @@ function readSolution(level) {
   return JSON.parse(fs.readFileSync(path.join(CONTENT, "solutions", name), "utf8"));
 }
 
-module.exports = {launch, openPhone, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};
+// A finger on a page opened some other way than openPhone.
+const openFinger = (page) => Finger.attach(page);
+
+module.exports = {launch, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};

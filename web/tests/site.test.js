@@ -3,8 +3,10 @@
 "use strict";
 const {test} = require("node:test");
 const assert = require("node:assert/strict");
+const crypto = require("crypto");
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 const {SITE} = require("./harness.js");
 
 const read = (name) => fs.readFileSync(path.join(SITE, name));
@@ -39,8 +41,44 @@ test("the page links the manifest and icons that exist", () => {
 test("the service worker keeps every file the game needs offline, under a version of their contents", () => {
   const worker = read("sw.js").toString();
   const shell = JSON.parse(worker.match(/const SHELL = (\[.*\]);/)[1]);
-  for (const name of ["index.html", "brimful.js", "brimful.wasm", "brimful.data", "manifest.webmanifest"])
-    assert.ok(shell.includes(name), name);
+  for (const name of ["index.html", "manifest.webmanifest"]) assert.ok(shell.includes(name), name);
+  for (const kind of ["js", "wasm", "data"])
+    assert.ok(shell.some((name) => new RegExp(`^brimful\\.[0-9a-f]{12}\\.${kind}$`).test(name)), kind);
   for (const name of shell) if (name !== "./") assert.ok(fs.existsSync(path.join(SITE, name)), name);
   assert.match(worker, /const VERSION = "[0-9a-f]{16}";/);
+});
+
+// The names and sizes the page's loader was given, read back from the built page.
+function gameFiles() {
+  const html = read("index.html").toString();
+  return JSON.parse(html.match(/const FILES = (\{.*?\});/)[1]);
+}
+
+test("the game's files carry a hash of their contents, and the page names them with their sizes", () => {
+  const files = gameFiles();
+  for (const kind of ["js", "wasm", "data"]) {
+    const {name, size} = files[kind];
+    const bytes = read(name);
+    assert.equal(bytes.length, size, name);
+    const hash = crypto.createHash("sha256").update(bytes).digest("hex").slice(0, 12);
+    assert.equal(name, `brimful.${hash}.${kind}`);
+  }
+});
+
+test("every file that compresses has gzip and brotli copies of the same bytes", () => {
+  for (const name of fs.readdirSync(SITE)) {
+    if (name.endsWith(".gz") || name.endsWith(".br") || name.endsWith(".png")) continue;
+    const bytes = read(name);
+    assert.ok(zlib.gunzipSync(read(name + ".gz")).equals(bytes), name + ".gz");
+    assert.ok(zlib.brotliDecompressSync(read(name + ".br")).equals(bytes), name + ".br");
+    assert.ok(read(name + ".gz").length < bytes.length, name);
+  }
+});
+
+test("the page's data holds the game's scenes and levels and no solution scripts", () => {
+  const data = read(gameFiles().js.name).toString();
+  const packed = [...data.matchAll(/"filename":"([^"]+)"/g)].map((m) => m[1]);
+  assert.ok(packed.includes("/content/scenes/game.json"));
+  assert.ok(packed.some((name) => name.startsWith("/content/levels/")));
+  assert.deepEqual(packed.filter((name) => name.includes("solution")), []);
 });

@@ -1,10 +1,15 @@
-// Measures the web build on this machine in headless Chromium with a phone's screen: the time from
-// navigation to the first drawn frame, and the frame rate with many balls in flight (kept topped
-// up to the count while measuring). Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R]
+// Measures the web build on this machine in headless Chromium with a phone's screen: a first visit
+// over a phone's link (bytes on the wire, requests, time to the first playable frame), a repeat
+// visit (requests), a cold start on loopback, then the frame rate with many balls in flight (kept
+// topped up to the count while measuring).
+// Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--kbps K] [--latency MS] [--load-only] [--list]
 // (--dpr sets the phone's device pixel ratio, 3 by default: a lower one shows how much of a frame is
-// the software rasteriser filling pixels rather than the game).
+// the software rasteriser filling pixels rather than the game; --kbps and --latency set the link,
+// 1600 kbit/s shared by every connection and 150 ms by default; --list prints each request the
+// server answers during the visits).
 "use strict";
 const h = require("../tests/harness.js");
+const slowLink = require("./slow-link.js");
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -14,9 +19,52 @@ const runs = option("--runs", 5), balls = option("--balls", 500), seconds = opti
 const phoneOptions = {...h.PHONE, deviceScaleFactor: option("--dpr", h.PHONE.deviceScaleFactor)};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
+// The first visit over the link, then a repeat visit in the same browser profile.
+async function visits(env) {
+  const link = await slowLink.open({targetPort: Number(new URL(env.url).port),
+                                    bitsPerSecond: option("--kbps", 1600) * 1000, latencyMs: option("--latency", 150)});
+  let requests = 0;
+  const count = (request) => {
+    ++requests;
+    if (process.argv.includes("--list")) console.log(`  ${request.method} ${request.url}`);
+  };
+  env.server.on("request", count);
+  const context = await env.browser.newContext(phoneOptions);
+  try {
+    const page = await context.newPage();
+    await page.goto(link.url);
+    await h.waitForFrames(page, 180000);
+    const interactive = await page.evaluate(() => window.brimful.firstFrameMs);
+    // The offline copy is part of the first visit: wait until it is kept, and the link is quiet.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    let bytes;
+    do {
+      bytes = link.down.bytes;
+      await new Promise((r) => setTimeout(r, 1500));
+    } while (bytes !== link.down.bytes);
+    const firstRequests = requests;
+    console.log(`first visit over ${option("--kbps", 1600)} kbit/s, ${option("--latency", 150)} ms: ` +
+                `${(bytes / 1024).toFixed(0)} KB on the wire in ${firstRequests} requests, ` +
+                `interactive after ${(interactive / 1000).toFixed(2)} s`);
+    requests = 0;
+    await page.close(); // one tab plays at a time
+    const again = await context.newPage();
+    await again.goto(link.url);
+    await h.waitForFrames(again, 180000);
+    await new Promise((r) => setTimeout(r, 1500));
+    console.log(`repeat visit: ${requests} requests, interactive after ` +
+                `${((await again.evaluate(() => window.brimful.firstFrameMs)) / 1000).toFixed(2)} s`);
+  } finally {
+    env.server.off("request", count);
+    await context.close();
+    await link.close();
+  }
+}
+
 (async () => {
   const env = await h.launch();
   try {
+    await visits(env);
     const firstFrames = [];
     for (let i = 0; i < runs; ++i) {
       const context = await env.browser.newContext(phoneOptions);
@@ -26,8 +74,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
       firstFrames.push(await page.evaluate(() => window.brimful.firstFrameMs));
       await context.close();
     }
-    console.log(`first frame (ms from navigation, ${runs} fresh loads): median ${median(firstFrames).toFixed(0)}, ` +
+    console.log(`cold start on loopback, first frame (ms from navigation, ${runs} fresh loads): median ${median(firstFrames).toFixed(0)}, ` +
                 `min ${Math.min(...firstFrames).toFixed(0)}, max ${Math.max(...firstFrames).toFixed(0)}`);
+    if (process.argv.includes("--load-only")) return;
 
     const phone = await h.openPhone(env, {contextOptions: phoneOptions});
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);

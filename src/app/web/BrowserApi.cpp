@@ -39,9 +39,30 @@ EMSCRIPTEN_KEEPALIVE int brimful_stored_int(const char* key) {
     return game != nullptr ? game->Store().GetInt(key) : 0;
 }
 
+// 1 while what is written is kept past this page, 0 once it lives only in memory.
+EMSCRIPTEN_KEEPALIVE int brimful_keeps_progress() {
+    WebGame* game = Running();
+    return game != nullptr && game->Store().KeepsProgress() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int brimful_save_notice_shown() {
+    WebGame* game = Running();
+    return game != nullptr && game->Probe().SaveNoticeShown() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int brimful_context_restores() {
+    WebGame* game = Running();
+    return game != nullptr ? game->ContextRestores() : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int brimful_current_level() {
     WebGame* game = Running();
     return game != nullptr ? game->Probe().CurrentLevel() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int brimful_level_starts() {
+    WebGame* game = Running();
+    return game != nullptr ? game->Probe().LevelStarts() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int brimful_level_changes() {

@@ -34,13 +34,21 @@
     get firstFrameMs() { return Module.brimfulFirstFrameMs === undefined ? null : Module.brimfulFirstFrameMs; },
     // The store's values under the game's keys (null for a key not written yet).
     get stored() { return stored(); },
+    // False once the store plays on from memory (storage refused or full); null before the game runs.
+    get keepsProgress() { return ready() ? call("brimful_keeps_progress", "number", [], []) === 1 : null; },
+    // Whether the player was told that progress cannot be kept on this device.
+    get saveNoticeShown() { return ready() && call("brimful_save_notice_shown", "number", [], []) === 1; },
+    // How many times the graphics were made again after the browser took the WebGL context away.
+    get contextRestores() { return ready() ? call("brimful_context_restores", "number", [], []) : 0; },
     // The stored level number while a level is being played; null before.
     get currentLevel() {
       const level = ready() ? call("brimful_current_level", "number", [], []) : 0;
       return level > 0 ? level : null;
     },
-    // How many times a level was set up since the page loaded (a new level or a restart).
+    // How many times a new level was set up since the page loaded.
     get levelChanges() { return ready() ? call("brimful_level_changes", "number", [], []) : 0; },
+    // How many times a level was set up to be played since the page loaded: a new level or a restart.
+    get levelStarts() { return ready() ? call("brimful_level_starts", "number", [], []) : 0; },
     // The outcome of the last decided level: {result: "won" | "lost", level, score, stars}, or null.
     get lastResult() {
       const outcome = ready() ? outcomes[call("brimful_last_outcome", "number", [], [])] : null;

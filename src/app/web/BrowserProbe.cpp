@@ -7,6 +7,7 @@
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
 #include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "platform/physics/Body2D.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "platform/web/WebTouchInput.h"
+#include "screens/SaveNoticeUI.h"
 
 namespace brimful {
 
@@ -47,6 +49,7 @@ void BrowserProbe::Attach() {
     bus.LevelWon().Subscribe(this, &BrowserProbe::OnLevelWon);
     bus.LevelLost().Subscribe(this, &BrowserProbe::OnLevelLost);
     bus.LevelChange().Subscribe(this, &BrowserProbe::OnLevelChange);
+    bus.LevelRestart().Subscribe(this, &BrowserProbe::OnLevelRestart);
 }
 
 void BrowserProbe::OnLevelWon(int score, int stars) {
@@ -68,7 +71,14 @@ void BrowserProbe::OnLevelChange(Level&) {
     ++m_LevelChanges;
 }
 
+bool BrowserProbe::SaveNoticeShown() const {
+    const SaveNoticeUI* notice = m_Scene != nullptr ? m_Scene->FindComponent<SaveNoticeUI>() : nullptr;
+    return notice != nullptr && notice->HasTold();
+}
+
+// The level number as the game reads it (a damaged one reads as 1).
 int BrowserProbe::StoredLevel() const {
+    if (PlayerProgression::Instance != nullptr) return PlayerProgression::Instance->GetCurrentLevel();
     const SettingsStore* store = m_Runtime.GetEngine().Store();
     return store != nullptr ? store->GetInt(kCurrentLevelKey) : 0;
 }

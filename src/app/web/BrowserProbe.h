@@ -35,6 +35,10 @@ public:
     int LastStars() const { return m_Stars; }
     int LastLevel() const { return m_OutcomeLevel; }
     int LevelChanges() const { return m_LevelChanges; }
+    // How many times a level was set up to be played: a level change or a restart.
+    int LevelStarts() const { return m_LevelChanges + m_Restarts; }
+    // Whether the game has told the player that progress cannot be kept on this device.
+    bool SaveNoticeShown() const;
 
     // A world point of the current scene as CSS pixels of the page's viewport.
     Vec2 WorldToPage(Vec2 world) const;
@@ -69,6 +73,7 @@ private:
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
     void OnLevelChange(Level& level);
+    void OnLevelRestart() { ++m_Restarts; }
 
     GameRuntime& m_Runtime;
     const WebTouchInput& m_Input;
@@ -76,7 +81,7 @@ private:
     const LevelsManager* m_Levels = nullptr;
     Outcome m_Outcome = Outcome::None;
     int m_PlayingLevel = 0;
-    int m_Score = 0, m_Stars = 0, m_OutcomeLevel = 0, m_LevelChanges = 0;
+    int m_Score = 0, m_Stars = 0, m_OutcomeLevel = 0, m_LevelChanges = 0, m_Restarts = 0;
     unsigned m_Seed = 12345u;
     std::array<TouchRecord, kTouchRecords> m_Touches{};
     int m_TouchCount = 0; // ever recorded

@@ -9,6 +9,19 @@
 
 namespace brimful {
 
+namespace {
+
+// The page hears when the graphics are back (it stops waiting to offer a reload) or cannot be.
+EM_JS(void, brimful_page_graphics_restored, (), {
+    if (typeof Module.brimfulGraphicsRestored === "function") Module.brimfulGraphicsRestored();
+});
+
+EM_JS(void, brimful_page_graphics_failed, (const char* message), {
+    if (typeof Module.brimfulGraphicsFailed === "function") Module.brimfulGraphicsFailed(UTF8ToString(message));
+});
+
+} // namespace
+
 WebGame::WebGame() {
     GameRuntime::Options options;
     options.contentRoot = kContentRoot;
@@ -48,11 +61,32 @@ void WebGame::Frame(float realSeconds) {
     const double start = emscripten_get_now();
     m_Runtime->Frame(realSeconds);
     const double updated = emscripten_get_now();
-    if (Scene* scene = m_Runtime->GetEngine().CurrentScene()) m_Renderer.Render(*scene, drawable);
+    if (DrawingPossible())
+        if (Scene* scene = m_Runtime->GetEngine().CurrentScene()) m_Renderer.Render(*scene, drawable);
     m_RenderMs = emscripten_get_now() - updated;
     m_UpdateMs = updated - start;
     m_Probe->AfterFrame();
     ++m_Frames;
+}
+
+// While the context is lost the game plays on undrawn; once it is back the renderer makes its GL
+// objects again and drawing resumes where the game is.
+bool WebGame::DrawingPossible() {
+    if (m_Canvas.ContextLost()) {
+        m_ContextLost = true;
+        return false;
+    }
+    if (!m_ContextLost) return m_RendererReady;
+    m_ContextLost = false;
+    std::string error;
+    m_RendererReady = m_Renderer.RestoreContext(kFontPath, error);
+    if (!m_RendererReady) {
+        brimful_page_graphics_failed(error.c_str());
+        return false;
+    }
+    ++m_ContextRestores;
+    brimful_page_graphics_restored();
+    return true;
 }
 
 } // namespace brimful

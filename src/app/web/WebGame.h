@@ -38,8 +38,12 @@ public:
     // Milliseconds the last frame spent in the engine and in the renderer.
     double LastUpdateMilliseconds() const { return m_UpdateMs; }
     double LastRenderMilliseconds() const { return m_RenderMs; }
+    // How many times the graphics were made again after the browser took the context away.
+    int ContextRestores() const { return m_ContextRestores; }
 
 private:
+    bool DrawingPossible();
+
     WebCanvas m_Canvas;
     GlRenderer m_Renderer;
     WebAudioMixer m_Audio;
@@ -49,6 +53,8 @@ private:
     std::unique_ptr<WebTouchInput> m_Input;
     std::unique_ptr<BrowserProbe> m_Probe;
     bool m_RendererReady = false;
+    bool m_ContextLost = false;
+    int m_ContextRestores = 0;
     long m_Frames = 0;
     double m_UpdateMs = 0, m_RenderMs = 0;
 };

@@ -489,6 +489,15 @@ void GlRenderer::Shutdown() {
     m_Ready = false;
 }
 
+bool GlRenderer::RestoreContext(const std::string& fontPath, std::string& error) {
+    // The old names belong to the lost context: forgotten, not deleted.
+    m_Program = m_IndexBuffer = m_AtlasTexture = 0;
+    for (VertexStore& store : m_Stores) store = VertexStore{};
+    m_IndexQuads = 0;
+    m_Ready = false;
+    return Init(fontPath, error);
+}
+
 void GlRenderer::EnsureIndices(int quads) {
     if (quads <= m_IndexQuads) return;
     int capacity = m_IndexQuads > 0 ? m_IndexQuads : 4096;

@@ -49,6 +49,8 @@ public:
     bool Init(const std::string& fontPath, std::string& error);
     // Releases the GL objects; the context must still be current.
     void Shutdown();
+    // After the context was lost and given back: its GL objects are gone, so all are made again.
+    bool RestoreContext(const std::string& fontPath, std::string& error);
 
     // Draws the scene into the bound framebuffer of the given size: the playfield kept whole and
     // centred, bars around it. Gives the scene's camera and canvas the playfield's size.

@@ -3,6 +3,7 @@
 #include <stb/stb_truetype.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,57 @@ constexpr int kGap = 1;
 
 // Symbols the game's texts may use beyond Latin letters.
 constexpr char32_t kExtraSymbols[] = {0x2022, 0x2026, 0x2190, 0x2192, 0x2605, 0x2606, 0x2713, 0x2715, 0x266A};
+
+std::vector<char32_t> BakedCodepoints() {
+    std::vector<char32_t> codepoints;
+    for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
+    for (char32_t c = 160; c < 256; ++c) codepoints.push_back(c);
+    for (char32_t c = 0x100; c < 0x180; ++c) codepoints.push_back(c);
+    codepoints.insert(codepoints.end(), std::begin(kExtraSymbols), std::end(kExtraSymbols));
+    return codepoints;
+}
+
+// FNV-1a, 64 bits: a fingerprint, not a defence.
+struct Fnv {
+    std::uint64_t value = 14695981039346656037ull;
+    template <class T> void Add(const T& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof(T); ++i) value = (value ^ b[i]) * 1099511628211ull;
+    }
+};
+
+// Bytes written and read in the machine's own order: the baked atlas is made and used by one build.
+class ByteWriter {
+public:
+    template <class T> void Put(const T& v) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(&v);
+        bytes.insert(bytes.end(), b, b + sizeof(T));
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+class ByteReader {
+public:
+    ByteReader(const std::uint8_t* data, std::size_t size) : m_Data(data), m_Size(size) {}
+    template <class T> bool Get(T& v) {
+        if (m_Size - m_At < sizeof(T)) return false;
+        std::memcpy(&v, m_Data + m_At, sizeof(T));
+        m_At += sizeof(T);
+        return true;
+    }
+    bool Take(std::size_t count, std::vector<std::uint8_t>& out) {
+        if (m_Size - m_At < count) return false;
+        out.assign(m_Data + m_At, m_Data + m_At + count);
+        m_At += count;
+        return true;
+    }
+    bool AtEnd() const { return m_At == m_Size; }
+
+private:
+    const std::uint8_t* m_Data;
+    std::size_t m_Size;
+    std::size_t m_At = 0;
+};
 
 } // namespace
 
@@ -57,7 +109,20 @@ char32_t GlyphAtlas::DecodeNext(std::string_view s, std::size_t& i) {
     return cp;
 }
 
-bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
+std::uint64_t GlyphAtlas::Fingerprint(const std::vector<unsigned char>& fontBytes) {
+    Fnv f;
+    for (const unsigned char b : fontBytes) f.Add(b);
+    f.Add(kBakedPixelHeight);
+    f.Add(kPadding);
+    f.Add(kOnEdge);
+    f.Add(kDistancePerPixel);
+    f.Add(kAtlasWidth);
+    f.Add(kGap);
+    for (const char32_t c : BakedCodepoints()) f.Add(c);
+    return f.value;
+}
+
+bool GlyphAtlas::Load(const std::string& fontPath, std::string& error, bool bakeNow) {
     auto font = std::make_unique<FontData>();
     std::ifstream in(fontPath, std::ios::binary);
     if (!in) {
@@ -70,7 +135,17 @@ bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
         error = "not a TrueType font: " + fontPath;
         return false;
     }
-    const stbtt_fontinfo& info = font->info;
+    m_Font = std::move(font);
+    const BakedGlyphAtlasBytes baked = BakedGlyphAtlas();
+    // The baked atlas stands only for the font and sizes it was made from.
+    m_CameBaked =
+        !bakeNow && baked.data != nullptr && ReadBaked(baked.data, baked.size, Fingerprint(m_Font->bytes));
+    if (!m_CameBaked) Bake();
+    return true;
+}
+
+void GlyphAtlas::Bake() {
+    const stbtt_fontinfo& info = m_Font->info;
     m_Scale = stbtt_ScaleForPixelHeight(&info, kBakedPixelHeight);
     int ascent = 0, descent = 0, lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
@@ -80,12 +155,7 @@ bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
     m_PixelHeight = kBakedPixelHeight;
     m_DistanceScale = kDistancePerPixel / 255.0f;
 
-    std::vector<char32_t> codepoints;
-    for (char32_t c = 32; c < 127; ++c) codepoints.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) codepoints.push_back(c);
-    for (char32_t c = 0x100; c < 0x180; ++c) codepoints.push_back(c);
-    codepoints.insert(codepoints.end(), std::begin(kExtraSymbols), std::end(kExtraSymbols));
-
+    const std::vector<char32_t> codepoints = BakedCodepoints();
     struct Baked {
         char32_t codepoint;
         unsigned char* bitmap;
@@ -144,13 +214,49 @@ bool GlyphAtlas::Load(const std::string& fontPath, std::string& error) {
     std::sort(m_Others.begin(), m_Others.end(),
               [](const Entry& a, const Entry& b) { return a.codepoint < b.codepoint; });
 
-    m_Font = std::move(font);
     const Glyph* question = Lookup('?');
     m_Fallback = question ? *question : Glyph{};
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBox(&m_Font->info, 'H', &x0, &y0, &x1, &y1);
     m_CapHeight = y1 * m_Scale;
-    return true;
+}
+
+std::vector<std::uint8_t> GlyphAtlas::Serialize() const {
+    ByteWriter w;
+    w.Put(m_Font ? Fingerprint(m_Font->bytes) : std::uint64_t{0});
+    for (const float v :
+         {m_PixelHeight, m_Ascent, m_Descent, m_LineHeight, m_CapHeight, m_Scale, m_DistanceScale})
+        w.Put(v);
+    w.Put(m_Width);
+    w.Put(m_Height);
+    w.Put(static_cast<std::uint32_t>(m_Others.size()));
+    for (const Glyph& g : m_Latin) w.Put(g);
+    for (const Entry& e : m_Others) w.Put(e);
+    w.Put(m_Fallback);
+    w.bytes.insert(w.bytes.end(), m_Pixels.begin(), m_Pixels.end());
+    return std::move(w.bytes);
+}
+
+bool GlyphAtlas::ReadBaked(const std::uint8_t* bytes, std::size_t size, std::uint64_t fingerprint) {
+    ByteReader r(bytes, size);
+    std::uint64_t bakedFrom = 0;
+    if (!r.Get(bakedFrom) || bakedFrom != fingerprint) return false;
+    bool ok = true;
+    for (float* v :
+         {&m_PixelHeight, &m_Ascent, &m_Descent, &m_LineHeight, &m_CapHeight, &m_Scale, &m_DistanceScale})
+        ok = ok && r.Get(*v);
+    std::uint32_t others = 0;
+    ok = ok && r.Get(m_Width) && r.Get(m_Height) && r.Get(others) && m_Width > 0 && m_Height > 0 &&
+         others <= BakedCodepoints().size();
+    if (!ok) return false;
+    m_Latin.assign(256, Glyph{});
+    m_Others.assign(others, Entry{});
+    for (Glyph& g : m_Latin) ok = ok && r.Get(g);
+    for (Entry& e : m_Others) ok = ok && r.Get(e);
+    ok = ok && r.Get(m_Fallback) &&
+         r.Take(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), m_Pixels) &&
+         r.AtEnd();
+    return ok;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Lookup(char32_t cp) const {

@@ -26,9 +26,19 @@ public:
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // Reads a TrueType file and bakes Latin text and a few symbols. False with a reason otherwise.
-    bool Load(const std::string& fontPath, std::string& error);
+    // Reads a TrueType file and takes the atlas baked into the program when it was built from the
+    // same font bytes and sizes; otherwise bakes Latin text and a few symbols now. False with a
+    // reason when the file is no font. With bakeNow the baked atlas is never used.
+    bool Load(const std::string& fontPath, std::string& error, bool bakeNow = false);
     bool IsLoaded() const { return m_Font != nullptr; }
+    // Whether the glyphs came from the atlas baked at build time.
+    bool CameBaked() const { return m_CameBaked; }
+
+    // The atlas (metrics, glyphs, pixels) as bytes, headed by the fingerprint of the font and sizes
+    // it was baked from; what the build compiles into the program.
+    std::vector<std::uint8_t> Serialize() const;
+    // A fingerprint of a font's bytes and the sizes and characters the atlas bakes.
+    static std::uint64_t Fingerprint(const std::vector<unsigned char>& fontBytes);
 
     // The glyph of a code point; characters the font lacks show as '?'.
     const Glyph& Find(char32_t codepoint) const;
@@ -54,6 +64,8 @@ public:
 
 private:
     struct FontData;
+    void Bake();
+    bool ReadBaked(const std::uint8_t* bytes, std::size_t size, std::uint64_t fingerprint);
     struct Entry {
         char32_t codepoint;
         Glyph glyph;
@@ -68,6 +80,15 @@ private:
     float m_Scale = 0, m_DistanceScale = 0;
     int m_Width = 0, m_Height = 0;
     std::vector<std::uint8_t> m_Pixels;
+    bool m_CameBaked = false;
 };
+
+// The atlas baked when the program was built (GlyphAtlas::Serialize's bytes); empty where none was.
+// Defined by the build's generated source, or by the baking tool's own stand-in.
+struct BakedGlyphAtlasBytes {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+BakedGlyphAtlasBytes BakedGlyphAtlas();
 
 } // namespace brimful

@@ -1,5 +1,7 @@
 #include "platform/store/SqliteSettingsStore.h"
 
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include <sqlite3.h>
@@ -13,6 +15,21 @@ void Apply(MemorySettingsStore& memory, std::string_view key, const MemorySettin
         memory.SetInt(key, *number);
     else
         memory.SetString(key, std::get<std::string>(value));
+}
+
+// The integer a column holds, or nothing when it holds anything else: text, a fraction, or a number
+// past an int's range (which SQLite would otherwise cut down to its low bits).
+std::optional<int> StoredInt(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row, column);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// A row holds a value when its integer is one or it holds a string; anything else reads as absent.
+bool HoldsValue(sqlite3_stmt* row) {
+    return StoredInt(row, 0).has_value() || sqlite3_column_type(row, 1) != SQLITE_NULL;
 }
 
 } // namespace
@@ -47,7 +64,7 @@ bool SqliteSettingsStore::HasKey(std::string_view key) const {
     if (!m_Select.IsValid()) return false;
     SqliteStatement::Use use(m_Select);
     m_Select.BindText(1, key);
-    return m_Select.Step() == SQLITE_ROW;
+    return m_Select.Step() == SQLITE_ROW && HoldsValue(m_Select.Get());
 }
 
 int SqliteSettingsStore::GetInt(std::string_view key) const {
@@ -56,7 +73,7 @@ int SqliteSettingsStore::GetInt(std::string_view key) const {
     SqliteStatement::Use use(m_Select);
     m_Select.BindText(1, key);
     if (m_Select.Step() != SQLITE_ROW) return 0;
-    return sqlite3_column_int(m_Select.Get(), 0); // NULL (a string key) reads as 0
+    return StoredInt(m_Select.Get(), 0).value_or(0); // a string key reads as 0
 }
 
 std::optional<std::string> SqliteSettingsStore::GetString(std::string_view key) const {
@@ -161,8 +178,8 @@ bool SqliteSettingsStore::CopyRows(const SqliteStatement& rows, MemorySettingsSt
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
         const std::string key = text(0);
-        if (sqlite3_column_type(rows.Get(), 1) != SQLITE_NULL)
-            into.SetInt(key, sqlite3_column_int(rows.Get(), 1));
+        if (const std::optional<int> number = StoredInt(rows.Get(), 1))
+            into.SetInt(key, *number);
         else if (sqlite3_column_type(rows.Get(), 2) != SQLITE_NULL)
             into.SetString(key, text(2));
     }

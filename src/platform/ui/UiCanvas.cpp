@@ -4,6 +4,7 @@
 
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
 
 namespace brimful {
 
@@ -36,15 +37,27 @@ void UiCanvas::ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const
     min = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f};
 }
 
+bool UiCanvas::Covers(const UiElement& element, Vec2 p) const {
+    Vec2 min, size;
+    ScreenRect(element, min, size);
+    return p.x >= min.x && p.x <= min.x + size.x && p.y >= min.y && p.y <= min.y + size.y;
+}
+
+bool UiCanvas::ShowsAt(const UiElement& element, Vec2 p) const {
+    for (const SceneNode* node = &element.Node(); node != nullptr; node = node->Parent()) {
+        const auto* group = node->GetComponent<OpacityGroup>();
+        if (group != nullptr && group->Enabled() && group->Alpha() <= 0) return false;
+        const auto* clipping = node != &element.Node() ? node->GetComponent<UiElement>() : nullptr;
+        if (clipping != nullptr && clipping->m_ClipChildren && !Covers(*clipping, p)) return false;
+    }
+    return true;
+}
+
 void UiCanvas::Raycast(Vec2 p, std::vector<UiElement*>& results) const {
     results.clear();
     for (UiElement* e : m_Elements) {
         if (!e->m_RaycastTarget || !e->IsActiveAndEnabled()) continue;
-        Vec2 min, size;
-        ScreenRect(*e, min, size);
-        if (p.x >= min.x && p.x <= min.x + size.x && p.y >= min.y && p.y <= min.y + size.y) {
-            results.push_back(e);
-        }
+        if (Covers(*e, p) && ShowsAt(*e, p)) results.push_back(e);
     }
     // Topmost first, ties in registration order. Sorted in place: std::stable_sort takes a heap buffer,
     // and this runs at every touch.

@@ -26,7 +26,8 @@ public:
     void ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const;
 
     // Fills results (emptied first, never shrunk) with the raycast targets under the point,
-    // topmost first.
+    // topmost first. Only what is drawn there takes a touch: an element outside the rectangle of an
+    // ancestor that clips its children, or under a fully transparent opacity group, is passed over.
     void Raycast(Vec2 screenPoint, std::vector<UiElement*>& results) const;
 
     void Register(UiElement& element);
@@ -34,6 +35,9 @@ public:
     const std::vector<UiElement*>& Elements() const { return m_Elements; }
 
 private:
+    bool Covers(const UiElement& element, Vec2 screenPoint) const;
+    bool ShowsAt(const UiElement& element, Vec2 screenPoint) const;
+
     Vec2Int m_Screen{1080, 1920};
     Vec2 m_Reference{1080, 1920};
     std::vector<UiElement*> m_Elements;

@@ -15,42 +15,50 @@ namespace {
 // loads, so local storage holds the state before the group or after it, never a mix.
 EM_JS(void, brimful_store_init, (), {
     const groupRecord = "brimful.pendingGroup";
+    // Every value read or written this run, so a storage that stops working mid-run loses nothing.
     const memory = new Map();
     let staged = null;
-    let storage = null;
+    let storage = null;  // read from while it answers
+    let writable = false; // written to while it takes writes
     try {
-        const probe = "__brimful_probe__";
-        window.localStorage.setItem(probe, probe);
-        window.localStorage.removeItem(probe);
         storage = window.localStorage;
+        storage.getItem(groupRecord);
     } catch (e) {
         storage = null;
     }
-    // Storage stops working: keep what it held in memory, and play on from there.
-    const fallBack = function() {
-        if (storage !== null) {
-            try {
-                for (let i = 0; i < storage.length; ++i) {
-                    const key = storage.key(i);
-                    if (key !== null && key !== groupRecord && !memory.has(key)) memory.set(key, storage.getItem(key));
-                }
-            } catch (e) {
-            }
+    if (storage !== null) {
+        try {
+            const probe = "__brimful_probe__";
+            storage.setItem(probe, probe);
+            storage.removeItem(probe);
+            writable = true;
+        } catch (e) {
+            // Full, or turned off for writing: what it holds is still read.
         }
+    }
+    const stopWriting = function() { writable = false; };
+    const stopReading = function() {
         storage = null;
-        Module.brimfulStore.persistent = false;
+        writable = false;
     };
     const applyAll = function(entries) {
         for (const entry of entries) storage.setItem(entry[0], entry[1]);
     };
     Module.brimfulStore = {
-        persistent : storage !== null,
+        get persistent() { return writable; },
         get : function(key) {
             if (staged !== null && staged.has(key)) return staged.get(key);
-            if (storage !== null) {
+            // Once writes are refused, this run's own values are the latest.
+            if (storage !== null && (writable || !memory.has(key))) {
                 try {
-                    return storage.getItem(key);
+                    const text = storage.getItem(key);
+                    if (text === null)
+                        memory.delete(key);
+                    else
+                        memory.set(key, text);
+                    return text;
                 } catch (e) {
+                    stopReading();
                 }
             }
             return memory.has(key) ? memory.get(key) : null;
@@ -61,12 +69,12 @@ EM_JS(void, brimful_store_init, (), {
                 return;
             }
             memory.set(key, text);
-            if (storage === null) return;
+            if (!writable) return;
             try {
                 storage.setItem(key, text);
             } catch (e) {
                 // Quota or a storage turned off meanwhile: keep playing from memory.
-                fallBack();
+                stopWriting();
             }
         },
         begin : function() {
@@ -77,11 +85,11 @@ EM_JS(void, brimful_store_init, (), {
             const entries = Array.from(staged.entries());
             staged = null;
             for (const entry of entries) memory.set(entry[0], entry[1]);
-            if (storage === null || entries.length === 0) return;
+            if (!writable || entries.length === 0) return;
             try {
                 storage.setItem(groupRecord, JSON.stringify(entries));
             } catch (e) {
-                fallBack();
+                stopWriting();
                 return;
             }
             try {
@@ -89,7 +97,7 @@ EM_JS(void, brimful_store_init, (), {
                 storage.removeItem(groupRecord);
             } catch (e) {
                 // The record is kept: the next load finishes the group.
-                fallBack();
+                stopWriting();
             }
         },
         // 1 integer, 2 string, 0 absent or neither.
@@ -108,7 +116,7 @@ EM_JS(void, brimful_store_init, (), {
         }
     };
     // A group that a closed page left halfway is finished now.
-    if (storage !== null) {
+    if (writable) {
         try {
             const record = storage.getItem(groupRecord);
             if (record !== null) {
@@ -120,8 +128,14 @@ EM_JS(void, brimful_store_init, (), {
                 storage.removeItem(groupRecord);
             }
         } catch (e) {
-            fallBack();
+            stopWriting();
         }
+    }
+    // Asks the browser not to clear the game's storage when the device runs short of space.
+    try {
+        if (writable && navigator.storage && navigator.storage.persist)
+            navigator.storage.persist().catch(function() {});
+    } catch (e) {
     }
 });
 

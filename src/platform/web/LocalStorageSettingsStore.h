@@ -7,8 +7,9 @@ namespace brimful {
 // The settings store kept in the browser's local storage, one item per key under the key itself.
 // An integer is kept as its decimal digits ("12"), a string as JSON text ("\"true\""), so each key
 // holds one kind and writing one kind replaces the other. An item that is neither reads as absent.
-// Where the page may not use local storage (private windows, storage turned off, quota full) the
-// values live in the page's memory instead, and the game plays on without keeping them. The writes
+// Where the page may not write local storage (private windows, storage turned off, quota full) the
+// values live in the page's memory instead, and the game plays on without keeping them: what local
+// storage held is still read, and every value read or written before it failed stays. The writes
 // of a group reach local storage together: they are recorded under "brimful.pendingGroup" first
 // and a group left halfway by a closed page is finished on the next load.
 class LocalStorageSettingsStore : public SettingsStore {

@@ -77,6 +77,10 @@ bool WebCanvas::Create(std::string& error) {
     return true;
 }
 
+bool WebCanvas::ContextLost() const {
+    return m_Context > 0 && emscripten_is_webgl_context_lost(m_Context);
+}
+
 bool WebCanvas::UpdateSize() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(m_Selector.c_str(), &cssWidth, &cssHeight);

@@ -18,6 +18,9 @@ public:
 
     // Makes the context current. False with a reason when the browser has no WebGL 2.
     bool Create(std::string& error);
+    // True while the browser has taken the context away (a GPU reset, too many contexts); it may
+    // give it back, with every GL object gone.
+    bool ContextLost() const;
     // Follows the canvas's CSS size (rotation, address bar, full screen); true when it changed.
     bool UpdateSize();
 
