@@ -9,6 +9,9 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
+#include "core/GameManager.h"
+#include "core/PlayerProgression.h"
 #include "app/sim/ContentCheck.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
@@ -88,13 +91,6 @@ std::vector<std::string> Simulator::SolutionsOf(int level) const {
     return files;
 }
 
-bool Simulator::LoadScript(const std::string& file, InputScript& script, std::ostream& err) const {
-    ContentReport report;
-    InputScript::Load(file, file, script, report);
-    for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
-    return report.Ok();
-}
-
 int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
     ContentReport report;
     const ContentCheck check(m_Root);
@@ -109,7 +105,7 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
                                                    const std::string& savePath, std::ostream& err,
                                                    long maxScriptFrames) {
     InputScript script;
-    if (!LoadScript(scriptFile, script, err)) return std::nullopt;
+    if (!ScriptFile::Load(scriptFile, script, err)) return std::nullopt;
     auto owned = OpenRuntime(seed, savePath, err);
     if (!owned) return std::nullopt;
     GameRuntime& runtime = *owned;
@@ -197,7 +193,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         const int shown = session.ShownLevelNumber();
         const auto solutions = SolutionsOf(shown);
         InputScript script;
-        if (solutions.empty() || !LoadScript(solutions.front(), script, err)) {
+        if (solutions.empty() || !ScriptFile::Load(solutions.front(), script, err)) {
             out << json({{"level", number}, {"result", "no solution"}}).dump() << "\n";
             ++failed;
             break;
@@ -213,20 +209,16 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         if (session.Won()) {
             Scene& scene = *runtime.GetEngine().CurrentScene();
             const Leaderboard* board = scene.FindComponent<Leaderboard>();
-            int gain = result.score / 50 + 10;
-            if (board) {
-                gain = std::min(gain, board->m_RangePositionsToGain.y);
-                gain = std::max(gain, board->m_RangePositionsToGain.x);
-            }
+            const int gain = board ? board->PositionsToGain(result.score) : 0;
             auto expect = [&](const char* key, int want) {
                 const int got = store.GetInt(key);
                 if (got != want) wrong.push_back(std::string(key) + " " + std::to_string(got) + " != " + std::to_string(want));
             };
             expect("CurrentLevel", number + 1);
-            expect("Coins", coins + number * 50);
+            expect("Coins", coins + GameManager::CoinsReward(number));
             expect("Stars", stars + result.stars);
             expect("TotalScore", total + result.score);
-            expect("LeaderboardRank", rank - gain);
+            expect("LeaderboardRank", PlayerProgression::WrappingSub(rank, gain));
             // Wait for the win panel to come up, then press its continue button.
             const WinUIPanel* panel = scene.FindComponent<WinUIPanel>();
             for (long f = 0; f < kMaxPanelFrames && panel && panel->m_OpacityGroup &&

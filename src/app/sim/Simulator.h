@@ -47,7 +47,6 @@ public:
 private:
     // The game on a fresh store in memory, or on the store at savePath; null when content is bad.
     std::unique_ptr<GameRuntime> OpenRuntime(std::uint64_t seed, const std::string& savePath, std::ostream& err) const;
-    bool LoadScript(const std::string& file, InputScript& script, std::ostream& err) const;
     std::string m_Root;
 };
 
