@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/PlayPool.h"
 #include "app/sim/RandomPlays.h"
 #include "app/sim/SaveCommand.h"
 #include "app/sim/Simulator.h"
@@ -14,11 +15,11 @@ int Usage() {
     std::cerr << "usage:\n"
                  "  brimful-sim check [FILE...]\n"
                  "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH] [--max-frames F]\n"
-                 "  brimful-sim replay --all\n"
+                 "  brimful-sim replay --all [--jobs J]\n"
                  "  brimful-sim play-through [--save PATH]\n"
                  "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
                  "  brimful-sim save --show --save PATH\n"
-                 "options: --content DIR (default: the repository's content/)\n";
+                 "options: --content DIR (default: the repository's content/); --jobs defaults to BRIMFUL_JOBS or every core\n";
     return 64;
 }
 
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     std::string content = BRIMFUL_CONTENT_DIR, script, save;
-    long long level = 0, seed = 1, plays = 0, jobs = 1, maxFrames = brimful::PlaySession::kMaxScriptFrames;
+    long long level = 0, seed = 1, plays = 0, jobs = 0, maxFrames = brimful::PlaySession::kMaxScriptFrames;
     bool all = false, each = false, show = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -83,9 +84,10 @@ int main(int argc, char** argv) {
         if (!show || save.empty()) return Usage();
         return brimful::SaveCommand::ShowSave(save, std::cout, std::cerr);
     }
+    if (jobs == 0) jobs = brimful::PlayPool::DefaultJobs();
     brimful::Simulator sim(content);
     if (command == "check") return sim.Check(files, std::cout);
-    if (command == "replay" && all) return sim.ReplayAll(std::cout, std::cerr);
+    if (command == "replay" && all) return sim.ReplayAll(static_cast<int>(jobs), std::cout, std::cerr);
     if (command == "replay") {
         if (level < 1 || script.empty()) return Usage();
         auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save, std::cerr,
