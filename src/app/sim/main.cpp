@@ -7,6 +7,7 @@
 #include "app/sim/PlayPool.h"
 #include "app/sim/RandomPlays.h"
 #include "app/sim/SaveCommand.h"
+#include "app/sim/SearchCommands.h"
 #include "app/sim/Simulator.h"
 
 namespace {
@@ -19,6 +20,9 @@ int Usage() {
                  "  brimful-sim play-through [--save PATH]\n"
                  "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
                  "  brimful-sim save --show --save PATH\n"
+                 "  brimful-sim solve --level N [--lines K] [--seconds S] [--jobs J] [--seed X] [--out FILE]\n"
+                 "  brimful-sim grade (--level N [--script FILE] | --all [--plot PNG]) [--shifted N] [--random N]\n"
+                 "                    [--solve-seconds S] [--jobs J] [--seed X]\n"
                  "options: --content DIR (default: the repository's content/); --jobs defaults to BRIMFUL_JOBS or every core\n";
     return 64;
 }
@@ -39,7 +43,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage();
     const std::string command = args[0];
-    std::string content = BRIMFUL_CONTENT_DIR, script, save;
+    std::string content = BRIMFUL_CONTENT_DIR, script, save, outFile;
+    std::string plot;
+    long long lines = 3, seconds = 60, shifted = 100, randomPlays = 200, solveSeconds = 10;
     long long level = 0, seed = 1, plays = 0, jobs = 0, maxFrames = brimful::PlaySession::kMaxScriptFrames;
     bool all = false, each = false, show = false;
     std::vector<std::string> files;
@@ -54,6 +60,16 @@ int main(int argc, char** argv) {
         if (a == "--content" && value(content)) continue;
         if (a == "--script" && value(script)) continue;
         if (a == "--save" && value(save)) continue;
+        if (a == "--out" && value(outFile)) continue;
+        if (a == "--plot" && value(plot)) continue;
+        if (a == "--shifted" && value(v) && ParseInt(v, shifted) && shifted >= 1 && shifted <= 100000) continue;
+        if (a == "--random" && value(v) && ParseInt(v, randomPlays) && randomPlays >= 1 && randomPlays <= 100000)
+            continue;
+        if (a == "--solve-seconds" && value(v) && ParseInt(v, solveSeconds) && solveSeconds >= 1 &&
+            solveSeconds <= 3600)
+            continue;
+        if (a == "--lines" && value(v) && ParseInt(v, lines) && lines >= 1 && lines <= 8) continue;
+        if (a == "--seconds" && value(v) && ParseInt(v, seconds) && seconds >= 1 && seconds <= 86400) continue;
         if (a == "--each") {
             each = true;
             continue;
@@ -95,6 +111,32 @@ int main(int argc, char** argv) {
         if (!result) return 2;
         std::cout << result->Json() << "\n";
         return 0;
+    }
+    if (command == "solve") {
+        if (level < 1 || level > sim.LevelCount()) return Usage();
+        brimful::SearchCommands::Options options;
+        options.content = content;
+        options.level = static_cast<int>(level);
+        options.lines = static_cast<int>(lines);
+        options.seconds = static_cast<double>(seconds);
+        options.jobs = static_cast<int>(jobs);
+        options.seed = static_cast<std::uint64_t>(seed);
+        options.out = outFile;
+        return brimful::SearchCommands::Solve(options, std::cout, std::cerr);
+    }
+    if (command == "grade") {
+        if ((level < 1) == !all || level > sim.LevelCount()) return Usage();
+        brimful::SearchCommands::Options options;
+        options.content = content;
+        options.level = all ? 0 : static_cast<int>(level);
+        options.script = script;
+        options.plot = plot;
+        options.jobs = static_cast<int>(jobs);
+        options.seed = static_cast<std::uint64_t>(seed);
+        options.shiftedPlays = static_cast<int>(shifted);
+        options.randomPlays = static_cast<int>(randomPlays);
+        options.solveSeconds = static_cast<double>(solveSeconds);
+        return brimful::SearchCommands::Grade(sim, options, std::cout, std::cerr);
     }
     if (command == "play-through") return sim.PlayThrough(save, std::cout, std::cerr);
     if (command == "random") {

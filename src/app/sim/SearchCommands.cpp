@@ -1,0 +1,90 @@
+#include "app/sim/SearchCommands.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "app/common/ScriptFile.h"
+#include "app/sim/Grader.h"
+#include "app/sim/PlayPool.h"
+#include "app/sim/Simulator.h"
+#include "app/sim/Solver.h"
+
+namespace brimful {
+
+int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostream& err) {
+    PlayPool pool(options.content, 1, options.jobs);
+    if (!pool.Open(err)) return 2;
+    const LevelSurvey survey = LevelSurvey::Of(pool, options.level, err);
+    if (!survey.ok) return 2;
+    Solver::Options search;
+    search.level = options.level;
+    search.lines = options.lines;
+    search.seconds = options.seconds;
+    search.seed = options.seed;
+    const Solver::Result result = Solver(pool, survey).Solve(search, err);
+    out << result.Json(options.level) << "\n";
+    if (!result.won) return 1;
+    if (options.out.empty()) {
+        out << result.script.ToJson().dump(1) << "\n";
+        return 0;
+    }
+    if (!ScriptFile::Save(options.out, result.script)) {
+        err << "brimful-sim: cannot write " << options.out << "\n";
+        return 2;
+    }
+    // The file as written (rounded as scripts are read) must win too.
+    InputScript written;
+    if (!ScriptFile::Load(options.out, written, err)) return 2;
+    const auto replayed = ScriptJudge::Play(pool, options.level, {written}, err);
+    out << "replayed " << options.out << ": " << replayed.front().Json() << "\n";
+    return replayed.front().won ? 0 : 1;
+}
+
+int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ostream& out, std::ostream& err) {
+    PlayPool pool(options.content, 1, options.jobs);
+    if (!pool.Open(err)) return 2;
+    Grader::Options measure;
+    measure.shiftedPlays = options.shiftedPlays;
+    measure.randomPlays = options.randomPlays;
+    measure.solveSeconds = options.solveSeconds;
+    measure.seed = options.seed;
+    const Grader grader(pool, measure);
+    const int first = options.level > 0 ? options.level : 1;
+    const int last = options.level > 0 ? options.level : sim.LevelCount();
+    std::vector<LevelGrade> grades;
+    bool everySolved = true;
+    for (int level = first; level <= last; ++level) {
+        std::string file = options.script;
+        if (file.empty()) {
+            const auto solutions = sim.SolutionsOf(level);
+            if (!solutions.empty()) file = solutions.front();
+        }
+        InputScript solution;
+        const bool has = !file.empty() && ScriptFile::Load(file, solution, err);
+        everySolved = everySolved && has;
+        grades.push_back(grader.Grade(level, has ? &solution : nullptr, err));
+        out << grades.back().Json() << "\n" << std::flush;
+    }
+    out << "level  solution±0.3  random  lines  difficulty\n";
+    for (const LevelGrade& g : grades) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%5d  %11.0f%%  %5.1f%%  %5d  %10.2f\n", g.level, g.shiftedWin * 100,
+                      g.randomWin * 100, g.fewestLines, g.difficulty);
+        out << row;
+    }
+    if (!options.plot.empty()) {
+#ifdef BRIMFUL_SIM_PLOTS
+        std::string error;
+        if (!DifficultyPlot::Write(options.plot, grades, error)) {
+            err << "brimful-sim: " << options.plot << ": " << error << "\n";
+            return 2;
+        }
+        out << "wrote " << options.plot << "\n";
+#else
+        err << "brimful-sim: this build has no picture writer (libstb-dev); no plot written\n";
+#endif
+    }
+    return everySolved ? 0 : 1;
+}
+
+} // namespace brimful
