@@ -26,6 +26,7 @@ constexpr float kShootInterval = 0.25f, kHoldMargin = 1.5f;
 constexpr long kSurveyFrames = 10;
 constexpr int kStaleBatches = 4; // batches without a better win before a search with a win ends
 constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
+constexpr int kElite = 6;
 
 float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
 
@@ -201,38 +202,44 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     Result result;
-    std::optional<Placement> best;
-    PlayGrade bestGrade;
+    // The best few placements so far, best first; refinements start from each in turn, so one
+    // promising dead end does not hold the whole search.
+    std::vector<std::pair<PlayGrade, Placement>> elite;
     long stale = 0;
     for (long b = 0; b < options.maxBatches; ++b) {
         std::vector<Placement> batch;
         for (int j = 0; j < options.batch; ++j) {
             Random random(options.seed * 1000003ULL + static_cast<std::uint64_t>(b * options.batch + j));
             // Half the batch explores afresh, half refines the best so far.
-            const bool refine = best && j % 2 == 1;
-            batch.push_back(refine ? Nudge(*best, random, options.lines) : Fresh(random, options.lines));
+            const bool refine = !elite.empty() && j % 2 == 1;
+            batch.push_back(refine ? Nudge(elite[static_cast<std::size_t>(j / 2) % elite.size()].second, random,
+                                           options.lines)
+                                   : Fresh(random, options.lines));
         }
         std::vector<InputScript> scripts;
         for (const Placement& p : batch) scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
         const auto grades = ScriptJudge::Play(m_Pool, options.level, scripts, err);
         result.plays += static_cast<long>(grades.size());
-        bool improved = false;
+        const PlayGrade before = elite.empty() ? PlayGrade{} : elite.front().first;
         for (std::size_t j = 0; j < grades.size(); ++j) {
             if (grades[j].won) {
                 const int lines = static_cast<int>(batch[j].lines.size());
                 result.fewestLines = result.fewestLines == 0 ? lines : std::min(result.fewestLines, lines);
             }
-            if (!best || bestGrade < grades[j]) {
-                best = batch[j];
-                bestGrade = grades[j];
-                improved = improved || grades[j].won;
-            }
+            // Kept in order of grade, earlier candidates first among equals.
+            auto at = std::find_if(elite.begin(), elite.end(),
+                                   [&](const auto& e) { return e.first < grades[j]; });
+            if (at - elite.begin() < kElite) elite.insert(at, {grades[j], batch[j]});
+            if (static_cast<int>(elite.size()) > kElite) elite.pop_back();
         }
-        stale = improved ? 0 : stale + 1;
+        const PlayGrade& top = elite.front().first;
+        stale = (top.won && before < top) ? 0 : stale + 1;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (bestGrade.won && (bestGrade.stars >= 3 || stale >= kStaleBatches)) break;
+        if (top.won && (top.stars >= 3 || stale >= kStaleBatches)) break;
         if (elapsed >= options.seconds) break;
     }
+    const PlayGrade bestGrade = elite.empty() ? PlayGrade{} : elite.front().first;
+    const Placement* best = elite.empty() ? nullptr : &elite.front().second;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.won = bestGrade.won;
     result.grade = bestGrade;
