@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "app/sim/Grader.h"
 
 namespace brimful {
 
@@ -21,6 +24,7 @@ public:
         std::string out; // where the found script goes; empty: standard output
         std::string script;  // grade: the solution to grade; empty: the level's first solution
         std::string plot;    // grade --all: where the difficulty plot goes
+        std::string markdown; // grade --all: where the table of levels goes (docs/levels.md)
         int shiftedPlays = 100, randomPlays = 200;
         double solveSeconds = 10;
     };
@@ -31,6 +35,11 @@ public:
     // Grades one level (options.level > 0) or every level: a JSON line each, then a table, and
     // with every level the plot. Exit status 0 when every level was graded with a solution.
     static int Grade(const Simulator& sim, const Options& options, std::ostream& out, std::ostream& err);
+
+private:
+    // One row a level: its picture (docs/levels/level-NN.png), grade and designer's note.
+    static bool WriteLevelTable(const std::string& file, const std::string& content,
+                                const std::vector<LevelGrade>& grades);
 };
 
 } // namespace brimful

@@ -1,9 +1,11 @@
 // brimful-sim: plays the game's levels headless, from scripts, for tests and benchmarks.
 #include <cstdlib>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/sim/LevelComposer.h"
 #include "app/sim/PlayPool.h"
 #include "app/sim/RandomPlays.h"
 #include "app/sim/SaveCommand.h"
@@ -21,8 +23,9 @@ int Usage() {
                  "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
                  "  brimful-sim save --show --save PATH\n"
                  "  brimful-sim solve --level N [--lines K] [--seconds S] [--jobs J] [--seed X] [--out FILE]\n"
-                 "  brimful-sim grade (--level N [--script FILE] | --all [--plot PNG]) [--shifted N] [--random N]\n"
+                 "  brimful-sim grade (--level N [--script FILE] | --all [--plot PNG] [--markdown MD]) [--shifted N] [--random N]\n"
                  "                    [--solve-seconds S] [--jobs J] [--seed X]\n"
+                 "  brimful-sim generate --seed S --count N [--difficulty LOW..HIGH] [--out DIR] [--jobs J]\n"
                  "options: --content DIR (default: the repository's content/); --jobs defaults to BRIMFUL_JOBS or every core\n";
     return 64;
 }
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
     if (args.empty()) return Usage();
     const std::string command = args[0];
     std::string content = BRIMFUL_CONTENT_DIR, script, save, outFile;
-    std::string plot;
+    std::string plot, markdown, band;
+    long long count = 5;
     long long lines = 3, seconds = 60, shifted = 100, randomPlays = 200, solveSeconds = 10;
     long long level = 0, seed = 1, plays = 0, jobs = 0, maxFrames = brimful::PlaySession::kMaxScriptFrames;
     bool all = false, each = false, show = false;
@@ -62,6 +66,9 @@ int main(int argc, char** argv) {
         if (a == "--save" && value(save)) continue;
         if (a == "--out" && value(outFile)) continue;
         if (a == "--plot" && value(plot)) continue;
+        if (a == "--markdown" && value(markdown)) continue;
+        if (a == "--difficulty" && value(band)) continue;
+        if (a == "--count" && value(v) && ParseInt(v, count) && count >= 1 && count <= 1000) continue;
         if (a == "--shifted" && value(v) && ParseInt(v, shifted) && shifted >= 1 && shifted <= 100000) continue;
         if (a == "--random" && value(v) && ParseInt(v, randomPlays) && randomPlays >= 1 && randomPlays <= 100000)
             continue;
@@ -131,12 +138,34 @@ int main(int argc, char** argv) {
         options.level = all ? 0 : static_cast<int>(level);
         options.script = script;
         options.plot = plot;
+        options.markdown = markdown;
         options.jobs = static_cast<int>(jobs);
         options.seed = static_cast<std::uint64_t>(seed);
         options.shiftedPlays = static_cast<int>(shifted);
         options.randomPlays = static_cast<int>(randomPlays);
         options.solveSeconds = static_cast<double>(solveSeconds);
         return brimful::SearchCommands::Grade(sim, options, std::cout, std::cerr);
+    }
+    if (command == "generate") {
+        brimful::LevelGenerator::Options options;
+        options.content = content;
+        options.seed = static_cast<std::uint64_t>(seed);
+        options.count = static_cast<int>(count);
+        options.jobs = static_cast<int>(jobs);
+        options.solveSeconds = static_cast<double>(solveSeconds);
+        if (!outFile.empty()) options.outDir = outFile;
+        if (!band.empty()) {
+            const std::size_t dots = band.find("..");
+            try {
+                if (dots == std::string::npos) throw std::invalid_argument(band);
+                options.low = std::stod(band.substr(0, dots));
+                options.high = std::stod(band.substr(dots + 2));
+            } catch (...) {
+                std::cerr << "brimful-sim: --difficulty takes LOW..HIGH\n";
+                return Usage();
+            }
+        }
+        return brimful::LevelGenerator::Run(options, std::cout, std::cerr);
     }
     if (command == "play-through") return sim.PlayThrough(save, std::cout, std::cerr);
     if (command == "random") {
