@@ -22,8 +22,9 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kInnerHalfWidth = 3.8f;
-constexpr float kTopBand = 2.5f, kBottomBand = -3.0f, kTop = 6.0f, kBottom = -6.8f;
+// Pieces stay clear of the side walls, and cups above the hint line at the foot of the screen.
+constexpr float kInnerHalfWidth = 3.6f, kCupHalfWidth = 3.3f;
+constexpr float kTopBand = 2.5f, kBottomBand = -3.0f, kTop = 6.0f, kBottom = -6.4f;
 constexpr double kMostScribbleWins = 0.05;
 
 // The frame of a level stays: its side walls, kill zones and drawn-line examples.
@@ -56,8 +57,12 @@ json LevelComposer::Compose(const json& base, int baseNumber, Random& random, st
                 x = std::clamp(x + random.Range(-kMove, kMove), -kInnerHalfWidth, kInnerHalfWidth);
                 y += random.Range(-kMove, kMove);
                 if (kind == "Cannon") y = std::clamp(y, kTopBand, kTop);
-                else if (kind == "Cup") y = std::clamp(y, kBottom, kBottomBand);
-                else y = std::clamp(y, kBottom, kTop);
+                else if (kind == "Cup") {
+                    y = std::clamp(y, kBottom, kBottomBand);
+                    x = std::clamp(x, -kCupHalfWidth, kCupHalfWidth);
+                }
+                else
+                    y = std::clamp(y, kBottom + 1, kTop);
                 ++moved;
             }
             piece["position"] = {Round(x), Round(y)};
