@@ -26,6 +26,8 @@ namespace {
 constexpr float kInnerHalfWidth = 3.6f, kCupHalfWidth = 3.3f;
 constexpr float kTopBand = 2.5f, kBottomBand = -3.0f, kTop = 6.0f, kBottom = -6.4f;
 constexpr double kMostScribbleWins = 0.05;
+// A level whose solution mostly loses to a fingertip's error tests precision, not insight.
+constexpr double kLeastFingertipWins = 0.5;
 
 // The frame of a level stays: its side walls, kill zones and drawn-line examples.
 bool Moves(const json& piece) {
@@ -132,8 +134,10 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
         LevelGrade grade = Grader(pool, measure).Grade(1, &solved.script, err);
         line["grade"] = json::parse(grade.Json());
         const bool inBand = grade.difficulty >= options.low && grade.difficulty <= options.high;
-        if (!inBand || grade.randomWin > kMostScribbleWins) {
-            line["result"] = inBand ? "won by scribbling" : "outside the band";
+        if (!inBand || grade.randomWin > kMostScribbleWins || grade.shiftedWin < kLeastFingertipWins) {
+            line["result"] = !inBand ? "outside the band"
+                             : grade.randomWin > kMostScribbleWins ? "won by scribbling"
+                                                                   : "a test of precision";
             out << line.dump() << "\n";
             continue;
         }

@@ -22,8 +22,9 @@ public:
 };
 
 // generate: composes levels, solves and grades each in a copy of the content where it stands in
-// the first level's place, and keeps those whose difficulty lies in the band and that scribbling
-// does not win; each kept level is written with its solution, grade and a designer's note.
+// the first level's place, and keeps those whose difficulty lies in the band, that scribbling does
+// not win and whose solution survives a fingertip's error at least half the time; each kept level
+// is written with its solution, grade and a designer's note.
 class LevelGenerator {
 public:
     struct Options {
