@@ -23,7 +23,7 @@ using nlohmann::json;
 namespace {
 
 // Pieces stay clear of the side walls, and cups above the hint line at the foot of the screen.
-constexpr float kInnerHalfWidth = 3.6f, kCupHalfWidth = 3.3f;
+constexpr float kInnerHalfWidth = 3.3f, kCupHalfWidth = 3.3f;
 constexpr float kTopBand = 2.5f, kBottomBand = -3.0f, kTop = 6.0f, kBottom = -6.4f;
 constexpr double kMostScribbleWins = 0.05;
 // A level whose solution mostly loses to a fingertip's error tests precision, not insight.
