@@ -108,7 +108,8 @@ LevelGrade Grader::Grade(int level, const InputScript* solution, std::ostream& e
         Solver::Options search;
         search.level = level;
         search.lines = lines;
-        search.seconds = m_Options.solveSeconds / 3;
+        search.seconds = m_Options.solveSeconds;
+        search.maxBatches = m_Options.solveBatches;
         search.seed = m_Options.seed;
         grade.fewestLines = Solver(m_Pool, survey).Solve(search, err).fewestLines;
     }

@@ -36,7 +36,8 @@ public:
     struct Options {
         int shiftedPlays = 100;
         int randomPlays = 200;
-        double solveSeconds = 10;
+        long solveBatches = 60;   // per line count, so the fewest lines do not depend on the machine
+        double solveSeconds = 30; // a cap on each search, for slow machines
         std::uint64_t seed = 1;
     };
 

@@ -130,7 +130,7 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
         }
         Grader::Options measure;
         measure.seed = options.seed;
-        measure.solveSeconds = options.solveSeconds / 2;
+        measure.solveSeconds = options.solveSeconds;
         LevelGrade grade = Grader(pool, measure).Grade(1, &solved.script, err);
         line["grade"] = json::parse(grade.Json());
         const bool inBand = grade.difficulty >= options.low && grade.difficulty <= options.high;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::string content = BRIMFUL_CONTENT_DIR, script, save, outFile;
     std::string plot, markdown, band;
     long long count = 5;
-    long long lines = 3, seconds = 60, shifted = 100, randomPlays = 200, solveSeconds = 10;
+    long long lines = 3, seconds = 60, shifted = 100, randomPlays = 200, solveSeconds = 30;
     long long level = 0, seed = 1, plays = 0, jobs = 0, maxFrames = brimful::PlaySession::kMaxScriptFrames;
     bool all = false, each = false, show = false;
     std::vector<std::string> files;
