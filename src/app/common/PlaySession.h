@@ -53,6 +53,13 @@ public:
         return false;
     }
 
+    // Before the game scene's first frame: the stored level it will show, and the number the
+    // outcome reports.
+    void ChooseLevel(int level) {
+        m_Runtime.Store().SetInt("CurrentLevel", level);
+        m_LevelNumber = level;
+    }
+
     void Frame() {
         m_Runtime.Frame(kFrameSeconds);
         ++m_Frames;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
 #include "app/desktop/DemoScene.h"
 #include "platform/input/InputScript.h"
 #include "core/EventsManager.h"
@@ -154,13 +156,6 @@ bool OpenGame(const Options& o, bool memoryByDefault, AudioMixer* audio,
     return true;
 }
 
-bool LoadScript(const std::string& file, InputScript& script) {
-    ContentReport report;
-    InputScript::Load(file, file, script, report);
-    for (const auto& fault : report.Faults()) std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
-    return report.Ok();
-}
-
 int RunScreenshot(const Options& o) {
     OffscreenContext context;
     std::string error;
@@ -188,7 +183,7 @@ int RunScreenshot(const Options& o) {
         demoEngine.ReplaceScene(DemoScene::Build(demoEngine, o.balls));
     } else {
         if (!OpenGame(o, true, nullptr, runtime)) return 2;
-        if (!o.script.empty() && !LoadScript(o.script, script)) return 2;
+        if (!o.script.empty() && !ScriptFile::Load(o.script, script, std::cerr)) return 2;
         session = std::make_unique<PlaySession>(*runtime);
         if (!session->Boot(o.level)) {
             std::fprintf(stderr, "brimful: the game scene did not load\n");

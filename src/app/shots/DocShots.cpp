@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/common/ScriptFile.h"
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
 #include "platform/input/ScriptPlayer.h"
@@ -70,9 +71,10 @@ bool DocShots::LoadSolution(int level, InputScript& script) {
     char name[64];
     std::snprintf(name, sizeof name, "/solutions/level-%02d.json", level);
     const std::string path = m_ContentRoot + name;
-    ContentReport report;
-    if (InputScript::Load(path, path, script, report)) return true;
-    return Fail(report.Faults().empty() ? path + ": not a valid script" : report.Format(report.Faults().front()));
+    std::ostringstream faults;
+    if (ScriptFile::Load(path, script, faults)) return true;
+    const std::string first = faults.str().substr(0, faults.str().find('\n'));
+    return Fail(first.empty() ? path + ": not a valid script" : first);
 }
 
 void DocShots::Frames(Game& game, int count) {

@@ -7,8 +7,8 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/sim/Playfield.h"
 #include "cannons/Cannon.h"
-#include "input/InputDetector.h"
 #include "levels/Level.h"
 #include "platform/Random.h"
 #include "platform/input/InputScript.h"
@@ -22,7 +22,6 @@ namespace {
 
 constexpr float kHalfWidth = 4.5f, kHalfHeight = 8.0f; // the 9 x 16 playfield around the camera
 constexpr float kEdgeMargin = 0.3f;
-constexpr float kFingertip = 0.4f; // how far from a point an interface element still counts as under it
 constexpr float kMinStroke = 1.0f; // comfortably longer than the drawing threshold
 constexpr long kSettleFrames = 10; // frames for the game scene to show its level and lay out its screen
 constexpr float kMaxStrokeSeconds = 10.0f;
@@ -62,25 +61,13 @@ bool RandomPlay::Result::FromJson(const std::string& line, Result& out) {
 RandomPlay::RandomPlay(std::string contentRoot, int levelCount)
     : m_Root(std::move(contentRoot)), m_LevelCount(levelCount) {}
 
-bool RandomPlay::IsClear(Vec2 world, PlaySession& session) const {
-    Scene& scene = *session.Runtime().GetEngine().CurrentScene();
-    InputDetector* detector = scene.FindComponent<InputDetector>();
-    const Camera& camera = scene.Get<Camera>();
-    const Vec2 reach[] = {{0, 0}, {kFingertip, 0}, {-kFingertip, 0}, {0, kFingertip}, {0, -kFingertip}};
-    for (const Vec2& offset : reach) {
-        const Vec3 screen = camera.WorldToScreen({world.x + offset.x, world.y + offset.y, 0});
-        if (detector != nullptr && detector->IsPointerOverUIObject({screen.x, screen.y})) return false;
-    }
-    return true;
-}
-
 Vec2 RandomPlay::ClearPoint(Random& random, PlaySession& session) const {
     const Vec3 centre = session.Runtime().GetEngine().CurrentScene()->Get<Camera>().Position();
     Vec2 point{centre.x, centre.y};
     for (int i = 0; i < kPointTries; ++i) {
         point = {centre.x + random.Range(-kHalfWidth + kEdgeMargin, kHalfWidth - kEdgeMargin),
                  centre.y + random.Range(-kHalfHeight + kEdgeMargin, kHalfHeight - kEdgeMargin)};
-        if (IsClear(point, session)) return point;
+        if (Playfield::IsClear(point, session)) return point;
     }
     return point;
 }

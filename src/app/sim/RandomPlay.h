@@ -39,7 +39,6 @@ public:
 private:
     // A point of the playfield with no interface element within reach of a fingertip.
     Vec2 ClearPoint(Random& random, PlaySession& session) const;
-    bool IsClear(Vec2 world, PlaySession& session) const;
 
     std::string m_Root;
     int m_LevelCount;

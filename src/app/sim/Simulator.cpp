@@ -9,7 +9,11 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
+#include "core/GameManager.h"
+#include "core/PlayerProgression.h"
 #include "app/sim/ContentCheck.h"
+#include "app/sim/PlayPool.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
@@ -88,13 +92,6 @@ std::vector<std::string> Simulator::SolutionsOf(int level) const {
     return files;
 }
 
-bool Simulator::LoadScript(const std::string& file, InputScript& script, std::ostream& err) const {
-    ContentReport report;
-    InputScript::Load(file, file, script, report);
-    for (const auto& f : report.Faults()) err << report.Format(f) << "\n";
-    return report.Ok();
-}
-
 int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
     ContentReport report;
     const ContentCheck check(m_Root);
@@ -109,7 +106,7 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
                                                    const std::string& savePath, std::ostream& err,
                                                    long maxScriptFrames) {
     InputScript script;
-    if (!LoadScript(scriptFile, script, err)) return std::nullopt;
+    if (!ScriptFile::Load(scriptFile, script, err)) return std::nullopt;
     auto owned = OpenRuntime(seed, savePath, err);
     if (!owned) return std::nullopt;
     GameRuntime& runtime = *owned;
@@ -126,45 +123,80 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
     return session.GetOutcome();
 }
 
-int Simulator::ReplayAll(std::ostream& out, std::ostream& err) {
-    int passed = 0, failed = 0;
+int Simulator::ReplayAll(int jobs, std::ostream& out, std::ostream& err) {
+    // Every play to make: each level pressed without a line, then with each of its solutions.
+    struct Task {
+        int level;
+        std::string file; // empty: the press without a line
+        InputScript script;
+    };
+    std::vector<Task> tasks;
+    int failed = 0;
     const int count = LevelCount();
     for (int level = 1; level <= count; ++level) {
         const auto solutions = SolutionsOf(level);
         if (solutions.empty()) {
-            out << json({{"level", level}, {"result", "no solution"}}).dump() << "\n";
-            ++failed;
+            tasks.push_back({level, "", {}});
             continue;
         }
-        Result noLine = PressOnly(level);
-        json line = json::parse(noLine.Json());
-        line["script"] = "press without a line";
-        out << line.dump() << "\n";
-        (noLine.result == "lost" ? passed : failed)++;
+        tasks.push_back({level, "", PressOnlyScript()});
         for (const std::string& file : solutions) {
-            auto result = Replay(level, file, 1, "", err);
-            if (!result) {
+            Task task{level, file, {}};
+            if (!ScriptFile::Load(file, task.script, err)) {
                 ++failed;
                 continue;
             }
-            json line = json::parse(result->Json());
-            line["script"] = fs::path(file).filename().string();
-            out << line.dump() << "\n";
-            (result->result == "won" ? passed : failed)++;
+            tasks.push_back(std::move(task));
         }
+    }
+    PlayPool pool(m_Root, 1, jobs);
+    if (!pool.Open(err)) return 2;
+    const auto results = pool.Run(
+        static_cast<long>(tasks.size()),
+        [&](long i, PlaySession& session) {
+            const Task& task = tasks[static_cast<std::size_t>(i)];
+            session.ChooseLevel(task.level);
+            session.Play(task.script);
+            if (session.ScriptCutOff())
+                err << "brimful-sim: warning: " << task.file << " was cut off at the frame limit\n";
+            return session.GetOutcome().Json();
+        },
+        err);
+    int passed = 0;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        const Task& task = tasks[i];
+        const bool pressOnly = task.file.empty();
+        if (pressOnly && task.script.steps.empty()) {
+            out << json({{"level", task.level}, {"result", "no solution"}}).dump() << "\n";
+            ++failed;
+            continue;
+        }
+        if (!results[i]) {
+            ++failed;
+            continue;
+        }
+        json line = json::parse(*results[i]);
+        line["script"] = pressOnly ? "press without a line" : fs::path(task.file).filename().string();
+        out << line.dump() << "\n";
+        // Holding the fire button with no line drawn must never win a level.
+        (line["result"] == (pressOnly ? "lost" : "won") ? passed : failed)++;
     }
     out << passed << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
 }
 
-Simulator::Result Simulator::PressOnly(int level) {
-    // Holding the fire button with no line drawn must never win a level.
+InputScript Simulator::PressOnlyScript() {
     InputScript script;
     InputScript::Step press;
     press.kind = InputScript::Step::Kind::Press;
     press.points.push_back({0, -1});
     press.seconds = 40;
     script.steps.push_back(press);
+    return script;
+}
+
+Simulator::Result Simulator::PressOnly(int level) {
+    const InputScript script = PressOnlyScript();
     std::ostringstream quiet;
     auto owned = OpenRuntime(1, "", quiet);
     if (!owned) return {};
@@ -197,7 +229,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         const int shown = session.ShownLevelNumber();
         const auto solutions = SolutionsOf(shown);
         InputScript script;
-        if (solutions.empty() || !LoadScript(solutions.front(), script, err)) {
+        if (solutions.empty() || !ScriptFile::Load(solutions.front(), script, err)) {
             out << json({{"level", number}, {"result", "no solution"}}).dump() << "\n";
             ++failed;
             break;
@@ -213,20 +245,16 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         if (session.Won()) {
             Scene& scene = *runtime.GetEngine().CurrentScene();
             const Leaderboard* board = scene.FindComponent<Leaderboard>();
-            int gain = result.score / 50 + 10;
-            if (board) {
-                gain = std::min(gain, board->m_RangePositionsToGain.y);
-                gain = std::max(gain, board->m_RangePositionsToGain.x);
-            }
+            const int gain = board ? board->PositionsToGain(result.score) : 0;
             auto expect = [&](const char* key, int want) {
                 const int got = store.GetInt(key);
                 if (got != want) wrong.push_back(std::string(key) + " " + std::to_string(got) + " != " + std::to_string(want));
             };
             expect("CurrentLevel", number + 1);
-            expect("Coins", coins + number * 50);
+            expect("Coins", coins + GameManager::CoinsReward(number));
             expect("Stars", stars + result.stars);
             expect("TotalScore", total + result.score);
-            expect("LeaderboardRank", rank - gain);
+            expect("LeaderboardRank", PlayerProgression::WrappingSub(rank, gain));
             // Wait for the win panel to come up, then press its continue button.
             const WinUIPanel* panel = scene.FindComponent<WinUIPanel>();
             for (long f = 0; f < kMaxPanelFrames && panel && panel->m_OpacityGroup &&

@@ -33,9 +33,11 @@ public:
                                  long maxScriptFrames = PlaySession::kMaxScriptFrames);
     // The level played by holding the fire button without drawing anything.
     Result PressOnly(int level);
-    // Every level with each of its solutions, and once without a line; exit status 0 when every
-    // solution wins and every play without a line is lost.
-    int ReplayAll(std::ostream& out, std::ostream& err);
+    // Every level with each of its solutions, and once without a line, on `jobs` cores; exit
+    // status 0 when every solution wins and every play without a line is lost.
+    int ReplayAll(int jobs, std::ostream& out, std::ostream& err);
+    // Holding the fire button for 40 s without drawing anything.
+    static InputScript PressOnlyScript();
     // From a fresh store, every level in order with its first solution, through the win panel's
     // continue button, checking the stored progress after each win.
     int PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err);
@@ -47,7 +49,6 @@ public:
 private:
     // The game on a fresh store in memory, or on the store at savePath; null when content is bad.
     std::unique_ptr<GameRuntime> OpenRuntime(std::uint64_t seed, const std::string& savePath, std::ostream& err) const;
-    bool LoadScript(const std::string& file, InputScript& script, std::ostream& err) const;
     std::string m_Root;
 };
 

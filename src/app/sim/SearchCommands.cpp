@@ -1,0 +1,127 @@
+#include "app/sim/SearchCommands.h"
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/ScriptFile.h"
+#include "app/sim/Grader.h"
+#include "app/sim/PlayPool.h"
+#include "app/sim/Simulator.h"
+#include "app/sim/Solver.h"
+
+namespace brimful {
+
+int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostream& err) {
+    PlayPool pool(options.content, 1, options.jobs);
+    if (!pool.Open(err)) return 2;
+    const LevelSurvey survey = LevelSurvey::Of(pool, options.level, err);
+    if (!survey.ok) return 2;
+    Solver::Options search;
+    search.level = options.level;
+    search.lines = options.lines;
+    search.seconds = options.seconds;
+    search.seed = options.seed;
+    const Solver::Result result = Solver(pool, survey).Solve(search, err);
+    out << result.Json(options.level) << "\n";
+    if (!result.won) return 1;
+    if (options.out.empty()) {
+        out << result.script.ToJson().dump(1) << "\n";
+        return 0;
+    }
+    if (!ScriptFile::Save(options.out, result.script)) {
+        err << "brimful-sim: cannot write " << options.out << "\n";
+        return 2;
+    }
+    // The file as written (rounded as scripts are read) must win too.
+    InputScript written;
+    if (!ScriptFile::Load(options.out, written, err)) return 2;
+    const auto replayed = ScriptJudge::Play(pool, options.level, {written}, err);
+    out << "replayed " << options.out << ": " << replayed.front().Json() << "\n";
+    return replayed.front().won ? 0 : 1;
+}
+
+int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ostream& out, std::ostream& err) {
+    PlayPool pool(options.content, 1, options.jobs);
+    if (!pool.Open(err)) return 2;
+    Grader::Options measure;
+    measure.shiftedPlays = options.shiftedPlays;
+    measure.randomPlays = options.randomPlays;
+    measure.solveSeconds = options.solveSeconds;
+    measure.seed = options.seed;
+    const Grader grader(pool, measure);
+    const int first = options.level > 0 ? options.level : 1;
+    const int last = options.level > 0 ? options.level : sim.LevelCount();
+    std::vector<LevelGrade> grades;
+    bool everySolved = true;
+    for (int level = first; level <= last; ++level) {
+        std::string file = options.script;
+        if (file.empty()) {
+            const auto solutions = sim.SolutionsOf(level);
+            if (!solutions.empty()) file = solutions.front();
+        }
+        InputScript solution;
+        const bool has = !file.empty() && ScriptFile::Load(file, solution, err);
+        everySolved = everySolved && has;
+        grades.push_back(grader.Grade(level, has ? &solution : nullptr, err));
+        out << grades.back().Json() << "\n" << std::flush;
+    }
+    out << "level  solution±0.3  random  lines  difficulty\n";
+    for (const LevelGrade& g : grades) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%5d  %11.0f%%  %5.1f%%  %5d  %10.2f\n", g.level, g.shiftedWin * 100,
+                      g.randomWin * 100, g.fewestLines, g.difficulty);
+        out << row;
+    }
+    if (!options.plot.empty()) {
+#ifdef BRIMFUL_SIM_PLOTS
+        std::string error;
+        if (!DifficultyPlot::Write(options.plot, grades, error)) {
+            err << "brimful-sim: " << options.plot << ": " << error << "\n";
+            return 2;
+        }
+        out << "wrote " << options.plot << "\n";
+#else
+        err << "brimful-sim: this build has no picture writer (libstb-dev); no plot written\n";
+#endif
+    }
+    if (!options.markdown.empty()) {
+        if (!WriteLevelTable(options.markdown, options.content, grades)) {
+            err << "brimful-sim: cannot write " << options.markdown << "\n";
+            return 2;
+        }
+        out << "wrote " << options.markdown << "\n";
+    }
+    return everySolved ? 0 : 1;
+}
+
+bool SearchCommands::WriteLevelTable(const std::string& file, const std::string& content,
+                                     const std::vector<LevelGrade>& grades) {
+    std::ofstream md(file, std::ios::trunc);
+    md << "# Levels\n\n"
+          "Written by `brimful-sim grade --all --markdown docs/levels.md --plot docs/difficulty.png`; the\n"
+          "pictures by `brimful --screenshot docs/levels/level-NN.png --level N --size 180x320 --frames 30`.\n"
+          "*Fingertip* is how often the level's solution still wins with every line end moved up to 0.3\n"
+          "units, *scribble* how often one to three random strokes win, *lines* the fewest lines the\n"
+          "solver needed (- when it found no win in its time), *difficulty* 0 (anyone wins) to 10.\n\n"
+          "![difficulty by level](difficulty.png)\n\n"
+          "| Level | Picture | Fingertip | Scribble | Lines | Difficulty | Note |\n"
+          "|---:|:---:|---:|---:|---:|---:|---|\n";
+    for (const LevelGrade& g : grades) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level-%02d", g.level);
+        std::ifstream in(content + "/levels/" + name + ".json");
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        const std::string note = level.is_object() ? level.value("note", std::string()) : std::string();
+        char row[160];
+        std::snprintf(row, sizeof row, "| %d | ![level %d](levels/%s.png) | %.0f%% | %.1f%% | %s | %.1f | ", g.level,
+                      g.level, name, g.shiftedWin * 100, g.randomWin * 100,
+                      g.fewestLines > 0 ? std::to_string(g.fewestLines).c_str() : "-", g.difficulty);
+        md << row << note << " |\n";
+    }
+    return static_cast<bool>(md);
+}
+
+} // namespace brimful

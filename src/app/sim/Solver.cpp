@@ -1,0 +1,256 @@
+#include "app/sim/Solver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "app/common/PlaySession.h"
+#include "app/sim/PlayPool.h"
+#include "cannons/Cannon.h"
+#include "levels/Level.h"
+#include "pieces/Cup.h"
+#include "platform/Random.h"
+#include "platform/input/ScriptPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+namespace {
+
+constexpr float kStrokeSeconds = 0.3f, kPauseSeconds = 0.2f;
+constexpr float kShootInterval = 0.25f, kHoldMargin = 1.5f;
+constexpr long kSurveyFrames = 10;
+constexpr int kStaleBatches = 4; // batches without a better win before a search with a win ends
+constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
+constexpr int kElite = 6;
+
+float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+} // namespace
+
+LevelSurvey LevelSurvey::Of(const PlayPool& pool, int level, std::ostream& err) {
+    const auto results = pool.Run(
+        1,
+        [level](long, PlaySession& session) {
+            session.ChooseLevel(level);
+            for (long i = 0; i < kSurveyFrames; ++i) session.Frame();
+            int balls = 0;
+            if (const Level* shown = session.CurrentLevel())
+                for (const Cannon* c : shown->Cannons()) balls = std::max(balls, c->m_BallToShoot);
+            Playfield before = Playfield::Survey(session);
+            // A line drawn across the middle brings up what drawing brings up.
+            InputScript stroke;
+            InputScript::Step step;
+            step.kind = InputScript::Step::Kind::Stroke;
+            step.points = {{before.Centre().x - 1.5f, before.Centre().y}, {before.Centre().x + 1.5f, before.Centre().y}};
+            step.seconds = kStrokeSeconds;
+            stroke.steps.push_back(step);
+            ScriptPlayer player(stroke, session.Runtime().Touches(),
+                                session.Runtime().GetEngine().CurrentScene()->Get<Camera>());
+            for (int i = 0; i < 120 && !player.Finished(); ++i) {
+                player.BeforeFrame(PlaySession::kFrameSeconds);
+                session.Frame();
+            }
+            for (long i = 0; i < kSurveyFrames; ++i) session.Frame();
+            before.Intersect(Playfield::Survey(session));
+            return std::to_string(balls) + " " + before.Encode();
+        },
+        err);
+    LevelSurvey survey;
+    if (!results[0]) return survey;
+    const std::string& text = *results[0];
+    const std::size_t space = text.find(' ');
+    survey.holdSeconds = std::ceil(std::stoi(text.substr(0, space)) * kShootInterval + kHoldMargin);
+    survey.field = Playfield::Decode(text.substr(space + 1));
+    survey.ok = true;
+    return survey;
+}
+
+InputScript Placement::ToScript(int level, float holdSeconds, const std::string& note) const {
+    InputScript script;
+    script.level = level;
+    script.note = note;
+    for (const Line& line : lines) {
+        InputScript::Step stroke;
+        stroke.kind = InputScript::Step::Kind::Stroke;
+        stroke.points = {line.from, line.to};
+        stroke.seconds = kStrokeSeconds;
+        script.steps.push_back(stroke);
+        InputScript::Step pause;
+        pause.seconds = kPauseSeconds;
+        script.steps.push_back(pause);
+    }
+    InputScript::Step hold;
+    hold.kind = InputScript::Step::Kind::Press;
+    hold.points = {press};
+    hold.seconds = holdSeconds;
+    script.steps.push_back(hold);
+    return script;
+}
+
+std::string PlayGrade::Json() const {
+    return nlohmann::json({{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}}).dump();
+}
+
+PlayGrade PlayGrade::FromJson(const std::string& line) {
+    const nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    PlayGrade g;
+    if (!j.is_object()) return g;
+    g.won = j.value("won", false);
+    g.stars = j.value("stars", 0);
+    g.score = j.value("score", 0);
+    g.fill = j.value("fill", 0.0f);
+    return g;
+}
+
+bool PlayGrade::operator<(const PlayGrade& o) const {
+    return std::tie(won, stars, score, fill) < std::tie(o.won, o.stars, o.score, o.fill);
+}
+
+std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level, const std::vector<InputScript>& scripts,
+                                         std::ostream& err) {
+    const auto results = pool.Run(
+        static_cast<long>(scripts.size()),
+        [&](long i, PlaySession& session) {
+            session.ChooseLevel(level);
+            session.Play(scripts[static_cast<std::size_t>(i)]);
+            PlayGrade grade;
+            grade.won = session.Won();
+            const PlayOutcome outcome = session.GetOutcome();
+            grade.stars = outcome.stars;
+            grade.score = outcome.score;
+            int caught = 0, wanted = 0;
+            if (const Level* shown = session.CurrentLevel())
+                for (const Cup* cup : shown->Cups()) {
+                    caught += std::min(cup->BallsInBasket(), cup->BallsToWin());
+                    wanted += cup->BallsToWin();
+                }
+            grade.fill = wanted > 0 ? static_cast<float>(caught) / static_cast<float>(wanted) : 0.0f;
+            return grade.Json();
+        },
+        err);
+    std::vector<PlayGrade> grades;
+    for (const auto& r : results) grades.push_back(r ? PlayGrade::FromJson(*r) : PlayGrade{});
+    return grades;
+}
+
+std::string Solver::Result::Json(int level) const {
+    return nlohmann::json({{"level", level},
+                           {"result", won ? "solved" : "unsolved"},
+                           {"stars", grade.stars},
+                           {"score", grade.score},
+                           {"lines", best.lines.size()},
+                           {"fewestLines", fewestLines},
+                           {"plays", plays},
+                           {"seconds", std::round(seconds * 10) / 10}})
+        .dump();
+}
+
+Vec2 Solver::Snap(Vec2 p) const {
+    const Vec2 inside = m_Survey.field.Inside(p);
+    return {Round(inside.x), Round(inside.y)};
+}
+
+Placement::Line Solver::RandomLine(Random& random) const {
+    // Mostly ramps: a line within 50 degrees of level, 1.5 to 8 units long.
+    for (int tries = 0; tries < 50; ++tries) {
+        const Vec2 from = m_Survey.field.RandomClearPoint(random);
+        const float angle = random.Range(0, 3) == 0 ? random.Range(-3.1416f, 3.1416f) : random.Range(-0.87f, 0.87f);
+        const float length = random.Range(1.5f, 8.0f);
+        const float side = random.Range(0, 2) == 0 ? 1.0f : -1.0f;
+        const Vec2 to = Snap({from.x + side * length * std::cos(angle), from.y + length * std::sin(angle)});
+        if (m_Survey.field.Clear(to) && Vec2::Distance(from, to) >= 1.0f) return {Snap(from), to};
+    }
+    const Vec2 c = m_Survey.field.Centre();
+    return {Snap({c.x - 1, c.y}), Snap({c.x + 1, c.y})};
+}
+
+Placement Solver::Fresh(Random& random, int maxLines) const {
+    Placement p;
+    const int count = random.Range(1, maxLines + 1);
+    for (int i = 0; i < count; ++i) p.lines.push_back(RandomLine(random));
+    p.press = Snap(m_Survey.field.RandomClearPoint(random));
+    return p;
+}
+
+Placement Solver::Nudge(const Placement& from, Random& random, int maxLines) const {
+    Placement p = from;
+    const int kind = random.Range(0, 10);
+    if (kind == 0 && static_cast<int>(p.lines.size()) < maxLines) {
+        p.lines.push_back(RandomLine(random));
+    } else if (kind == 1 && p.lines.size() > 1) {
+        p.lines.erase(p.lines.begin() + random.Range(0, static_cast<int>(p.lines.size())));
+    } else if (kind == 2 && !p.lines.empty()) {
+        p.lines[static_cast<std::size_t>(random.Range(0, static_cast<int>(p.lines.size())))] = RandomLine(random);
+    } else {
+        const float reach = random.Range(0.05f, kNudge);
+        for (Placement::Line& line : p.lines)
+            for (Vec2* end : {&line.from, &line.to}) {
+                if (random.Range(0, 2) == 0) continue;
+                const Vec2 moved = Snap({end->x + reach * random.Range(-1.0f, 1.0f), end->y + reach * random.Range(-1.0f, 1.0f)});
+                if (m_Survey.field.Clear(moved)) *end = moved;
+            }
+    }
+    return p;
+}
+
+Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Result result;
+    // The best few placements so far, best first; refinements start from each in turn, so one
+    // promising dead end does not hold the whole search.
+    std::vector<std::pair<PlayGrade, Placement>> elite;
+    long stale = 0;
+    for (long b = 0; b < options.maxBatches; ++b) {
+        std::vector<Placement> batch;
+        for (int j = 0; j < options.batch; ++j) {
+            Random random(options.seed * 1000003ULL + static_cast<std::uint64_t>(b * options.batch + j));
+            // Half the batch explores afresh, half refines the best so far.
+            const bool refine = !elite.empty() && j % 2 == 1;
+            batch.push_back(refine ? Nudge(elite[static_cast<std::size_t>(j / 2) % elite.size()].second, random,
+                                           options.lines)
+                                   : Fresh(random, options.lines));
+        }
+        std::vector<InputScript> scripts;
+        for (const Placement& p : batch) scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
+        const auto grades = ScriptJudge::Play(m_Pool, options.level, scripts, err);
+        result.plays += static_cast<long>(grades.size());
+        const PlayGrade before = elite.empty() ? PlayGrade{} : elite.front().first;
+        for (std::size_t j = 0; j < grades.size(); ++j) {
+            if (grades[j].won) {
+                const int lines = static_cast<int>(batch[j].lines.size());
+                result.fewestLines = result.fewestLines == 0 ? lines : std::min(result.fewestLines, lines);
+            }
+            // Kept in order of grade, earlier candidates first among equals.
+            auto at = std::find_if(elite.begin(), elite.end(),
+                                   [&](const auto& e) { return e.first < grades[j]; });
+            if (at - elite.begin() < kElite) elite.insert(at, {grades[j], batch[j]});
+            if (static_cast<int>(elite.size()) > kElite) elite.pop_back();
+        }
+        const PlayGrade& top = elite.front().first;
+        stale = (top.won && before < top) ? 0 : stale + 1;
+        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (top.won && (top.stars >= 3 || stale >= kStaleBatches)) break;
+        if (elapsed >= options.seconds) break;
+    }
+    const PlayGrade bestGrade = elite.empty() ? PlayGrade{} : elite.front().first;
+    const Placement* best = elite.empty() ? nullptr : &elite.front().second;
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.won = bestGrade.won;
+    result.grade = bestGrade;
+    if (best) {
+        result.best = *best;
+        result.script = best->ToScript(options.level, m_Survey.holdSeconds,
+                                       "Found by brimful-sim solve (seed " + std::to_string(options.seed) + "): " +
+                                           std::to_string(best->lines.size()) + " lines, " +
+                                           std::to_string(bestGrade.stars) + " stars.");
+    }
+    return result;
+}
+
+} // namespace brimful

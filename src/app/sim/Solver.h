@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/sim/Playfield.h"
+#include "platform/Vec.h"
+#include "platform/input/InputScript.h"
+
+namespace brimful {
+
+class PlayPool;
+
+// A level as the solver sees it before playing: where lines may go and how long the press is held.
+struct LevelSurvey {
+    Playfield field;
+    float holdSeconds = 10; // long enough for every cannon to empty
+    bool ok = false;
+
+    // Surveys the level in a played copy of the game (after a line is drawn, as the undo button
+    // comes up then).
+    static LevelSurvey Of(const PlayPool& pool, int level, std::ostream& err);
+};
+
+// A placement to try: straight lines drawn in order, then the press.
+struct Placement {
+    struct Line {
+        Vec2 from, to;
+    };
+    std::vector<Line> lines;
+    Vec2 press{0, 0};
+
+    InputScript ToScript(int level, float holdSeconds, const std::string& note) const;
+};
+
+// How a played script went, ordered so the better play compares greater.
+struct PlayGrade {
+    bool won = false;
+    int stars = 0, score = 0;
+    float fill = 0; // share of the cups' targets caught, 0..1
+
+    std::string Json() const;
+    static PlayGrade FromJson(const std::string& line);
+    bool operator<(const PlayGrade& o) const;
+};
+
+// Plays a script in a copy of the game and grades it: the one place where the solver and the
+// grader play.
+class ScriptJudge {
+public:
+    static std::vector<PlayGrade> Play(const PlayPool& pool, int level, const std::vector<InputScript>& scripts,
+                                       std::ostream& err);
+};
+
+// Searches placements of up to `lines` straight lines and the press for a win with the most stars,
+// by playing the real game. Candidates come in fixed batches made from the seed and the best so
+// far; the best is chosen by (won, stars, score, fill, lowest candidate index), so one seed gives
+// one result on any number of jobs. The search ends after a batch that holds a three-star win, once
+// a win has not been bettered for a few batches, or when `seconds` have passed.
+class Solver {
+public:
+    struct Options {
+        int level = 1;
+        int lines = 3;
+        double seconds = 60;
+        std::uint64_t seed = 1;
+        int batch = 48;
+        long maxBatches = 100000;
+    };
+    struct Result {
+        bool won = false;
+        PlayGrade grade;
+        Placement best;
+        InputScript script;
+        int fewestLines = 0; // fewest lines among the wins found, 0: none
+        long plays = 0;
+        double seconds = 0;
+
+        std::string Json(int level) const;
+    };
+
+    Solver(const PlayPool& pool, const LevelSurvey& survey) : m_Pool(pool), m_Survey(survey) {}
+    Result Solve(const Options& options, std::ostream& err) const;
+
+private:
+    Placement Fresh(Random& random, int maxLines) const;
+    Placement Nudge(const Placement& from, Random& random, int maxLines) const;
+    Placement::Line RandomLine(Random& random) const;
+    Vec2 Snap(Vec2 p) const;
+
+    const PlayPool& m_Pool;
+    const LevelSurvey& m_Survey;
+};
+
+} // namespace brimful
