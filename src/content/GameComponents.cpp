@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerProgression.h"
 #include "core/ScoreManager.h"
+#include "core/CatchScorer.h"
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
 #include "input/SplinesDrawer.h"
@@ -84,6 +85,7 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<GameManager>();
         r.Register<PlayerProgression>();
         r.Register<ScoreManager>();
+        r.Register<CatchScorer>();
         r.Register<InputDetector>();
         r.Register<SplineLine>();
         r.Register<SplinesDrawer>();

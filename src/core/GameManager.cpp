@@ -42,6 +42,8 @@ void GameManager::OnLevelWon(int score, int stars) {
     progression.AddToTalScore(score);
     if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
     SendProgression(ProgressionStatus::Complete);
+    // The wallet shows the stored coins and stars, so it hears of the reward.
+    EventsManager::Instance->OnCoinsChanged();
 }
 
 void GameManager::OnLevelLost() {
