@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -130,6 +131,13 @@ int PlayerProgression::GetLeaderboardRank() const {
 }
 void PlayerProgression::SetLeaderboardRank(int rank) {
     Write(m_LeaderboardRankID, rank);
+}
+int PlayerProgression::GetLeaderboardSeed() {
+    if (!Store().HasKey(m_LeaderboardSeedID)) {
+        std::random_device entropy;
+        Write(m_LeaderboardSeedID, static_cast<int>(entropy()));
+    }
+    return Read(m_LeaderboardSeedID);
 }
 bool PlayerProgression::GetHapticsStatus() const {
     return Read(m_HapticsStatusID) != 0;

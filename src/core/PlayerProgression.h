@@ -27,6 +27,8 @@ public:
     const std::string_view m_MaxScoreID = "MaxScore";
     const std::string_view m_LeaderboardRankID = "LeaderboardRank";
     static constexpr std::string_view kFirstPlayMarker = "HasEverPlayedBefore";
+    // Beside the record's first keys: what this install's generated leaderboard names grow from.
+    const std::string_view m_LeaderboardSeedID = "LeaderboardSeed";
 
     ~PlayerProgression() override;
 
@@ -58,6 +60,9 @@ public:
     void AddToTalScore(int toAdd);
     int GetLeaderboardRank() const;
     void SetLeaderboardRank(int rank);
+    // This install's seed for the other players' names, drawn from the device's entropy and kept
+    // the first time it is asked for, so names differ between installs and stay from win to win.
+    int GetLeaderboardSeed();
     bool GetHapticsStatus() const;
     void ChangeStatusHaptics();
     bool GetSoundStatus() const;
