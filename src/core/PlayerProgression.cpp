@@ -18,6 +18,8 @@ constexpr int kFirstLevel = 1;
 constexpr int kSwitchOn = 1;
 constexpr int kFirstScore = 0;
 constexpr int kFirstRank = 50000;
+// More coins or stars than thousands of levels of play could pay.
+constexpr int kMostPlausibleWealth = 1000000000;
 } // namespace
 
 void PlayerProgression::OnCreated() {
@@ -28,6 +30,11 @@ void PlayerProgression::OnCreated() {
         return;
     }
     Instance = this;
+    if (m_ReadsImplausibleValuesAsFirstRun) m_ValuesReadAsFirstRun = ReadImplausibleValuesAsFirstRun();
+}
+
+void PlayerProgression::Describe(FieldVisitor& v) {
+    v.Visit("m_ReadsImplausibleValuesAsFirstRun", m_ReadsImplausibleValuesAsFirstRun);
 }
 
 PlayerProgression::~PlayerProgression() {
@@ -88,6 +95,24 @@ int PlayerProgression::RestoreMissingValues() {
         ++restored;
     }
     return restored;
+}
+
+bool PlayerProgression::IsPlausible(std::string_view key, int value) const {
+    if (key == m_CoinsID || key == m_StarsID) return value >= 0 && value <= kMostPlausibleWealth;
+    // The rank starts at its worst and only climbs.
+    if (key == m_LeaderboardRankID) return value >= 1 && value <= kFirstRank;
+    if (key == m_TotalScoreID || key == m_MaxScoreID) return value >= 0;
+    return true;
+}
+
+int PlayerProgression::ReadImplausibleValuesAsFirstRun() {
+    int replaced = 0;
+    for (const InitialValue& initial : InitialValues()) {
+        if (!Store().HasKey(initial.m_Key) || IsPlausible(initial.m_Key, Read(initial.m_Key))) continue;
+        Write(initial.m_Key, initial.m_Value);
+        ++replaced;
+    }
+    return replaced;
 }
 
 int PlayerProgression::GetCurrentLevel() const {

@@ -30,7 +30,12 @@ public:
     // Beside the record's first keys: what this install's generated leaderboard names grow from.
     const std::string_view m_LeaderboardSeedID = "LeaderboardSeed";
 
+    // Set on the game scene's record: when it becomes the live record it reads stored values that
+    // no play can produce (a negative or absurd coin count, a rank below 1) as their first-run values.
+    bool m_ReadsImplausibleValuesAsFirstRun = false;
+
     ~PlayerProgression() override;
+    void Describe(FieldVisitor& v) override;
 
     bool IsThisFirstPlay();
     void CreateInitialValues();
@@ -38,6 +43,11 @@ public:
     // cut short before its values were written, by an older build) gets those values back, each
     // at its first-run value; values present are kept. Returns how many were restored.
     int RestoreMissingValues();
+    // Writes the first-run value over each stored value out of its plausible range; returns how
+    // many were replaced.
+    int ReadImplausibleValuesAsFirstRun();
+    // How many values this record replaced when it became live, for the notice on screen.
+    int ValuesReadAsFirstRun() const { return m_ValuesReadAsFirstRun; }
 
     struct InitialValue {
         std::string_view m_Key;
@@ -76,6 +86,9 @@ protected:
     void OnCreated() override;
 
 private:
+    bool IsPlausible(std::string_view key, int value) const;
+
+    int m_ValuesReadAsFirstRun = 0;
     SettingsStore& Store() const;
     int Read(std::string_view key) const;
     void Write(std::string_view key, int value);

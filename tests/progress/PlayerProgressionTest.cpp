@@ -175,3 +175,59 @@ TEST_F(PlayerProgressionTest, ARecordReplacingOneRemovedInTheSameFrameBecomesThe
 
 } // namespace
 } // namespace brimful
+
+namespace brimful {
+namespace {
+
+class ImplausibleValuesTest : public testing::GameSceneFixture {};
+
+TEST_F(ImplausibleValuesTest, ValuesNoPlayCouldProduceAreReadAsFirstRunValues) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"Coins", -15, 10},          {"Coins", 2000000000, 10}, {"Coins", 0, 0},
+        {"Coins", 160, 160},         {"Stars", -1, 0},          {"Stars", 6, 6},
+        {"LeaderboardRank", 0, 50000}, {"LeaderboardRank", -15, 50000}, {"LeaderboardRank", 60000, 50000},
+        {"LeaderboardRank", 1, 1},   {"LeaderboardRank", 49978, 49978}, {"TotalScore", -3, 0},
+        {"MaxScore", -1, 0},         {"MaxScore", 40, 40},      {"CurrentLevel", -4, -4},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.stored);
+        WriteFirstRunValues();
+        store.SetInt(c.key, c.stored);
+        EXPECT_EQ(progression->ReadImplausibleValuesAsFirstRun(), c.read == c.stored ? 0 : 1);
+        EXPECT_EQ(store.GetInt(c.key), c.read);
+    }
+}
+
+TEST_F(ImplausibleValuesTest, AbsentValuesAreLeftAbsent) {
+    Start();
+    EXPECT_EQ(progression->ReadImplausibleValuesAsFirstRun(), 0);
+    EXPECT_FALSE(store.HasKey("LeaderboardRank"));
+    EXPECT_FALSE(store.HasKey("Coins"));
+}
+
+TEST_F(ImplausibleValuesTest, ARecordSetToCheckReplacesThemWhenItBecomesLive) {
+    struct Case {
+        bool checks;
+        int coins;
+        int replaced;
+    };
+    for (const Case c : {Case{false, -15, 0}, Case{true, 10, 2}}) {
+        SCOPED_TRACE(c.checks);
+        NewScene();
+        progression->m_ReadsImplausibleValuesAsFirstRun = c.checks;
+        store.SetInt("Coins", -15);
+        store.SetInt("LeaderboardRank", -15);
+        Start();
+        EXPECT_EQ(store.GetInt("Coins"), c.coins);
+        EXPECT_EQ(progression->ValuesReadAsFirstRun(), c.replaced);
+    }
+}
+
+} // namespace
+} // namespace brimful
