@@ -65,6 +65,7 @@
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
 #include "screens/SaveNoticeUI.h"
+#include "screens/PauseUIPanel.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -135,6 +136,7 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<LostUIPanel>();
         r.Register<PreloadManager>();
         r.Register<SaveNoticeUI>();
+        r.Register<PauseUIPanel>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
         r.Register<ShootingTutorial>();
