@@ -66,6 +66,10 @@
 #include "screens/WalletUIPanel.h"
 #include "screens/SaveNoticeUI.h"
 #include "screens/PauseUIPanel.h"
+#include "screens/LevelMapUI.h"
+#include "screens/LevelTile.h"
+#include "screens/LevelNumberUI.h"
+#include "screens/EndingUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -137,6 +141,10 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<PreloadManager>();
         r.Register<SaveNoticeUI>();
         r.Register<PauseUIPanel>();
+        r.Register<LevelMapUI>();
+        r.Register<LevelTile>();
+        r.Register<LevelNumberUI>();
+        r.Register<EndingUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
         r.Register<ShootingTutorial>();

@@ -164,6 +164,23 @@ int PlayerProgression::GetLeaderboardSeed() {
     }
     return Read(m_LeaderboardSeedID);
 }
+std::string_view PlayerProgression::LevelKey(std::string_view prefix, int levelNumber) const {
+    return m_KeyBuffer.Clear().Append(prefix).Append(levelNumber).View();
+}
+int PlayerProgression::GetLevelBestStars(int levelNumber) const {
+    return Read(LevelKey(kLevelBestStarsPrefix, levelNumber));
+}
+int PlayerProgression::GetLevelBestScore(int levelNumber) const {
+    return Read(LevelKey(kLevelBestScorePrefix, levelNumber));
+}
+bool PlayerProgression::HasWonLevel(int levelNumber) const {
+    return Store().HasKey(LevelKey(kLevelBestScorePrefix, levelNumber));
+}
+void PlayerProgression::RecordLevelBest(int levelNumber, int score, int stars) {
+    const bool won = HasWonLevel(levelNumber);
+    if (!won || stars > GetLevelBestStars(levelNumber)) Write(LevelKey(kLevelBestStarsPrefix, levelNumber), stars);
+    if (!won || score > GetLevelBestScore(levelNumber)) Write(LevelKey(kLevelBestScorePrefix, levelNumber), score);
+}
 bool PlayerProgression::GetHapticsStatus() const {
     return Read(m_HapticsStatusID) != 0;
 }

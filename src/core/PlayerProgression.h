@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/TextBuffer.h"
 #include "platform/scene/Component.h"
 
 namespace brimful {
@@ -73,6 +74,16 @@ public:
     // This install's seed for the other players' names, drawn from the device's entropy and kept
     // the first time it is asked for, so names differ between installs and stay from win to win.
     int GetLeaderboardSeed();
+
+    // The best stars and score won on each level, by level number, under keys beside the record's
+    // first ones ("LevelBestStars7", "LevelBestScore7"); absent until the level is first won.
+    static constexpr std::string_view kLevelBestStarsPrefix = "LevelBestStars";
+    static constexpr std::string_view kLevelBestScorePrefix = "LevelBestScore";
+    int GetLevelBestStars(int levelNumber) const;
+    int GetLevelBestScore(int levelNumber) const;
+    bool HasWonLevel(int levelNumber) const;
+    // Keeps the better of the stored bests and this win, stars and score each on their own.
+    void RecordLevelBest(int levelNumber, int score, int stars);
     bool GetHapticsStatus() const;
     void ChangeStatusHaptics();
     bool GetSoundStatus() const;
@@ -88,7 +99,10 @@ protected:
 private:
     bool IsPlausible(std::string_view key, int value) const;
 
+    std::string_view LevelKey(std::string_view prefix, int levelNumber) const;
+
     int m_ValuesReadAsFirstRun = 0;
+    mutable TextBuffer m_KeyBuffer;
     SettingsStore& Store() const;
     int Read(std::string_view key) const;
     void Write(std::string_view key, int value);

@@ -231,3 +231,32 @@ TEST_F(ImplausibleValuesTest, ARecordSetToCheckReplacesThemWhenItBecomesLive) {
 
 } // namespace
 } // namespace brimful
+
+namespace brimful {
+namespace {
+
+class LevelBestsTest : public testing::GameSceneFixture {};
+
+TEST_F(LevelBestsTest, EachLevelKeepsItsBestStarsAndBestScoreApart) {
+    struct Win {
+        int level, score, stars;
+        int bestScore, bestStars;
+    };
+    const Win wins[] = {{3, 40, 1, 40, 1}, {3, 30, 3, 40, 3}, {3, 55, 2, 55, 3}, {3, 0, 0, 55, 3},
+                        {12, 0, 0, 0, 0},  {12, 9, 1, 9, 1}};
+    Start();
+    EXPECT_FALSE(progression->HasWonLevel(3));
+    for (const Win& w : wins) {
+        SCOPED_TRACE(::testing::Message() << "level " << w.level << " score " << w.score);
+        progression->RecordLevelBest(w.level, w.score, w.stars);
+        EXPECT_TRUE(progression->HasWonLevel(w.level));
+        EXPECT_EQ(progression->GetLevelBestScore(w.level), w.bestScore);
+        EXPECT_EQ(progression->GetLevelBestStars(w.level), w.bestStars);
+    }
+    EXPECT_EQ(store.GetInt("LevelBestScore3"), 55);
+    EXPECT_EQ(store.GetInt("LevelBestStars12"), 1);
+    EXPECT_FALSE(progression->HasWonLevel(4));
+}
+
+} // namespace
+} // namespace brimful
