@@ -70,6 +70,8 @@
 #include "screens/LevelTile.h"
 #include "screens/LevelNumberUI.h"
 #include "screens/EndingUI.h"
+#include "screens/ShopItem.h"
+#include "screens/ShopUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -145,6 +147,8 @@ const ComponentRegistry& ComponentRegistry::Game() {
         r.Register<LevelTile>();
         r.Register<LevelNumberUI>();
         r.Register<EndingUI>();
+        r.Register<ShopItem>();
+        r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
         r.Register<ShootingTutorial>();
