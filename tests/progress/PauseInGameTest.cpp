@@ -154,13 +154,13 @@ TEST_F(PauseInGameTest, TheSwitchesOnThePausePanelAndOnTheSettingsBarShowTheSame
     PlayUntilBallsFly();
     ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
     ASSERT_EQ(runtime.Store().GetInt("SoundStatus"), 1);
-    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Sound"));
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/SoundSwitch"));
     EXPECT_EQ(runtime.Store().GetInt("SoundStatus"), 0);
-    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/Sound/Off")->ActiveSelf());
+    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/SoundSwitch/Off")->ActiveSelf());
     EXPECT_TRUE(GetScene().FindPath("Screens/Settings/Panel/Bar/Sound/Off")->ActiveSelf());
-    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Haptics"));
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/HapticsSwitch"));
     EXPECT_EQ(runtime.Store().GetInt("HapticsStatus"), 0);
-    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/Haptics/Off")->ActiveSelf());
+    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/HapticsSwitch/Off")->ActiveSelf());
     EXPECT_TRUE(GetScene().FindPath("Screens/Settings/Panel/Bar/Haptics/Off")->ActiveSelf());
     EXPECT_TRUE(pause->IsPaused()); // the switches leave the game paused
 }
