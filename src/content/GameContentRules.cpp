@@ -6,6 +6,7 @@
 #include "cannons/AudioPlayer.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
+#include "core/CatchScorer.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "pieces/BreakableWall.h"
@@ -20,8 +21,11 @@
 #include "screens/DrawLineTutorial.h"
 #include "screens/Leaderboard.h"
 #include "screens/LeaderboardRank.h"
+#include "screens/LevelMapUI.h"
 #include "screens/LostUIPanel.h"
 #include "screens/ShootingTutorial.h"
+#include "screens/ShopItem.h"
+#include "screens/ShopUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -161,6 +165,22 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     ForEach<LostUIPanel>(scene, origins, [&](LostUIPanel& p, const ContentOrigin& o) {
         if (!(p.m_FadeSpeed >= 0.01f && p.m_FadeSpeed <= 0.1f)) fault(o, "m_FadeSpeed", "expected a number from 0.01 to 0.1");
         if (p.m_PanelDelay < 0) fault(o, "m_PanelDelay", "expected seconds >= 0");
+    });
+    ForEach<ShopItem>(scene, origins, [&](ShopItem& item, const ContentOrigin& o) {
+        if (item.m_Price < 0) fault(o, "m_Price", "expected an integer >= 0");
+        if (item.m_StarsNeeded < 0) fault(o, "m_StarsNeeded", "expected an integer >= 0");
+    });
+    ForEach<ShopUI>(scene, origins, [&](ShopUI& shop, const ContentOrigin& o) {
+        std::set<int> ids;
+        for (const ShopItem* item : shop.m_Items)
+            if (item && !ids.insert(item->m_StyleId).second)
+                fault(o, "m_Items", "expected every style id once, got " + std::to_string(item->m_StyleId) + " twice");
+    });
+    ForEach<LevelMapUI>(scene, origins, [&](LevelMapUI& map, const ContentOrigin& o) {
+        if (map.m_Tiles.empty()) fault(o, "m_Tiles", "expected at least one tile");
+    });
+    ForEach<CatchScorer>(scene, origins, [&](CatchScorer& scorer, const ContentOrigin& o) {
+        if (scorer.m_PointsPerBall < 1) fault(o, "m_PointsPerBall", "expected an integer >= 1");
     });
     ForEach<DrawLineTutorial>(scene, origins, [&](DrawLineTutorial& t, const ContentOrigin& o) {
         if (t.m_Level && t.m_Level->m_Cannons.empty()) fault(o, "m_Level", "expected a level with at least one cannon");
