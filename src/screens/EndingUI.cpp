@@ -34,7 +34,8 @@ void EndingUI::OnDisabled() {
 // which is the last one only on the first time through.
 void EndingUI::OnLevelWon(int, int) {
     if (m_LevelsManager == nullptr || m_LevelsManager->IsReplay()) return;
-    if (PlayerProgression::Instance->GetCurrentLevel() == m_LevelsManager->LevelCount()) m_ShowOnContinue = true;
+    if (PlayerProgression::Instance->GetCurrentLevel() == m_LevelsManager->LevelCount())
+        m_ShowOnContinue = true;
 }
 
 void EndingUI::OnGoNextLevel() {

@@ -82,8 +82,10 @@ void LevelMapUI::ShowPage() {
         tile.Node().SetActive(number <= count);
         if (number > count) continue;
         LevelTile::State state = LevelTile::State::Solved;
-        if (number == current) state = LevelTile::State::Current;
-        else if (number > reached) state = LevelTile::State::Locked;
+        if (number == current)
+            state = LevelTile::State::Current;
+        else if (number > reached)
+            state = LevelTile::State::Locked;
         const int bestScore = progression.HasWonLevel(number) ? progression.GetLevelBestScore(number) : -1;
         tile.Show(number, state, progression.GetLevelBestStars(number), bestScore);
     }

@@ -19,7 +19,7 @@ class TextLabel;
 class LevelMapUI : public Component {
     BRIMFUL_COMPONENT(LevelMapUI)
 public:
-    SceneNode* m_Panel = nullptr; // hidden while the map is shut
+    SceneNode* m_Panel = nullptr;    // hidden while the map is shut
     std::vector<LevelTile*> m_Tiles; // one page of tiles, in level order
     TextLabel* m_PageText = nullptr; // "page/pages"
 

@@ -26,7 +26,8 @@ void LevelNumberUI::OnDisabled() {
 
 void LevelNumberUI::OnLevelChange(Level&) {
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
-    const int number = replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
+    const int number =
+        replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
     m_Text->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(number).View());
 }
 

@@ -15,11 +15,11 @@ class UiImage;
 class ShopItem : public Component {
     BRIMFUL_COMPONENT(ShopItem)
 public:
-    int m_StyleId = 0;        // unique in the shop; the save keeps the ids owned and chosen
+    int m_StyleId = 0;          // unique in the shop; the save keeps the ids owned and chosen
     bool m_IsLineStyle = false; // false: a ball style
     ColorRgba m_Color{1, 1, 1, 1};
-    int m_Price = 0;          // coins
-    int m_StarsNeeded = 0;    // stars owned before it can be bought
+    int m_Price = 0;       // coins
+    int m_StarsNeeded = 0; // stars owned before it can be bought
     UiImage* m_Swatch = nullptr;
     TextLabel* m_PriceText = nullptr;
     SceneNode* m_LockMark = nullptr;   // shown while too few stars are owned

@@ -51,7 +51,9 @@ protected:
         EXPECT_NE(node, nullptr) << path;
         return *node;
     }
-    std::string TextAt(const std::string& path) { return std::string(NodeAt(path).GetComponent<TextLabel>()->Text()); }
+    std::string TextAt(const std::string& path) {
+        return std::string(NodeAt(path).GetComponent<TextLabel>()->Text());
+    }
     // A finger on the middle of the node's element, as the player would press it.
     bool Press(const std::string& path) {
         SceneNode& node = NodeAt(path);
@@ -72,13 +74,15 @@ protected:
         return Press("Screens/InPlay/Panel/Pause") && Press("Screens/Pause/Panel/Card/Map") && map->IsOpen();
     }
     static std::string Tile(int index) {
-        return "Screens/Map/Panel/Card/Tiles/Tile" + std::string(index < 10 ? "0" : "") + std::to_string(index);
+        return "Screens/Map/Panel/Card/Tiles/Tile" + std::string(index < 10 ? "0" : "") +
+               std::to_string(index);
     }
     LevelTile& TileAt(int index) { return *NodeAt(Tile(index)).GetComponent<LevelTile>(); }
     void PlaySolution(int level) {
         InputScript script;
         ContentReport report;
-        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-0" + std::to_string(level) + ".json",
+        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-0" +
+                                          std::to_string(level) + ".json",
                                       "solution", script, report));
         session.Play(script);
     }

@@ -43,7 +43,9 @@ protected:
         return false;
     }
     Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
-    std::string HudScore() { return std::string(GetScene().FindComponent<ScoreUIPanel>()->m_ScoreText->Text()); }
+    std::string HudScore() {
+        return std::string(GetScene().FindComponent<ScoreUIPanel>()->m_ScoreText->Text());
+    }
 
     GameRuntime runtime;
     PlaySession session;

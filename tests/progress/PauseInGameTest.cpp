@@ -82,7 +82,8 @@ protected:
     }
     std::vector<Vec3> BallPositions() {
         std::vector<Vec3> at;
-        for (const Ball* ball : BallsManager::Instance->BallsSpawned()) at.push_back(ball->Node().WorldPosition());
+        for (const Ball* ball : BallsManager::Instance->BallsSpawned())
+            at.push_back(ball->Node().WorldPosition());
         return at;
     }
 

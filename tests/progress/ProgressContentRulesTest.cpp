@@ -73,9 +73,11 @@ TEST_F(ProgressContentRulesTest, ShopMapAndScoreValuesOutOfRangeAreRefusedByName
         const char* fault;
     };
     const Case cases[] = {
-        {"a negative price", [](json& s) { Component(s, "Shop/Panel/Card/Items/Item1", "ShopItem")["m_Price"] = -5; },
+        {"a negative price",
+         [](json& s) { Component(s, "Shop/Panel/Card/Items/Item1", "ShopItem")["m_Price"] = -5; },
          "m_Price: expected an integer >= 0"},
-        {"negative stars", [](json& s) { Component(s, "Shop/Panel/Card/Items/Item3", "ShopItem")["m_StarsNeeded"] = -1; },
+        {"negative stars",
+         [](json& s) { Component(s, "Shop/Panel/Card/Items/Item3", "ShopItem")["m_StarsNeeded"] = -1; },
          "m_StarsNeeded: expected an integer >= 0"},
         {"a style id twice",
          [](json& s) { Component(s, "Shop/Panel/Card/Items/Item2", "ShopItem")["m_StyleId"] = 1; },

@@ -56,11 +56,15 @@ protected:
     }
     bool PressItem(int index) { return Press("Screens/Shop/Panel/Card/Items/Item" + std::to_string(index)); }
     ShopItem& Item(int index) {
-        return *GetScene().FindPath("Screens/Shop/Panel/Card/Items/Item" + std::to_string(index))->GetComponent<ShopItem>();
+        return *GetScene()
+                    .FindPath("Screens/Shop/Panel/Card/Items/Item" + std::to_string(index))
+                    ->GetComponent<ShopItem>();
     }
     ColorRgba BallColor() { return GetScene().Get<AssetLibrary>().FindMaterial("Ball")->BaseColor(); }
     ColorRgba LineColor() { return GetScene().Get<AssetLibrary>().FindMaterial("Line")->BaseColor(); }
-    std::string WalletCoins() { return std::string(GetScene().FindComponent<WalletUIPanel>()->m_CoinsText->Text()); }
+    std::string WalletCoins() {
+        return std::string(GetScene().FindComponent<WalletUIPanel>()->m_CoinsText->Text());
+    }
     void Refill(int coins, int stars) {
         Store().SetInt("Coins", coins);
         Store().SetInt("Stars", stars);
@@ -94,10 +98,11 @@ TEST_F(ShopInGameTest, AStyleThatNeedsStarsOrMoreCoinsThanOwnedIsNotSold) {
         int item, coins, stars;
         bool sold;
     };
-    const Case cases[] = {{3, 1000, 0, false}, {3, 1000, 6, true}, {2, 249, 0, false}, {2, 250, 0, true},
-                          {6, 1000, 8, false}, {6, 1000, 9, true}};
+    const Case cases[] = {{3, 1000, 0, false}, {3, 1000, 6, true},  {2, 249, 0, false},
+                          {2, 250, 0, true},   {6, 1000, 8, false}, {6, 1000, 9, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "item " << c.item << " coins " << c.coins << " stars " << c.stars);
+        SCOPED_TRACE(::testing::Message()
+                     << "item " << c.item << " coins " << c.coins << " stars " << c.stars);
         Refill(c.coins, c.stars);
         ASSERT_TRUE(PressItem(c.item));
         EXPECT_EQ(shop->IsOwned(Item(c.item)), c.sold);

@@ -56,7 +56,8 @@ protected:
             rows.push_back({(box.bottom + box.top) * 0.5f, std::string(row->m_RankText->Text()),
                             std::string(row->m_ScoreText->Text())});
         }
-        std::sort(rows.begin(), rows.end(), [](const ShownRow& a, const ShownRow& b) { return a.centreY > b.centreY; });
+        std::sort(rows.begin(), rows.end(),
+                  [](const ShownRow& a, const ShownRow& b) { return a.centreY > b.centreY; });
         return rows;
     }
     static int Number(const std::string& rank) { return std::stoi(rank.substr(1)); }
@@ -120,7 +121,8 @@ TEST_F(LeaderboardOnScreenTest, EverySlideFrameShowsUniqueOrderedRowsThatStayUnd
             EXPECT_EQ(row->m_RankText->Text(), "");
         }
         if (centre > bar.top && centre < bar.top + 68) aboveAndBelow.emplace_back(row->m_RankText->Text());
-        if (centre < bar.bottom && centre > bar.bottom - 68) aboveAndBelow.emplace_back(row->m_RankText->Text());
+        if (centre < bar.bottom && centre > bar.bottom - 68)
+            aboveAndBelow.emplace_back(row->m_RankText->Text());
     }
     ASSERT_EQ(aboveAndBelow.size(), 2u);
     std::sort(aboveAndBelow.begin(), aboveAndBelow.end());

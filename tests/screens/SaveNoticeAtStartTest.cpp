@@ -37,7 +37,10 @@ TEST_F(SaveNoticeAtStartTest, ADamagedSaveSetAsideIsToldOnScreen) {
 }
 
 TEST_F(SaveNoticeAtStartTest, AnIntactSaveIsPlayedWithoutANotice) {
-    { ContentGame first(path); ASSERT_TRUE(first.Boot()); }
+    {
+        ContentGame first(path);
+        ASSERT_TRUE(first.Boot());
+    }
     ContentGame game(path);
     ASSERT_TRUE(game.Boot());
     EXPECT_EQ(ShownNotice(game), "");
