@@ -174,7 +174,8 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
         std::set<int> ids;
         for (const ShopItem* item : shop.m_Items)
             if (item && !ids.insert(item->m_StyleId).second)
-                fault(o, "m_Items", "expected every style id once, got " + std::to_string(item->m_StyleId) + " twice");
+                fault(o, "m_Items",
+                      "expected every style id once, got " + std::to_string(item->m_StyleId) + " twice");
     });
     ForEach<LevelMapUI>(scene, origins, [&](LevelMapUI& map, const ContentOrigin& o) {
         if (map.m_Tiles.empty()) fault(o, "m_Tiles", "expected at least one tile");

@@ -5,9 +5,9 @@
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
 #include "levels/LevelsManager.h"
-#include "platform/scene/Scene.h"
 #include "platform/Engine.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace brimful {

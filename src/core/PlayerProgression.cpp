@@ -178,8 +178,10 @@ bool PlayerProgression::HasWonLevel(int levelNumber) const {
 }
 void PlayerProgression::RecordLevelBest(int levelNumber, int score, int stars) {
     const bool won = HasWonLevel(levelNumber);
-    if (!won || stars > GetLevelBestStars(levelNumber)) Write(LevelKey(kLevelBestStarsPrefix, levelNumber), stars);
-    if (!won || score > GetLevelBestScore(levelNumber)) Write(LevelKey(kLevelBestScorePrefix, levelNumber), score);
+    if (!won || stars > GetLevelBestStars(levelNumber))
+        Write(LevelKey(kLevelBestStarsPrefix, levelNumber), stars);
+    if (!won || score > GetLevelBestScore(levelNumber))
+        Write(LevelKey(kLevelBestScorePrefix, levelNumber), score);
 }
 bool PlayerProgression::GetHapticsStatus() const {
     return Read(m_HapticsStatusID) != 0;

@@ -71,7 +71,8 @@ int Leaderboard::SlotUnderPlayerRow() const {
     const float playerCentre = playerMin.y + playerSize.y * 0.5f;
     const float belowListTop = (listMin.y + listSize.y - playerCentre) / canvas.ScaleFactor();
     const float rowHeight = static_cast<float>(m_ListLayout->m_RowHeight);
-    return static_cast<int>(std::lround((belowListTop - static_cast<float>(m_NumberToReach)) / rowHeight - 0.5f));
+    return static_cast<int>(
+        std::lround((belowListTop - static_cast<float>(m_NumberToReach)) / rowHeight - 0.5f));
 }
 
 int Leaderboard::ScoreGap(int seed, int rank) {
@@ -85,8 +86,10 @@ int Leaderboard::ScoreGap(int seed, int rank) {
 int Leaderboard::ScoreAtDistance(int playerRank, int distance, int seed) const {
     std::int64_t shown = m_PlayerScore;
     for (int step = 1; step <= std::abs(distance); ++step) {
-        if (distance < 0) shown += ScoreGap(seed, playerRank - step);
-        else shown -= ScoreGap(seed, playerRank + step - 1);
+        if (distance < 0)
+            shown += ScoreGap(seed, playerRank - step);
+        else
+            shown -= ScoreGap(seed, playerRank + step - 1);
     }
     return static_cast<int>(std::clamp<std::int64_t>(shown, 0, INT32_MAX));
 }
@@ -98,17 +101,22 @@ void Leaderboard::SetLeaderboard(int playerRank) {
         if (!child->ActiveSelf() || child->GetComponent<UiElement>() == nullptr) continue;
         const int distance = position++ - m_PlayerSlot;
         LeaderboardRank* row = child->GetComponent<LeaderboardRank>();
-        if (row == nullptr || std::find(m_LeaderboardRanks.begin(), m_LeaderboardRanks.end(), row) == m_LeaderboardRanks.end())
+        if (row == nullptr ||
+            std::find(m_LeaderboardRanks.begin(), m_LeaderboardRanks.end(), row) == m_LeaderboardRanks.end())
             continue;
-        if (distance == 0) row->SetVacant();
-        else row->SetRank(PlayerProgression::WrappingAdd(playerRank, distance), ScoreAtDistance(playerRank, distance, seed));
+        if (distance == 0)
+            row->SetVacant();
+        else
+            row->SetRank(PlayerProgression::WrappingAdd(playerRank, distance),
+                         ScoreAtDistance(playerRank, distance, seed));
     }
 }
 
 void Leaderboard::ShowLeaderboard() {
     StartRoutine(RoutineRunner::Body::Bind(this, &Leaderboard::ScrollToNumberToReach));
     const Vec3 grown{m_PlayerRowGrownScale, m_PlayerRowGrownScale, m_PlayerRowGrownScale};
-    GetScene().Get<TweenRunner>().CreateSequence().AppendScale(m_PlayerRank->Node(), grown, kPlayerRowTweenSeconds);
+    GetScene().Get<TweenRunner>().CreateSequence().AppendScale(m_PlayerRank->Node(), grown,
+                                                               kPlayerRowTweenSeconds);
 }
 
 Wait Leaderboard::ScrollToNumberToReach(int& step) {

@@ -61,7 +61,8 @@ void WinUIPanel::OnLevelWon(int finalScore, int stars) {
     // Read before the game manager advances the level: this is the level just won. A replay shows
     // the level played again, which pays no coins.
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
-    const int level = replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
+    const int level =
+        replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
     m_LevelText->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(level).Append(" COMPLETED!").View());
     m_CoinsReward->SetText(m_TextBuffer.Clear().Append(replay ? 0 : GameManager::CoinsReward(level)).View());
     m_StarsRewardText->SetText(m_TextBuffer.Clear().Append(stars).View());

@@ -188,11 +188,21 @@ TEST_F(ImplausibleValuesTest, ValuesNoPlayCouldProduceAreReadAsFirstRunValues) {
         int read;
     };
     const Case cases[] = {
-        {"Coins", -15, 10},          {"Coins", 2000000000, 10}, {"Coins", 0, 0},
-        {"Coins", 160, 160},         {"Stars", -1, 0},          {"Stars", 6, 6},
-        {"LeaderboardRank", 0, 50000}, {"LeaderboardRank", -15, 50000}, {"LeaderboardRank", 60000, 50000},
-        {"LeaderboardRank", 1, 1},   {"LeaderboardRank", 49978, 49978}, {"TotalScore", -3, 0},
-        {"MaxScore", -1, 0},         {"MaxScore", 40, 40},      {"CurrentLevel", -4, -4},
+        {"Coins", -15, 10},
+        {"Coins", 2000000000, 10},
+        {"Coins", 0, 0},
+        {"Coins", 160, 160},
+        {"Stars", -1, 0},
+        {"Stars", 6, 6},
+        {"LeaderboardRank", 0, 50000},
+        {"LeaderboardRank", -15, 50000},
+        {"LeaderboardRank", 60000, 50000},
+        {"LeaderboardRank", 1, 1},
+        {"LeaderboardRank", 49978, 49978},
+        {"TotalScore", -3, 0},
+        {"MaxScore", -1, 0},
+        {"MaxScore", 40, 40},
+        {"CurrentLevel", -4, -4},
     };
     Start();
     for (const Case& c : cases) {
@@ -242,8 +252,8 @@ TEST_F(LevelBestsTest, EachLevelKeepsItsBestStarsAndBestScoreApart) {
         int level, score, stars;
         int bestScore, bestStars;
     };
-    const Win wins[] = {{3, 40, 1, 40, 1}, {3, 30, 3, 40, 3}, {3, 55, 2, 55, 3}, {3, 0, 0, 55, 3},
-                        {12, 0, 0, 0, 0},  {12, 9, 1, 9, 1}};
+    const Win wins[] = {{3, 40, 1, 40, 1}, {3, 30, 3, 40, 3}, {3, 55, 2, 55, 3},
+                        {3, 0, 0, 55, 3},  {12, 0, 0, 0, 0},  {12, 9, 1, 9, 1}};
     Start();
     EXPECT_FALSE(progression->HasWonLevel(3));
     for (const Win& w : wins) {

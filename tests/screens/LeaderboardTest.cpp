@@ -92,7 +92,7 @@ TEST_F(LeaderboardTest, RowsAreNumberedAroundThePlaceThePlayersRowStandsOnOnArri
         const auto& flags = row.rank->m_PossibleFlags;
         EXPECT_NE(std::find(flags.begin(), flags.end(), row.flag->GetSprite()), flags.end());
         const int score = std::stoi(std::string(row.scoreText->Text()));
-        EXPECT_LE(score, previousScore); // in score order down the list
+        EXPECT_LE(score, previousScore);               // in score order down the list
         EXPECT_EQ(score > 900, position < 4) << score; // better ranks above the player's 900
         previousScore = score;
     }
@@ -128,7 +128,8 @@ TEST_F(LeaderboardTest, ARankKeepsItsPersonFromWinToWinAndAnotherInstallMeetsOth
     store.SetInt("LeaderboardRank", 50000);
     m_Board.panel->SetLeaderboard(0);
     int differ = 0;
-    for (std::size_t i = 0; i < firstInstall.size(); ++i) differ += m_Board.rows[i].nameText->Text() != firstInstall[i];
+    for (std::size_t i = 0; i < firstInstall.size(); ++i)
+        differ += m_Board.rows[i].nameText->Text() != firstInstall[i];
     EXPECT_GT(differ, 5);
 }
 

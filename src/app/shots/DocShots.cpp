@@ -10,22 +10,22 @@
 
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
-#include "platform/input/ScriptPlayer.h"
+#include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/gl/PlayfieldViewport.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
 #include "screens/WinUIPanel.h"
-#include "core/EventsManager.h"
-#include "platform/store/SettingsStore.h"
 
 namespace brimful {
 

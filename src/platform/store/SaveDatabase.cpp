@@ -134,7 +134,8 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& pa
                 else
                     *notice = OneLine(movedAside);
             }
-            std::unique_ptr<SaveDatabase> database(new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
+            std::unique_ptr<SaveDatabase> database(
+                new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
             database->m_ReplacedDamagedFile = !movedAside.empty();
             return database;
         }
