@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerProgression.h"
 #include "core/ScoreManager.h"
+#include "core/CatchScorer.h"
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
 #include "input/SplinesDrawer.h"
@@ -64,6 +65,13 @@
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
 #include "screens/SaveNoticeUI.h"
+#include "screens/PauseUIPanel.h"
+#include "screens/LevelMapUI.h"
+#include "screens/LevelTile.h"
+#include "screens/LevelNumberUI.h"
+#include "screens/EndingUI.h"
+#include "screens/ShopItem.h"
+#include "screens/ShopUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -84,6 +92,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<GameManager>();
         r.Register<PlayerProgression>();
         r.Register<ScoreManager>();
+        r.Register<CatchScorer>();
         r.Register<InputDetector>();
         r.Register<SplineLine>();
         r.Register<SplinesDrawer>();
@@ -133,6 +142,13 @@ const ComponentRegistry& GameComponents() {
         r.Register<LostUIPanel>();
         r.Register<PreloadManager>();
         r.Register<SaveNoticeUI>();
+        r.Register<PauseUIPanel>();
+        r.Register<LevelMapUI>();
+        r.Register<LevelTile>();
+        r.Register<LevelNumberUI>();
+        r.Register<EndingUI>();
+        r.Register<ShopItem>();
+        r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
         r.Register<ShootingTutorial>();

@@ -11,6 +11,8 @@
 #include "platform/scene/Scene.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/ShootingTutorial.h"
+#include "screens/ShopItem.h"
+#include "screens/ShopUI.h"
 
 namespace brimful {
 
@@ -79,6 +81,13 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     ForEach<BallsManager>(scene, origins, [&](BallsManager& b, const ContentOrigin& o) {
         std::set<const RenderMaterial*> distinct(b.m_RainbowsMat.begin(), b.m_RainbowsMat.end());
         if (distinct.size() < 2) fault(o, "m_RainbowsMat", "expected at least two different materials");
+    });
+    ForEach<ShopUI>(scene, origins, [&](ShopUI& shop, const ContentOrigin& o) {
+        std::set<int> ids;
+        for (const ShopItem* item : shop.m_Items)
+            if (item && !ids.insert(item->m_StyleId).second)
+                fault(o, "m_Items",
+                      "expected every style id once, got " + std::to_string(item->m_StyleId) + " twice");
     });
     ForEach<DrawLineTutorial>(scene, origins, [&](DrawLineTutorial& t, const ContentOrigin& o) {
         if (t.m_Level && t.m_Level->m_Cannons.empty()) fault(o, "m_Level", "expected a level with at least one cannon");

@@ -4,8 +4,10 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
+#include "levels/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/haptics/HapticsService.h"
+#include "platform/scene/Scene.h"
 #include "platform/services/AnalyticsService.h"
 
 namespace brimful {
@@ -17,6 +19,7 @@ int GameManager::CoinsReward(int levelNumber) {
 
 void GameManager::OnCreated() {
     GetEngine().Time().SetTargetFrameRate(kTargetFrameRate);
+    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
 }
 
 void GameManager::OnEnabled() {
@@ -35,6 +38,14 @@ void GameManager::OnDisabled() {
 
 void GameManager::OnLevelWon(int score, int stars) {
     PlayerProgression& progression = *PlayerProgression::Instance;
+    if (m_LevelsManager && m_LevelsManager->CurrentLevelNumber() > 0)
+        progression.RecordLevelBest(m_LevelsManager->CurrentLevelNumber(), score, stars);
+    if (m_LevelsManager && m_LevelsManager->IsReplay()) {
+        // A solved level played again from the map: its bests move, nothing is paid or advanced.
+        if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
+        SendProgression(ProgressionStatus::Complete);
+        return;
+    }
     // The reward is for the level just won, read before the advance.
     progression.AddCoins(CoinsReward(progression.GetCurrentLevel()));
     progression.AddStars(stars);
@@ -42,6 +53,8 @@ void GameManager::OnLevelWon(int score, int stars) {
     progression.AddToTalScore(score);
     if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
     SendProgression(ProgressionStatus::Complete);
+    // The wallet shows the stored coins and stars, so it hears of the reward.
+    EventsManager::Instance->OnCoinsChanged();
 }
 
 void GameManager::OnLevelLost() {

@@ -6,6 +6,8 @@
 
 namespace brimful {
 
+class LevelsManager;
+
 // Turns the outcome of a level into lasting progress, haptics and analytics events.
 class GameManager : public Component {
     BRIMFUL_COMPONENT(GameManager)
@@ -28,6 +30,7 @@ private:
     void SendProgression(ProgressionStatus status);
 
     TextBuffer m_TextBuffer;
+    LevelsManager* m_LevelsManager = nullptr; // found when created; tells a replay and the level's number
 };
 
 } // namespace brimful

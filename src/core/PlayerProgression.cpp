@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <random>
 
 #include "platform/Engine.h"
 #include "platform/store/SettingsStore.h"
@@ -18,6 +19,8 @@ constexpr int kFirstLevel = 1;
 constexpr int kSwitchOn = 1;
 constexpr int kFirstScore = 0;
 constexpr int kFirstRank = 50000;
+// More coins or stars than thousands of levels of play could pay.
+constexpr int kMostPlausibleWealth = 1000000000;
 } // namespace
 
 void PlayerProgression::OnCreated() {
@@ -28,6 +31,11 @@ void PlayerProgression::OnCreated() {
         return;
     }
     Instance = this;
+    if (m_ReadsImplausibleValuesAsFirstRun) m_ValuesReadAsFirstRun = ReadImplausibleValuesAsFirstRun();
+}
+
+void PlayerProgression::Describe(FieldVisitor& v) {
+    v.Visit("m_ReadsImplausibleValuesAsFirstRun", m_ReadsImplausibleValuesAsFirstRun);
 }
 
 PlayerProgression::~PlayerProgression() {
@@ -90,6 +98,24 @@ int PlayerProgression::RestoreMissingValues() {
     return restored;
 }
 
+bool PlayerProgression::IsPlausible(std::string_view key, int value) const {
+    if (key == m_CoinsID || key == m_StarsID) return value >= 0 && value <= kMostPlausibleWealth;
+    // The rank starts at its worst and only climbs.
+    if (key == m_LeaderboardRankID) return value >= 1 && value <= kFirstRank;
+    if (key == m_TotalScoreID || key == m_MaxScoreID) return value >= 0;
+    return true;
+}
+
+int PlayerProgression::ReadImplausibleValuesAsFirstRun() {
+    int replaced = 0;
+    for (const InitialValue& initial : InitialValues()) {
+        if (!Store().HasKey(initial.m_Key) || IsPlausible(initial.m_Key, Read(initial.m_Key))) continue;
+        Write(initial.m_Key, initial.m_Value);
+        ++replaced;
+    }
+    return replaced;
+}
+
 // A stored number that cannot be a level (absent, damaged, 0 or less) reads as the first level.
 int PlayerProgression::GetCurrentLevel() const {
     return std::max(kFirstLevel, Read(m_CurrentLevelID));
@@ -132,6 +158,32 @@ int PlayerProgression::GetLeaderboardRank() const {
 }
 void PlayerProgression::SetLeaderboardRank(int rank) {
     Write(m_LeaderboardRankID, rank);
+}
+int PlayerProgression::GetLeaderboardSeed() {
+    if (!Store().HasKey(m_LeaderboardSeedID)) {
+        std::random_device entropy;
+        Write(m_LeaderboardSeedID, static_cast<int>(entropy()));
+    }
+    return Read(m_LeaderboardSeedID);
+}
+std::string_view PlayerProgression::LevelKey(std::string_view prefix, int levelNumber) const {
+    return m_KeyBuffer.Clear().Append(prefix).Append(levelNumber).View();
+}
+int PlayerProgression::GetLevelBestStars(int levelNumber) const {
+    return Read(LevelKey(kLevelBestStarsPrefix, levelNumber));
+}
+int PlayerProgression::GetLevelBestScore(int levelNumber) const {
+    return Read(LevelKey(kLevelBestScorePrefix, levelNumber));
+}
+bool PlayerProgression::HasWonLevel(int levelNumber) const {
+    return Store().HasKey(LevelKey(kLevelBestScorePrefix, levelNumber));
+}
+void PlayerProgression::RecordLevelBest(int levelNumber, int score, int stars) {
+    const bool won = HasWonLevel(levelNumber);
+    if (!won || stars > GetLevelBestStars(levelNumber))
+        Write(LevelKey(kLevelBestStarsPrefix, levelNumber), stars);
+    if (!won || score > GetLevelBestScore(levelNumber))
+        Write(LevelKey(kLevelBestScorePrefix, levelNumber), score);
 }
 bool PlayerProgression::GetHapticsStatus() const {
     return Read(m_HapticsStatusID) != 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/TextBuffer.h"
 #include "platform/scene/Component.h"
 
 namespace brimful {
@@ -27,8 +28,15 @@ public:
     const std::string_view m_MaxScoreID = "MaxScore";
     const std::string_view m_LeaderboardRankID = "LeaderboardRank";
     static constexpr std::string_view kFirstPlayMarker = "HasEverPlayedBefore";
+    // Beside the record's first keys: what this install's generated leaderboard names grow from.
+    const std::string_view m_LeaderboardSeedID = "LeaderboardSeed";
+
+    // Set on the game scene's record: when it becomes the live record it reads stored values that
+    // no play can produce (a negative or absurd coin count, a rank below 1) as their first-run values.
+    bool m_ReadsImplausibleValuesAsFirstRun = false;
 
     ~PlayerProgression() override;
+    void Describe(FieldVisitor& v) override;
 
     bool IsThisFirstPlay();
     void CreateInitialValues();
@@ -36,6 +44,11 @@ public:
     // cut short before its values were written, by an older build) gets those values back, each
     // at its first-run value; values present are kept. Returns how many were restored.
     int RestoreMissingValues();
+    // Writes the first-run value over each stored value out of its plausible range; returns how
+    // many were replaced.
+    int ReadImplausibleValuesAsFirstRun();
+    // How many values this record replaced when it became live, for the notice on screen.
+    int ValuesReadAsFirstRun() const { return m_ValuesReadAsFirstRun; }
 
     struct InitialValue {
         std::string_view m_Key;
@@ -58,6 +71,19 @@ public:
     void AddToTalScore(int toAdd);
     int GetLeaderboardRank() const;
     void SetLeaderboardRank(int rank);
+    // This install's seed for the other players' names, drawn from the device's entropy and kept
+    // the first time it is asked for, so names differ between installs and stay from win to win.
+    int GetLeaderboardSeed();
+
+    // The best stars and score won on each level, by level number, under keys beside the record's
+    // first ones ("LevelBestStars7", "LevelBestScore7"); absent until the level is first won.
+    static constexpr std::string_view kLevelBestStarsPrefix = "LevelBestStars";
+    static constexpr std::string_view kLevelBestScorePrefix = "LevelBestScore";
+    int GetLevelBestStars(int levelNumber) const;
+    int GetLevelBestScore(int levelNumber) const;
+    bool HasWonLevel(int levelNumber) const;
+    // Keeps the better of the stored bests and this win, stars and score each on their own.
+    void RecordLevelBest(int levelNumber, int score, int stars);
     bool GetHapticsStatus() const;
     void ChangeStatusHaptics();
     bool GetSoundStatus() const;
@@ -71,6 +97,12 @@ protected:
     void OnCreated() override;
 
 private:
+    bool IsPlausible(std::string_view key, int value) const;
+
+    std::string_view LevelKey(std::string_view prefix, int levelNumber) const;
+
+    int m_ValuesReadAsFirstRun = 0;
+    mutable TextBuffer m_KeyBuffer;
     SettingsStore& Store() const;
     int Read(std::string_view key) const;
     void Write(std::string_view key, int value);

@@ -55,8 +55,31 @@ void LevelsManager::OnLevelRestart() {
     if (m_CurrentLevel) m_CurrentLevel->RestartLevel();
 }
 
+int LevelsManager::LevelNumberFor(int storedNumber) const {
+    const int full = LevelCount();
+    if (full == 0) return 0;
+    int dropped = 0;
+    if (m_HaveLevelsBeenRemoved || (storedNumber > full && !m_IsTesting))
+        dropped = std::clamp(m_LevelToRestart, 0, full - 1);
+    const int count = full - dropped;
+    int r = storedNumber % count;
+    if (r <= 0) r += count;
+    return dropped + r;
+}
+
+int LevelsManager::CurrentLevelNumber() const {
+    const std::vector<Level*>& order = PlayOrder();
+    const auto found = std::find(order.begin(), order.end(), m_CurrentLevel);
+    return found == order.end() ? 0 : static_cast<int>(found - order.begin()) + 1;
+}
+
+void LevelsManager::RequestLevel(int levelNumber) {
+    m_RequestedNumber = levelNumber >= 1 && levelNumber <= LevelCount() ? levelNumber : 0;
+}
+
 void LevelsManager::ChangeLevel() {
     if (m_Levels.empty()) return;
+    if (m_PlayOrder.empty()) m_PlayOrder = m_Levels;
     const SettingsStore* store = GetEngine().Store();
     // A number that cannot be a level (absent, damaged, 0 or less) reads as level 1.
     const int n = std::max(1, store ? store->GetInt("CurrentLevel") : 1);
@@ -68,14 +91,23 @@ void LevelsManager::ChangeLevel() {
     const int count = static_cast<int>(m_Levels.size());
     int r = n % count;
     if (r <= 0) r += count; // a remainder of 0 means the last level
-    const std::size_t index = static_cast<std::size_t>(r - 1);
+    Level* chosen = m_Levels[static_cast<std::size_t>(r - 1)];
+    // A level picked on the map takes the stored number's place for this switch only.
+    const int requested = m_RequestedNumber;
+    m_RequestedNumber = 0;
+    m_IsReplay = false;
+    if (requested > 0) {
+        Level* picked = m_PlayOrder[static_cast<std::size_t>(requested - 1)];
+        m_IsReplay = picked != chosen;
+        chosen = picked;
+    }
 
     if (m_CurrentLevel) m_CurrentLevel->DisableLevel();
-    m_CurrentLevel = m_Levels[index];
+    m_CurrentLevel = chosen;
     m_CurrentLevel->EnableLevel();
     EventsManager::Instance->OnLevelsChange(*m_CurrentLevel);
-    for (std::size_t i = 0; i < m_Levels.size(); ++i)
-        if (i != index) m_Levels[i]->DisableLevel();
+    for (Level* level : m_Levels)
+        if (level != chosen) level->DisableLevel();
 }
 
 } // namespace brimful

@@ -1,12 +1,27 @@
 #include "screens/LeaderboardRank.h"
 
+#include <cstdint>
+
 #include "core/PlayerProgression.h"
-#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/services/NameGenerator.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 
 namespace brimful {
+
+namespace {
+// Spreads (seed, rank) over the whole seed range, so neighbouring ranks get unrelated names.
+std::uint64_t PersonSeed(int installSeed, int rank) {
+    std::uint64_t x = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(installSeed)) << 32) |
+                      static_cast<std::uint32_t>(rank);
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+} // namespace
 
 void LeaderboardRank::Describe(FieldVisitor& v) {
     v.Ref("m_RankText", m_RankText);
@@ -25,12 +40,25 @@ void LeaderboardRank::SetRank(int rank, int score) {
         m_ScoreText->SetText(m_TextBuffer.Clear().Append(shown).View());
         return;
     }
+    m_ScoreText->SetText(m_TextBuffer.Clear().Append(score).View());
+    ShowOtherPlayer(rank);
+}
+
+void LeaderboardRank::ShowOtherPlayer(int rank) {
+    Random person(PersonSeed(PlayerProgression::Instance->GetLeaderboardSeed(), rank));
     m_TextBuffer.Clear();
-    GetEngine().Names()->AppendRandomName(m_TextBuffer);
+    NameGenerator(person).AppendRandomName(m_TextBuffer);
     m_NameText->SetText(m_TextBuffer.View());
+    m_FlagImage->Node().SetActive(true);
     const int count = static_cast<int>(m_PossibleFlags.size());
-    m_FlagImage->SetSprite(
-        m_PossibleFlags[static_cast<std::size_t>(GetEngine().GetRandom().Range(0, count))]);
+    m_FlagImage->SetSprite(m_PossibleFlags[static_cast<std::size_t>(person.Range(0, count))]);
+}
+
+void LeaderboardRank::SetVacant() {
+    m_RankText->SetText("");
+    m_NameText->SetText("");
+    m_ScoreText->SetText("");
+    m_FlagImage->Node().SetActive(false);
 }
 
 } // namespace brimful

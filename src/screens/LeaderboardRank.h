@@ -23,10 +23,16 @@ public:
     bool m_IsPlayerRank = false;
 
     void Describe(FieldVisitor& v) override;
-    // Other players' rows keep their configured score; score only feeds the player's row.
+    // The player's row shows score plus the stored total. Another player's row shows score as it
+    // is, with the name and flag that this install's seed gives the rank: the same rank is the same
+    // person from win to win.
     void SetRank(int rank, int score);
+    // The place the player's row covers: an empty bar, so no second row carries the player's rank.
+    void SetVacant();
 
 private:
+    void ShowOtherPlayer(int rank);
+
     TextBuffer m_TextBuffer;
 };
 

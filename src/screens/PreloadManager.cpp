@@ -22,6 +22,7 @@ void PreloadManager::OnFirstActivated() {
             progression.CreateInitialValues();
         else
             progression.RestoreMissingValues();
+        progression.GetLeaderboardSeed(); // drawn on the first run (or the first since it was added)
     }
     m_LoadingManager->StartLoading(kGameSceneIndex);
 }

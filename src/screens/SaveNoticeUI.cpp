@@ -1,5 +1,6 @@
 #include "screens/SaveNoticeUI.h"
 
+#include "core/PlayerProgression.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/SettingsStore.h"
@@ -19,16 +20,39 @@ void SaveNoticeUI::OnCreated() {
 
 // Asked every frame: a save can stop being writable at any write (a disk that fills up mid-run).
 void SaveNoticeUI::OnFrame() {
-    if (m_Told) return;
+    if (!m_CheckedStart) TellAtStart();
     const SettingsStore* store = GetEngine().Store();
-    if (store == nullptr || store->KeepsProgress()) return;
-    m_Told = true;
-    if (m_Text) m_Text->SetText(kMessage);
+    if (!m_Told && store != nullptr && !store->KeepsProgress()) {
+        m_Told = true;
+        Queue(kMessage);
+    }
+    if (!m_Showing && m_PendingCount > 0) ShowNext();
+}
+
+void SaveNoticeUI::TellAtStart() {
+    m_CheckedStart = true;
+    const SettingsStore* store = GetEngine().Store();
+    if (store != nullptr && store->ReplacedDamagedSave()) Queue(kDamagedMessage);
+    const PlayerProgression* progression = PlayerProgression::Instance;
+    if (progression != nullptr && progression->ValuesReadAsFirstRun() > 0) Queue(kImplausibleMessage);
+}
+
+void SaveNoticeUI::Queue(std::string_view message) {
+    if (m_PendingCount < m_Pending.size()) m_Pending[m_PendingCount++] = message;
+}
+
+void SaveNoticeUI::ShowNext() {
+    const std::string_view message = m_Pending[0];
+    for (std::size_t i = 1; i < m_PendingCount; ++i) m_Pending[i - 1] = m_Pending[i];
+    --m_PendingCount;
+    if (m_Text) m_Text->SetText(message);
     if (m_Panel == nullptr) return;
+    m_Showing = true;
     m_Panel->SetActive(true);
     StartRoutine([this](int& step) -> Wait {
         if (step++ == 0) return m_ShowWait;
         m_Panel->SetActive(false);
+        m_Showing = false;
         return Wait::Done();
     });
 }

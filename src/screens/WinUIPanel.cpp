@@ -3,6 +3,8 @@
 #include "core/EventsManager.h"
 #include "core/GameManager.h"
 #include "core/PlayerProgression.h"
+#include "levels/LevelsManager.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
@@ -32,6 +34,7 @@ void WinUIPanel::Describe(FieldVisitor& v) {
 
 void WinUIPanel::OnCreated() {
     m_WaitDelay = WaitForSeconds(m_PanelDelay);
+    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
 }
 
 void WinUIPanel::OnFirstActivated() {
@@ -55,10 +58,13 @@ void WinUIPanel::OnLevelWon(int finalScore, int stars) {
     m_Panel->SetActive(true);
     ShowPanel();
     m_LeaderboardPanelUI->SetLeaderboard(finalScore);
-    // Read before the game manager advances the level: this is the level just won.
-    const int level = PlayerProgression::Instance->GetCurrentLevel();
+    // Read before the game manager advances the level: this is the level just won. A replay shows
+    // the level played again, which pays no coins.
+    const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
+    const int level =
+        replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
     m_LevelText->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(level).Append(" COMPLETED!").View());
-    m_CoinsReward->SetText(m_TextBuffer.Clear().Append(GameManager::CoinsReward(level)).View());
+    m_CoinsReward->SetText(m_TextBuffer.Clear().Append(replay ? 0 : GameManager::CoinsReward(level)).View());
     m_StarsRewardText->SetText(m_TextBuffer.Clear().Append(stars).View());
 }
 

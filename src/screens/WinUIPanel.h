@@ -10,6 +10,7 @@ namespace brimful {
 class TextLabel;
 class OpacityGroup;
 class LeaderboardPanelUI;
+class LevelsManager;
 
 // Closes a won level: shows the level, rewards, score and best-score marker, fades in after a delay,
 // starts the leaderboard's climb once fully shown, and leads on to the next level.
@@ -50,6 +51,7 @@ private:
     void OnLevelWon(int finalScore, int stars);
 
     int m_MaxScore = 0;
+    LevelsManager* m_LevelsManager = nullptr; // found when created: tells a replay
     WaitForSeconds m_WaitDelay;
     FadeType m_FadeType = FadeType::Idle;
     TextBuffer m_TextBuffer;

@@ -2,7 +2,9 @@
 # The desktop game end to end, as a player would use it: a real window on a virtual display, real
 # mouse presses and drags at the screen positions of its buttons and of the level's solutions. It
 # starts play, wins level 1 (line and fire), continues, restarts level 2 and wins it, continues,
-# opens the settings and switches sound and haptics off, quits, then reads the save file.
+# opens the settings and switches sound and haptics off, opens the level map and plays level 1
+# again (a replay: no coins, the level to play stays 3), continues, starts level 3, pauses, switches
+# sound back on from the pause panel and resumes, quits, then reads the save file.
 #
 # usage: run-desktop.sh BRIMFUL BRIMFUL_SHOTS [--shots DIR]
 #   BRIMFUL_SHOTS gives the button layout (brimful-shots --print-layout); --shots keeps a picture of
@@ -94,9 +96,10 @@ log "window $wid: ${WIDTH}x${HEIGHT}"
 # Where things are in this window: buttons by the operation they call, the world's origin and scale.
 "$shots_tool" --print-layout --size "${WIDTH}x${HEIGHT}" >"$work/layout" || fail "no layout from $shots_tool"
 read -r _ ox oy ppu < <(grep '^world ' "$work/layout")
-button() { # OPERATION -> "x y"
+button() { # OPERATION [NODE] -> "x y"
     local line
-    line=$(grep -m1 "^button $1 " "$work/layout") || fail "no button calls $1"
+    line=$(grep "^button $1 " "$work/layout" | awk -v node="${2:-}" 'node == "" || $5 == node' | head -n1)
+    [[ -n $line ]] || fail "no button calls $1${2:+ on $2}"
     echo "$line" | awk '{print $3, $4}'
 }
 world() { # X Y -> "x y" window pixels
@@ -104,11 +107,11 @@ world() { # X Y -> "x y" window pixels
 }
 alive() { kill -0 "$game_pid" 2>/dev/null || fail "the game quit unexpectedly"; }
 shot() { [[ -n $keep ]] && import -window "$wid" "$keep/$1.png" 2>/dev/null || true; }
-click() { # OPERATION
+click() { # OPERATION [NODE]
     alive
     local at
-    at=$(button "$1")
-    log "press $1 at $at"
+    at=$(button "$1" "${2:-}")
+    log "press $1${2:+ ($2)} at $at"
     # shellcheck disable=SC2086
     xdotool mousemove --window "$wid" $at mousedown 1
     sleep 0.12
@@ -149,6 +152,23 @@ db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True, timeout=5)
 row = db.execute("SELECT int_value FROM settings WHERE key = ?", (sys.argv[2],)).fetchone()
 print(row[0] if row and row[0] is not None else "")
 PY
+}
+completions() { # how many levels the analytics log says were completed
+    python3 - "$save" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True, timeout=5)
+print(db.execute("SELECT count(*) FROM analytics_events WHERE lower(status) LIKE 'complete%'").fetchone()[0])
+PY
+}
+wait_completions() { # COUNT SECONDS
+    local i
+    for i in $(seq 1 $(($2 * 4))); do
+        [[ $(completions) == "$1" ]] && return 0
+        alive
+        sleep 0.25
+    done
+    shot "timeout-completions-$1"
+    fail "the analytics log did not reach $1 completions within $2 s (it has $(completions))"
 }
 wait_stored() { # KEY VALUE SECONDS
     local i
@@ -193,6 +213,34 @@ click HapticsManager.ChangeHapticsStatus
 shot 04-settings
 click SettingsUIPanel.InteractWithBar
 sleep 0.4
+# The level map between levels: level 1 is solved, so its tile plays it again.
+click LevelMapUI.Open
+sleep 0.5
+shot 05-map
+click LevelTile.Press Tile00
+sleep 1.5
+stroke -3.4 3.0 2.2 -2.8
+sleep 0.3
+hold 0 -2 6
+wait_completions 3 60
+sleep 2.5
+shot 06-replay-won
+[[ $(stored CurrentLevel) == 3 ]] || fail "the replay moved the level to play to $(stored CurrentLevel)"
+click WinUIPanel.ContinueGame
+sleep 1.5
+# Level 3 in play, paused: the pause panel's sound switch answers; once resumed it is gone.
+click StartGameUIPanel.StartGame
+sleep 0.5
+click PauseUIPanel.Pause
+sleep 0.4
+shot 07-paused
+click AudioManager.ChangeSoundStatus SoundSwitch
+wait_stored SoundStatus 1 5
+click PauseUIPanel.Resume Resume
+sleep 0.4
+click AudioManager.ChangeSoundStatus SoundSwitch
+sleep 0.5
+[[ $(stored SoundStatus) == 1 ]] || fail "the pause panel's sound switch still answered after resuming"
 alive
 xdotool key --window "$wid" Escape
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
@@ -211,13 +259,14 @@ def expect(what, ok):
     print(("ok   " if ok else "FAIL ") + what)
     if not ok: problems.append(what)
 expect("CurrentLevel is 3 (%s)" % value.get("CurrentLevel"), value.get("CurrentLevel") == 3)
-expect("SoundStatus is 0 (%s)" % value.get("SoundStatus"), value.get("SoundStatus") == 0)
+expect("SoundStatus is 1, switched back on while paused (%s)" % value.get("SoundStatus"), value.get("SoundStatus") == 1)
 expect("HapticsStatus is 0 (%s)" % value.get("HapticsStatus"), value.get("HapticsStatus") == 0)
-expect("Coins are 10 + 50 + 100 (%s)" % value.get("Coins"), value.get("Coins") == 160)
+expect("Coins are 10 + 50 + 100, the replay paid nothing (%s)" % value.get("Coins"), value.get("Coins") == 160)
+expect("level 1's best score is kept (%s)" % value.get("LevelBestScore1"), (value.get("LevelBestScore1") or 0) > 0)
 expect("Stars of two wins, 2 to 6 (%s)" % value.get("Stars"), 2 <= (value.get("Stars") or 0) <= 6)
 # A completion carries the number of the level that comes next.
 completed = [p for s, p in events if s.lower().startswith("complete")]
-expect("levels 1 and 2 completed once each (%s)" % completed, completed == ["2", "3"])
+expect("levels 1 and 2 completed, then level 1 again while 3 is next (%s)" % completed, completed == ["2", "3", "3"])
 starts2 = sum(1 for s, p in events if s.lower().startswith("start") and p == "2")
 expect("level 2 started again after the restart (%d starts)" % starts2, starts2 >= 2)
 sys.exit(1 if problems else 0)

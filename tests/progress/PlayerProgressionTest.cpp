@@ -189,3 +189,98 @@ TEST_F(PlayerProgressionTest, ARecordReplacingOneRemovedInTheSameFrameBecomesThe
 
 } // namespace
 } // namespace brimful
+
+namespace brimful {
+namespace {
+
+class ImplausibleValuesTest : public testing::GameSceneFixture {};
+
+TEST_F(ImplausibleValuesTest, ValuesNoPlayCouldProduceAreReadAsFirstRunValues) {
+    struct Case {
+        const char* key;
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {"Coins", -15, 10},
+        {"Coins", 2000000000, 10},
+        {"Coins", 0, 0},
+        {"Coins", 160, 160},
+        {"Stars", -1, 0},
+        {"Stars", 6, 6},
+        {"LeaderboardRank", 0, 50000},
+        {"LeaderboardRank", -15, 50000},
+        {"LeaderboardRank", 60000, 50000},
+        {"LeaderboardRank", 1, 1},
+        {"LeaderboardRank", 49978, 49978},
+        {"TotalScore", -3, 0},
+        {"MaxScore", -1, 0},
+        {"MaxScore", 40, 40},
+        {"CurrentLevel", -4, -4},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.key << " " << c.stored);
+        WriteFirstRunValues();
+        store.SetInt(c.key, c.stored);
+        EXPECT_EQ(progression->ReadImplausibleValuesAsFirstRun(), c.read == c.stored ? 0 : 1);
+        EXPECT_EQ(store.GetInt(c.key), c.read);
+    }
+}
+
+TEST_F(ImplausibleValuesTest, AbsentValuesAreLeftAbsent) {
+    Start();
+    EXPECT_EQ(progression->ReadImplausibleValuesAsFirstRun(), 0);
+    EXPECT_FALSE(store.HasKey("LeaderboardRank"));
+    EXPECT_FALSE(store.HasKey("Coins"));
+}
+
+TEST_F(ImplausibleValuesTest, ARecordSetToCheckReplacesThemWhenItBecomesLive) {
+    struct Case {
+        bool checks;
+        int coins;
+        int replaced;
+    };
+    for (const Case c : {Case{false, -15, 0}, Case{true, 10, 2}}) {
+        SCOPED_TRACE(c.checks);
+        NewScene();
+        progression->m_ReadsImplausibleValuesAsFirstRun = c.checks;
+        store.SetInt("Coins", -15);
+        store.SetInt("LeaderboardRank", -15);
+        Start();
+        EXPECT_EQ(store.GetInt("Coins"), c.coins);
+        EXPECT_EQ(progression->ValuesReadAsFirstRun(), c.replaced);
+    }
+}
+
+} // namespace
+} // namespace brimful
+
+namespace brimful {
+namespace {
+
+class LevelBestsTest : public testing::GameSceneFixture {};
+
+TEST_F(LevelBestsTest, EachLevelKeepsItsBestStarsAndBestScoreApart) {
+    struct Win {
+        int level, score, stars;
+        int bestScore, bestStars;
+    };
+    const Win wins[] = {{3, 40, 1, 40, 1}, {3, 30, 3, 40, 3}, {3, 55, 2, 55, 3},
+                        {3, 0, 0, 55, 3},  {12, 0, 0, 0, 0},  {12, 9, 1, 9, 1}};
+    Start();
+    EXPECT_FALSE(progression->HasWonLevel(3));
+    for (const Win& w : wins) {
+        SCOPED_TRACE(::testing::Message() << "level " << w.level << " score " << w.score);
+        progression->RecordLevelBest(w.level, w.score, w.stars);
+        EXPECT_TRUE(progression->HasWonLevel(w.level));
+        EXPECT_EQ(progression->GetLevelBestScore(w.level), w.bestScore);
+        EXPECT_EQ(progression->GetLevelBestStars(w.level), w.bestStars);
+    }
+    EXPECT_EQ(store.GetInt("LevelBestScore3"), 55);
+    EXPECT_EQ(store.GetInt("LevelBestStars12"), 1);
+    EXPECT_FALSE(progression->HasWonLevel(4));
+}
+
+} // namespace
+} // namespace brimful

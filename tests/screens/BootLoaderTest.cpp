@@ -97,6 +97,21 @@ TEST_F(BootLoaderTest, AFreshDeviceGetsTheFirstRunValuesBeforeTheGameSceneLoads)
     EXPECT_EQ(&PlayerProgression::Instance->GetScene(), engine.CurrentScene());
 }
 
+TEST_F(BootLoaderTest, EachInstallDrawsItsOwnLeaderboardSeedOnceAndKeepsIt) {
+    Start();
+    BootUntilGameScene();
+    ASSERT_TRUE(store.HasKey("LeaderboardSeed"));
+    const int seed = store.GetInt("LeaderboardSeed");
+    // Another install, booted the same way from the same random seed, draws from the device.
+    MemorySettingsStore other;
+    engine.SetStore(&other);
+    PlayerProgression::Instance->GetLeaderboardSeed();
+    EXPECT_NE(other.GetInt("LeaderboardSeed"), seed);
+    engine.SetStore(&store);
+    PlayerProgression::Instance->GetLeaderboardSeed();
+    EXPECT_EQ(store.GetInt("LeaderboardSeed"), seed);
+}
+
 TEST_F(BootLoaderTest, LaterRunsKeepTheStoredRecord) {
     store.SetString("HasEverPlayedBefore", "true");
     for (const auto& value : progression->InitialValues()) store.SetInt(value.m_Key, value.m_Value);

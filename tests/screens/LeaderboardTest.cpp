@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "progress/ResultScreenFixture.h"
@@ -64,25 +67,80 @@ TEST_F(LeaderboardTest, RanksKeepFallingAcrossWinsWithoutALowerBound) {
     EXPECT_EQ(m_Board.player.rankText->Text(), "#-14");
 }
 
-TEST_F(LeaderboardTest, RowsAreNumberedFromSixAboveThePlayerInReversedOrder) {
+TEST_F(LeaderboardTest, RowsAreNumberedAroundThePlaceThePlayersRowStandsOnOnArrival) {
+    // The list hangs 450 units above the screen centre; after a gain of 22 (1536 units of padding)
+    // the row at layout position 4 stands 1842 units below the list's top.
     BuildBoard(10);
+    m_Board.player.rank->Node().GetComponent<UiElement>()->m_Rect.offset = {0, 450.0f - 1842.0f};
     store.SetInt("TotalScore", 300);
     m_Board.panel->SetLeaderboard(600);
+    ASSERT_EQ(m_Board.board->PlayerSlot(), 4);
 
-    // The last configured row comes first after the reversal.
-    for (int i = 0; i < 10; ++i) {
-        const testing::ResultScreenFixture::Row& row = m_Board.rows[static_cast<std::size_t>(9 - i)];
-        EXPECT_EQ(row.rankText->Text(), "#" + std::to_string(49984 - i)) << "row " << i;
+    int previousScore = INT32_MAX;
+    for (int position = 0; position < 10; ++position) {
+        SCOPED_TRACE(position);
+        const testing::ResultScreenFixture::Row& row = m_Board.rows[static_cast<std::size_t>(position)];
+        if (position == 4) { // the player's own place: nothing there repeats the player's rank
+            EXPECT_EQ(row.rankText->Text(), "");
+            EXPECT_EQ(row.nameText->Text(), "");
+            EXPECT_FALSE(row.flag->Node().ActiveSelf());
+            continue;
+        }
+        EXPECT_EQ(row.rankText->Text(), "#" + std::to_string(49978 + position - 4));
         EXPECT_FALSE(row.nameText->Text().empty());
+        EXPECT_TRUE(row.flag->Node().ActiveSelf());
         const auto& flags = row.rank->m_PossibleFlags;
         EXPECT_NE(std::find(flags.begin(), flags.end(), row.flag->GetSprite()), flags.end());
-        EXPECT_EQ(row.scoreText->Text(), "1234"); // other players keep their configured scores
+        const int score = std::stoi(std::string(row.scoreText->Text()));
+        EXPECT_LE(score, previousScore);               // in score order down the list
+        EXPECT_EQ(score > 900, position < 4) << score; // better ranks above the player's 900
+        previousScore = score;
     }
-    EXPECT_EQ(m_Board.board->m_LeaderboardRanks.front(), m_Board.rows.back().rank);
+    EXPECT_EQ(m_Board.player.rankText->Text(), "#49978");
     EXPECT_EQ(m_Board.player.scoreText->Text(), "900"); // the level's score plus the stored total
     EXPECT_EQ(m_Board.player.nameText->Text(), "");
     EXPECT_EQ(m_Board.totalScore->Text(), "900");
     EXPECT_EQ(m_Board.maxScore->Text(), "0");
+}
+
+TEST_F(LeaderboardTest, ARankKeepsItsPersonFromWinToWinAndAnotherInstallMeetsOthers) {
+    BuildBoard(10);
+    store.SetInt("LeaderboardSeed", 1234);
+    m_Board.panel->SetLeaderboard(0); // gain 10
+    std::map<std::string, std::string> nameOfRank;
+    for (const auto& row : m_Board.rows) nameOfRank[std::string(row.rankText->Text())] = row.nameText->Text();
+    store.SetInt("LeaderboardRank", 49995); // five better than before: ranks seen before come round
+    m_Board.panel->SetLeaderboard(0);
+    int met = 0;
+    for (const auto& row : m_Board.rows) {
+        const auto seen = nameOfRank.find(std::string(row.rankText->Text()));
+        if (seen == nameOfRank.end() || row.rankText->Text().empty()) continue;
+        EXPECT_EQ(row.nameText->Text(), seen->second) << row.rankText->Text();
+        ++met;
+    }
+    EXPECT_GT(met, 0);
+
+    store.SetInt("LeaderboardRank", 50000);
+    m_Board.panel->SetLeaderboard(0);
+    std::vector<std::string> firstInstall;
+    for (const auto& row : m_Board.rows) firstInstall.emplace_back(row.nameText->Text());
+    store.SetInt("LeaderboardSeed", 98765);
+    store.SetInt("LeaderboardRank", 50000);
+    m_Board.panel->SetLeaderboard(0);
+    int differ = 0;
+    for (std::size_t i = 0; i < firstInstall.size(); ++i)
+        differ += m_Board.rows[i].nameText->Text() != firstInstall[i];
+    EXPECT_GT(differ, 5);
+}
+
+TEST_F(LeaderboardTest, TheSeedIsDrawnOnceAndKeptInTheSave) {
+    BuildBoard(10);
+    ASSERT_FALSE(store.HasKey("LeaderboardSeed"));
+    m_Board.panel->SetLeaderboard(100);
+    ASSERT_TRUE(store.HasKey("LeaderboardSeed"));
+    const int seed = store.GetInt("LeaderboardSeed");
+    m_Board.panel->SetLeaderboard(100);
+    EXPECT_EQ(store.GetInt("LeaderboardSeed"), seed);
 }
 
 TEST_F(LeaderboardTest, OtherPlayersGetNewNamesOnEveryWin) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -111,6 +112,10 @@ public:
                 Vec2 min, size;
                 scene.Get<UiCanvas>().ScreenRect(*button, min, size);
                 const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
+                // A button still faded out, clipped away or covered takes no touch.
+                std::vector<UiElement*> under;
+                scene.Get<UiCanvas>().Raycast(centre, under);
+                if (std::find(under.begin(), under.end(), button) == under.end()) return false;
                 m_Runtime.Touches().FingerDown(0, centre);
                 Frame();
                 m_Runtime.Touches().FingerUp(0, centre);

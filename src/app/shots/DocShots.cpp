@@ -11,17 +11,21 @@
 #include "app/common/ScriptFile.h"
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
-#include "platform/input/ScriptPlayer.h"
+#include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/gl/PlayfieldViewport.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
+#include "screens/ShopItem.h"
+#include "screens/ShopUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -204,6 +208,68 @@ bool DocShots::Levels() {
     std::string error;
     if (!sheet.Write(m_OutDir + "/levels.png", error)) return Fail("levels.png: " + error);
     return true;
+}
+
+bool DocShots::LevelMap() {
+    // Five levels in: the first four won with their bests, level 5 current, the rest locked.
+    Game game;
+    if (!Start(5, false, game)) return false;
+    SettingsStore& store = game.runtime->Store();
+    const int stars[] = {3, 2, 3, 1};
+    const int scores[] = {24, 31, 58, 40};
+    for (int level = 1; level <= 4; ++level) {
+        store.SetInt("LevelBestStars" + std::to_string(level), stars[level - 1]);
+        store.SetInt("LevelBestScore" + std::to_string(level), scores[level - 1]);
+    }
+    if (!game.session->Tap("LevelMapUI.Open")) return Fail("no map button to press");
+    Frames(game, 5);
+    return Save(game, "screenshots/level-map.png");
+}
+
+bool DocShots::Pause() {
+    // Level 3 in play, balls in flight, the pause button pressed.
+    Game game;
+    InputScript script;
+    if (!LoadSolution(3, script) || !Start(3, true, game)) return false;
+    PlayUntil(game, &script, 150, [] { return false; });
+    game.session->LiftFingers();
+    Frames(game, 2);
+    if (!game.session->Tap("PauseUIPanel.Pause")) return Fail("no pause button to press");
+    Frames(game, 5);
+    return Save(game, "screenshots/pause.png");
+}
+
+bool DocShots::Shop() {
+    // Coins and stars to spend, the gold balls bought and worn, a line style still locked.
+    Game game;
+    if (!Start(3, false, game)) return false;
+    SettingsStore& store = game.runtime->Store();
+    store.SetInt("Coins", 520);
+    store.SetInt("Stars", 7);
+    if (!game.session->Tap("LevelMapUI.Open") || !game.session->Tap("ShopUI.Open"))
+        return Fail("no way from the map to the shop");
+    ShopUI* shop = game.CurrentScene().FindComponent<ShopUI>();
+    if (shop == nullptr || shop->m_Items.size() < 2) return Fail("no shop items");
+    shop->OnItemPressed(*shop->m_Items[1]);
+    Frames(game, 5);
+    return Save(game, "screenshots/shop.png");
+}
+
+bool DocShots::Ending() {
+    // The last level won for the first time, the win panel's continue pressed.
+    Game game;
+    if (!Start(1, false, game)) return false;
+    const LevelsManager* manager = game.CurrentScene().FindComponent<LevelsManager>();
+    if (manager == nullptr) return Fail("no levels");
+    const int count = manager->LevelCount();
+    game = {};
+    if (!Start(count, false, game)) return false;
+    EventsManager::Instance->OnLevelWon(30, 3);
+    WinUIPanel* panel = game.CurrentScene().FindComponent<WinUIPanel>();
+    if (panel == nullptr) return Fail("no win panel");
+    panel->ContinueGame();
+    Frames(game, 5);
+    return Save(game, "screenshots/ending.png");
 }
 
 } // namespace brimful

@@ -14,7 +14,8 @@ class ShotRig;
 
 // Plays the real game on a throwaway store into each state the documentation shows and takes its
 // picture: the boot loader, the HUD in play, the win panel with its leaderboard sliding, the lose
-// panel, the settings bar open, and a contact sheet of every level at its start.
+// panel, the settings bar open, a contact sheet of every level at its start, the level map, the
+// pause panel, the shop and the ending.
 class DocShots {
 public:
     static constexpr Vec2Int kShotSize{540, 960};
@@ -28,6 +29,10 @@ public:
     bool Lose();
     bool Settings();
     bool Levels();
+    bool LevelMap();
+    bool Pause();
+    bool Shop();
+    bool Ending();
     const std::string& Error() const { return m_Error; }
 
 private:

@@ -75,7 +75,9 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
     };
     const Shot all[] = {{"boot", &DocShots::Boot},         {"hud", &DocShots::Hud},
                         {"win", &DocShots::Win},           {"lose", &DocShots::Lose},
-                        {"settings", &DocShots::Settings}, {"levels", &DocShots::Levels}};
+                        {"settings", &DocShots::Settings}, {"levels", &DocShots::Levels},
+                        {"map", &DocShots::LevelMap},      {"pause", &DocShots::Pause},
+                        {"shop", &DocShots::Shop},         {"ending", &DocShots::Ending}};
     int taken = 0;
     for (const Shot& shot : all) {
         if (!only.empty() && only != shot.name) continue;

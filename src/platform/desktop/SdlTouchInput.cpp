@@ -64,8 +64,10 @@ void SdlTouchInput::Handle(const SDL_Event& e) {
         return;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_HIDDEN ||
-            e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            m_Touches.NoteInterruption();
             Cancel();
+        }
         return;
     default:
         return;

@@ -31,6 +31,9 @@ public:
     void FingerMove(int fingerId, Vec2 position) { m_Events.push_back({fingerId, Kind::Move, position}); }
     void FingerUp(int fingerId, Vec2 position) { m_Events.push_back({fingerId, Kind::Up, position}); }
     void FingerCancel(int fingerId) { m_Events.push_back({fingerId, Kind::Cancel, {}}); }
+    // The player was called away (focus lost, window or page hidden); counted so the game can pause.
+    void NoteInterruption() { ++m_Interruptions; }
+    int Interruptions() const { return m_Interruptions; }
 
     // Called once before the frame reads the touches.
     void BeginFrame();
@@ -46,6 +49,7 @@ private:
 
     std::vector<Touch> m_Touches;
     std::vector<Event> m_Events;
+    int m_Interruptions = 0;
 };
 
 } // namespace brimful

@@ -134,8 +134,10 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& pa
                 else
                     *notice = OneLine(movedAside);
             }
-            return std::unique_ptr<SaveDatabase>(
+            std::unique_ptr<SaveDatabase> database(
                 new SaveDatabase(opened.m_Db, path, std::move(claim), readOnly));
+            database->m_ReplacedDamagedFile = !movedAside.empty();
+            return database;
         }
         if (opened.m_Outcome == Outcome::Unusable || attempt > 0)
             return standIn(after() + "Brimful: " + where + " could not be used (" + opened.m_Reason + ")" +

@@ -43,6 +43,8 @@ public:
     bool IsReadOnly() const { return m_ReadOnly; }
     // A save in memory standing in for a file that could not be used: what is written is not kept.
     bool IsStandIn() const { return m_StandIn; }
+    // A damaged file was moved aside and this fresh save took its place.
+    bool ReplacedDamagedFile() const { return m_ReplacedDamagedFile; }
 
 private:
     SaveDatabase(sqlite3* db, std::filesystem::path path, SaveClaim claim, bool readOnly)
@@ -54,6 +56,7 @@ private:
     SaveClaim m_Claim;
     bool m_ReadOnly = false;
     bool m_StandIn = false;
+    bool m_ReplacedDamagedFile = false;
 };
 
 } // namespace brimful

@@ -25,6 +25,8 @@ public:
     // False once what is written is no longer kept past this run (the save cannot be written: a
     // full disk, a read-only file or folder, a save in use); the game then plays on from memory.
     virtual bool KeepsProgress() const { return true; }
+    // True when the save found at start was damaged and was moved aside: this run began afresh.
+    virtual bool ReplacedDamagedSave() const { return false; }
 
     // Holds a group open for the life of a scope. A null store is allowed and does nothing.
     class Group {

@@ -43,6 +43,7 @@ public:
     void BeginGroup() override;
     void CommitGroup() override;
     bool KeepsProgress() const override;
+    bool ReplacedDamagedSave() const override { return m_Database->ReplacedDamagedFile(); }
 
     // The save file, shared with the analytics events.
     SaveDatabase& Database() const { return *m_Database; }

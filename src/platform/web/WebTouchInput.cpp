@@ -77,12 +77,15 @@ int WebTouchInput::OnMouse(int eventType, const EmscriptenMouseEvent* event, voi
 }
 
 int WebTouchInput::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<WebTouchInput*>(self)->m_Touches.NoteInterruption();
     static_cast<WebTouchInput*>(self)->Cancel();
     return EM_FALSE;
 }
 
 int WebTouchInput::OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
-    if (event->hidden) static_cast<WebTouchInput*>(self)->Cancel();
+    if (!event->hidden) return EM_FALSE;
+    static_cast<WebTouchInput*>(self)->m_Touches.NoteInterruption();
+    static_cast<WebTouchInput*>(self)->Cancel();
     return EM_FALSE;
 }
 

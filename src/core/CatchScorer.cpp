@@ -1,0 +1,49 @@
+#include "core/CatchScorer.h"
+
+#include "core/EventsManager.h"
+#include "core/ScoreManager.h"
+#include "platform/scene/Scene.h"
+
+namespace brimful {
+
+void CatchScorer::Describe(FieldVisitor& v) {
+    v.Field("m_PointsPerBall", m_PointsPerBall).AtLeast(1);
+}
+
+void CatchScorer::OnCreated() {
+    m_ScoreManager = GetScene().FindComponent<ScoreManager>();
+}
+
+void CatchScorer::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.BallOnCup().Subscribe(this, &CatchScorer::OnBallOnCup);
+    bus.LevelChange().Subscribe(this, &CatchScorer::OnLevelChange);
+    bus.LevelRestart().Subscribe(this, &CatchScorer::OnLevelRestart);
+}
+
+void CatchScorer::OnDisabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.BallOnCup().Unsubscribe(this, &CatchScorer::OnBallOnCup);
+    bus.LevelChange().Unsubscribe(this, &CatchScorer::OnLevelChange);
+    bus.LevelRestart().Unsubscribe(this, &CatchScorer::OnLevelRestart);
+}
+
+void CatchScorer::OnBallOnCup() {
+    EventsManager::Instance->OnAddToScore(m_PointsPerBall);
+}
+
+void CatchScorer::OnLevelChange(Level&) {
+    ClearScore();
+}
+
+void CatchScorer::OnLevelRestart() {
+    ClearScore();
+}
+
+// The score keeper itself never resets; taking its whole score away brings it to 0 and shows it.
+void CatchScorer::ClearScore() {
+    if (m_ScoreManager == nullptr) return;
+    EventsManager::Instance->OnSubToScore(m_ScoreManager->Score());
+}
+
+} // namespace brimful

@@ -1,0 +1,51 @@
+#include "screens/EndingUI.h"
+
+#include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
+#include "levels/LevelsManager.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+
+namespace brimful {
+
+void EndingUI::Describe(FieldVisitor& v) {
+    v.Visit("m_Panel", m_Panel);
+    v.Operation("Close", Delegate<void()>::Bind(this, &EndingUI::Close));
+}
+
+void EndingUI::OnCreated() {
+    m_Panel->SetActive(false);
+    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
+}
+
+void EndingUI::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.LevelWon().Subscribe(this, &EndingUI::OnLevelWon);
+    bus.GoNextLevel().Subscribe(this, &EndingUI::OnGoNextLevel);
+}
+
+void EndingUI::OnDisabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.LevelWon().Unsubscribe(this, &EndingUI::OnLevelWon);
+    bus.GoNextLevel().Unsubscribe(this, &EndingUI::OnGoNextLevel);
+}
+
+// Heard before the game manager advances the stored number: it still names the level just won,
+// which is the last one only on the first time through.
+void EndingUI::OnLevelWon(int, int) {
+    if (m_LevelsManager == nullptr || m_LevelsManager->IsReplay()) return;
+    if (PlayerProgression::Instance->GetCurrentLevel() == m_LevelsManager->LevelCount())
+        m_ShowOnContinue = true;
+}
+
+void EndingUI::OnGoNextLevel() {
+    if (!m_ShowOnContinue) return;
+    m_ShowOnContinue = false;
+    m_Panel->SetActive(true);
+}
+
+void EndingUI::Close() {
+    m_Panel->SetActive(false);
+}
+
+} // namespace brimful

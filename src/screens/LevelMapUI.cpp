@@ -1,0 +1,105 @@
+#include "screens/LevelMapUI.h"
+
+#include <algorithm>
+
+#include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
+#include "levels/LevelsManager.h"
+#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
+#include "screens/LevelTile.h"
+#include "screens/PauseUIPanel.h"
+
+namespace brimful {
+
+void LevelMapUI::Describe(FieldVisitor& v) {
+    v.Visit("m_Panel", m_Panel);
+    v.Refs("m_Tiles", m_Tiles);
+    v.Require("m_Tiles", !m_Tiles.empty(), "at least one tile");
+    v.Ref("m_PageText", m_PageText);
+    v.Operation("Open", Delegate<void()>::Bind(this, &LevelMapUI::Open));
+    v.Operation("Close", Delegate<void()>::Bind(this, &LevelMapUI::Close));
+    v.Operation("NextPage", Delegate<void()>::Bind(this, &LevelMapUI::NextPage));
+    v.Operation("PreviousPage", Delegate<void()>::Bind(this, &LevelMapUI::PreviousPage));
+}
+
+void LevelMapUI::OnCreated() {
+    m_Panel->SetActive(false);
+    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
+    m_Pause = GetScene().FindComponent<PauseUIPanel>();
+}
+
+int LevelMapUI::PageCount() const {
+    const int perPage = static_cast<int>(m_Tiles.size());
+    if (perPage == 0 || m_LevelsManager == nullptr) return 1;
+    return std::max(1, (m_LevelsManager->LevelCount() + perPage - 1) / perPage);
+}
+
+void LevelMapUI::Open() {
+    if (m_LevelsManager == nullptr || m_Tiles.empty()) return;
+    if (!m_IsOpen) {
+        m_IsOpen = true;
+        GameTime& time = GetEngine().Time();
+        m_TimeScaleBeforeOpen = time.TimeScale();
+        time.SetTimeScale(0);
+    }
+    const int current = m_LevelsManager->LevelNumberFor(PlayerProgression::Instance->GetCurrentLevel());
+    m_Page = (current - 1) / static_cast<int>(m_Tiles.size());
+    m_Panel->SetActive(true);
+    ShowPage();
+}
+
+void LevelMapUI::Close() {
+    if (!m_IsOpen) return;
+    m_IsOpen = false;
+    GetEngine().Time().SetTimeScale(m_TimeScaleBeforeOpen);
+    m_Panel->SetActive(false);
+}
+
+void LevelMapUI::NextPage() {
+    if (m_Page + 1 >= PageCount()) return;
+    ++m_Page;
+    ShowPage();
+}
+
+void LevelMapUI::PreviousPage() {
+    if (m_Page == 0) return;
+    --m_Page;
+    ShowPage();
+}
+
+void LevelMapUI::ShowPage() {
+    const PlayerProgression& progression = *PlayerProgression::Instance;
+    const int stored = progression.GetCurrentLevel();
+    const int count = m_LevelsManager->LevelCount();
+    const int current = m_LevelsManager->LevelNumberFor(stored);
+    // Past the last level every level has been played once: none stays locked.
+    const int reached = stored > count ? count : stored;
+    for (std::size_t i = 0; i < m_Tiles.size(); ++i) {
+        LevelTile& tile = *m_Tiles[i];
+        const int number = m_Page * static_cast<int>(m_Tiles.size()) + static_cast<int>(i) + 1;
+        tile.Node().SetActive(number <= count);
+        if (number > count) continue;
+        LevelTile::State state = LevelTile::State::Solved;
+        if (number == current)
+            state = LevelTile::State::Current;
+        else if (number > reached)
+            state = LevelTile::State::Locked;
+        const int bestScore = progression.HasWonLevel(number) ? progression.GetLevelBestScore(number) : -1;
+        tile.Show(number, state, progression.GetLevelBestStars(number), bestScore);
+    }
+    if (m_PageText)
+        m_PageText->SetText(m_TextBuffer.Clear().Append(m_Page + 1).Append("/").Append(PageCount()).View());
+}
+
+void LevelMapUI::PlayLevel(int levelNumber) {
+    Close();
+    if (m_Pause) m_Pause->Resume();
+    m_LevelsManager->RequestLevel(levelNumber);
+    // The same road as the win panel's continue: the level switches, lines go, the wallet returns.
+    EventsManager::Instance->OnGoNextLevel();
+}
+
+} // namespace brimful

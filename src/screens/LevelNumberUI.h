@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/TextBuffer.h"
+#include "platform/scene/Component.h"
+
+namespace brimful {
+
+class Level;
+class LevelsManager;
+class TextLabel;
+
+// Shows the number of the level being played: the stored level number, or the number of a solved
+// level played again from the map.
+class LevelNumberUI : public Component {
+    BRIMFUL_COMPONENT(LevelNumberUI)
+public:
+    TextLabel* m_Text = nullptr;
+
+    void Describe(FieldVisitor& v) override;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    void OnLevelChange(Level& level);
+
+    LevelsManager* m_LevelsManager = nullptr;
+    TextBuffer m_TextBuffer;
+};
+
+} // namespace brimful

@@ -1,0 +1,45 @@
+#include "screens/LevelTile.h"
+
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiImage.h"
+#include "screens/LevelMapUI.h"
+
+namespace brimful {
+
+void LevelTile::Describe(FieldVisitor& v) {
+    v.Ref("m_NumberText", m_NumberText);
+    v.Ref("m_ScoreText", m_ScoreText);
+    v.Refs("m_Stars", m_Stars);
+    v.Ref("m_Background", m_Background);
+    v.Visit("m_LockMark", m_LockMark);
+    v.Ref("m_Map", m_Map);
+    v.Visit("m_LockedColor", m_LockedColor);
+    v.Visit("m_CurrentColor", m_CurrentColor);
+    v.Visit("m_SolvedColor", m_SolvedColor);
+    v.Visit("m_StarWonColor", m_StarWonColor);
+    v.Visit("m_StarMissedColor", m_StarMissedColor);
+    v.Operation("Press", Delegate<void()>::Bind(this, &LevelTile::Press));
+}
+
+void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore) {
+    m_LevelNumber = levelNumber;
+    m_State = state;
+    m_NumberText->SetText(m_TextBuffer.Clear().Append(levelNumber).View());
+    const bool locked = state == State::Locked;
+    if (locked || bestScore < 0)
+        m_ScoreText->SetText("");
+    else
+        m_ScoreText->SetText(m_TextBuffer.Clear().Append(bestScore).View());
+    for (std::size_t i = 0; i < m_Stars.size(); ++i)
+        m_Stars[i]->m_Color = static_cast<int>(i) < bestStars && !locked ? m_StarWonColor : m_StarMissedColor;
+    m_Background->m_Color = locked ? m_LockedColor : state == State::Current ? m_CurrentColor : m_SolvedColor;
+    if (m_LockMark) m_LockMark->SetActive(locked);
+}
+
+void LevelTile::Press() {
+    if (m_State == State::Locked || m_Map == nullptr) return;
+    m_Map->PlayLevel(m_LevelNumber);
+}
+
+} // namespace brimful

@@ -1,0 +1,73 @@
+#include "screens/PauseUIPanel.h"
+
+#include "core/EventsManager.h"
+#include "platform/Engine.h"
+#include "platform/input/TouchSource.h"
+#include "platform/scene/SceneNode.h"
+
+namespace brimful {
+
+void PauseUIPanel::Describe(FieldVisitor& v) {
+    v.Visit("m_Panel", m_Panel);
+    v.Operation("Pause", Delegate<void()>::Bind(this, &PauseUIPanel::Pause));
+    v.Operation("Resume", Delegate<void()>::Bind(this, &PauseUIPanel::Resume));
+}
+
+void PauseUIPanel::OnCreated() {
+    m_Panel->SetActive(false);
+    m_InterruptionsSeen = GetEngine().Touches().Interruptions();
+}
+
+void PauseUIPanel::OnEnabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Subscribe(this, &PauseUIPanel::OnGameStarted);
+    bus.LevelWon().Subscribe(this, &PauseUIPanel::OnLevelWon);
+    bus.LevelLost().Subscribe(this, &PauseUIPanel::OnLevelEnded);
+    bus.LevelRestart().Subscribe(this, &PauseUIPanel::OnLevelEnded);
+}
+
+void PauseUIPanel::OnDisabled() {
+    EventsManager& bus = *EventsManager::Instance;
+    bus.GameStarted().Unsubscribe(this, &PauseUIPanel::OnGameStarted);
+    bus.LevelWon().Unsubscribe(this, &PauseUIPanel::OnLevelWon);
+    bus.LevelLost().Unsubscribe(this, &PauseUIPanel::OnLevelEnded);
+    bus.LevelRestart().Unsubscribe(this, &PauseUIPanel::OnLevelEnded);
+}
+
+// An interruption pauses only play; on a result panel the game is waiting for the player anyway.
+void PauseUIPanel::OnFrame() {
+    const int interruptions = GetEngine().Touches().Interruptions();
+    if (interruptions == m_InterruptionsSeen) return;
+    m_InterruptionsSeen = interruptions;
+    if (m_InPlay) Pause();
+}
+
+void PauseUIPanel::Pause() {
+    if (m_IsPaused) return;
+    m_IsPaused = true;
+    GameTime& time = GetEngine().Time();
+    m_TimeScaleBeforePause = time.TimeScale();
+    time.SetTimeScale(0);
+    m_Panel->SetActive(true);
+}
+
+void PauseUIPanel::Resume() {
+    if (!m_IsPaused) return;
+    m_IsPaused = false;
+    GetEngine().Time().SetTimeScale(m_TimeScaleBeforePause);
+    m_Panel->SetActive(false);
+}
+
+void PauseUIPanel::OnGameStarted() {
+    m_InPlay = true;
+}
+
+void PauseUIPanel::OnLevelWon(int, int) {
+    OnLevelEnded();
+}
+
+void PauseUIPanel::OnLevelEnded() {
+    m_InPlay = false;
+}
+
+} // namespace brimful

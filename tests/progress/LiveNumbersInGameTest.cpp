@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
+#include "core/EventsManager.h"
+#include "platform/ContentReport.h"
+#include "platform/input/InputScript.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/TextLabel.h"
+#include "screens/ScoreUIPanel.h"
+#include "screens/WalletUIPanel.h"
+
+namespace brimful {
+namespace {
+
+// The real game on a save in memory, level 1 played by its solution.
+class LiveNumbersInGameTest : public ::testing::Test {
+protected:
+    LiveNumbersInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
+
+    static GameRuntime::Options Options() {
+        GameRuntime::Options options;
+        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
+        options.memoryStore = true;
+        return options;
+    }
+    void SetUp() override {
+        ContentReport report;
+        ASSERT_TRUE(runtime.Open(report));
+        ASSERT_TRUE(session.Boot(1));
+        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-01.json",
+                                      "level-01", script, report));
+    }
+    // Presses the button once it is on screen (panels fade in after a decision).
+    bool TapWhenShown(const char* operation) {
+        for (int frame = 0; frame < 600; ++frame) {
+            if (session.Tap(operation)) return true;
+            session.Frame();
+        }
+        return false;
+    }
+    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
+    std::string HudScore() {
+        return std::string(GetScene().FindComponent<ScoreUIPanel>()->m_ScoreText->Text());
+    }
+
+    GameRuntime runtime;
+    PlaySession session;
+    InputScript script;
+};
+
+TEST_F(LiveNumbersInGameTest, TheHudScoreCountsEachBallThatLandsAndEndsAtTheWinsScore) {
+    std::vector<std::string> shownAtEachCatch;
+    std::string shownAtWin;
+    EventsManager& bus = *EventsManager::Instance;
+    // Heard after the scene's own handlers, so the HUD has been refreshed by then.
+    bus.BallOnCup().Subscribe(Delegate<void()>([&] { shownAtEachCatch.push_back(HudScore()); }));
+    bus.LevelWon().Subscribe(Delegate<void(int, int)>([&](int, int) { shownAtWin = HudScore(); }));
+    session.Play(script);
+    ASSERT_TRUE(session.Won());
+    ASSERT_FALSE(shownAtEachCatch.empty());
+    for (std::size_t i = 0; i < shownAtEachCatch.size(); ++i)
+        EXPECT_EQ(shownAtEachCatch[i], std::to_string(i + 1)) << "catch " << i;
+    EXPECT_EQ(shownAtWin, std::to_string(session.GetOutcome().score));
+}
+
+TEST_F(LiveNumbersInGameTest, TheScoreStartsAgainWithTheNextLevelAndOnARestart) {
+    session.Play(script);
+    ASSERT_TRUE(session.Won());
+    ASSERT_NE(HudScore(), "0");
+    ASSERT_TRUE(TapWhenShown("WinUIPanel.ContinueGame"));
+    EXPECT_EQ(HudScore(), "0");
+    EventsManager::Instance->OnBallOnCup();
+    EXPECT_EQ(HudScore(), "1");
+    EventsManager::Instance->OnLevelRestart();
+    EXPECT_EQ(HudScore(), "0");
+}
+
+TEST_F(LiveNumbersInGameTest, TheWalletShowsTheSavesCoinsAndStarsAfterAWin) {
+    WalletUIPanel& wallet = *GetScene().FindComponent<WalletUIPanel>();
+    session.Play(script);
+    ASSERT_TRUE(session.Won());
+    SettingsStore& store = runtime.Store();
+    ASSERT_GT(store.GetInt("Coins"), 10);
+    EXPECT_EQ(wallet.m_CoinsText->Text(), std::to_string(store.GetInt("Coins")));
+    EXPECT_EQ(wallet.m_StarsText->Text(), std::to_string(store.GetInt("Stars")));
+}
+
+} // namespace
+} // namespace brimful

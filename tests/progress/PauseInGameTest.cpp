@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
+#include "cannons/Ball.h"
+#include "cannons/BallsManager.h"
+#include "core/EventsManager.h"
+#include "platform/ContentReport.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptPlayer.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
+#include "screens/PauseUIPanel.h"
+
+namespace brimful {
+namespace {
+
+// The real game on a save in memory, level 1 played by its solution and paused midway.
+class PauseInGameTest : public ::testing::Test {
+protected:
+    PauseInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
+
+    static GameRuntime::Options Options() {
+        GameRuntime::Options options;
+        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
+        options.memoryStore = true;
+        return options;
+    }
+    void SetUp() override {
+        ContentReport report;
+        ASSERT_TRUE(runtime.Open(report));
+        ASSERT_TRUE(session.Boot(1));
+        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-01.json",
+                                      "level-01", script, report));
+        pause = GetScene().FindComponent<PauseUIPanel>();
+        ASSERT_NE(pause, nullptr);
+        EventsManager& bus = *EventsManager::Instance;
+        bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int, int) { ++decisions; }));
+        bus.LevelLost().Subscribe(Delegate<void()>([this] { ++decisions; }));
+    }
+    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
+    float GameTimeNow() { return runtime.GetEngine().Time().Time(); }
+
+    // Plays the solution to its last step: the cannons are empty and the balls settling.
+    void PlayScriptToItsEnd() {
+        ScriptPlayer player(script, runtime.Touches(), GetScene().Get<Camera>());
+        for (int frames = 0; !player.Finished() && frames < 60 * 60; ++frames) {
+            player.BeforeFrame(PlaySession::kFrameSeconds);
+            session.Frame();
+        }
+        session.Frame();
+    }
+    // Plays the solution until balls are in flight, then lifts the finger.
+    void PlayUntilBallsFly() {
+        ScriptPlayer player(script, runtime.Touches(), GetScene().Get<Camera>());
+        int frames = 0;
+        while (BallsManager::Instance->BallsSpawned().size() < 3 && frames++ < 3000) {
+            player.BeforeFrame(PlaySession::kFrameSeconds);
+            session.Frame();
+        }
+        session.LiftFingers();
+        session.Frame();
+    }
+    // A finger on the middle of the node's element, as the player would press it.
+    bool Press(const char* path) {
+        SceneNode* node = GetScene().FindPath(path);
+        if (node == nullptr || !node->ActiveInHierarchy()) return false;
+        Vec2 min, size;
+        GetScene().Get<UiCanvas>().ScreenRect(*node->GetComponent<UiElement>(), min, size);
+        const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
+        runtime.Touches().FingerDown(0, centre);
+        session.Frame();
+        runtime.Touches().FingerUp(0, centre);
+        session.Frame();
+        return true;
+    }
+    std::vector<Vec3> BallPositions() {
+        std::vector<Vec3> at;
+        for (const Ball* ball : BallsManager::Instance->BallsSpawned())
+            at.push_back(ball->Node().WorldPosition());
+        return at;
+    }
+
+    GameRuntime runtime;
+    PlaySession session;
+    InputScript script;
+    PauseUIPanel* pause = nullptr;
+    int decisions = 0;
+};
+
+TEST_F(PauseInGameTest, ThePauseButtonStopsGameTimeTheBallsAndTheCheckerUntilResumed) {
+    PlayScriptToItsEnd();
+    ASSERT_EQ(decisions, 0);
+    ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
+    ASSERT_TRUE(pause->IsPaused());
+    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel")->ActiveSelf());
+    const float pausedAt = GameTimeNow();
+    const std::vector<Vec3> balls = BallPositions();
+    ASSERT_FALSE(balls.empty());
+    for (int frame = 0; frame < 20 * 60; ++frame) session.Frame(); // far past the checker's quiet time
+    EXPECT_EQ(GameTimeNow(), pausedAt);
+    EXPECT_EQ(BallPositions(), balls);
+    EXPECT_EQ(decisions, 0);
+
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Resume"));
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_FALSE(GetScene().FindPath("Screens/Pause/Panel")->ActiveSelf());
+    for (int frame = 0; frame < 120 * 60 && decisions == 0; ++frame) session.Frame();
+    EXPECT_GT(GameTimeNow(), pausedAt);
+    EXPECT_EQ(decisions, 1);
+}
+
+TEST_F(PauseInGameTest, AnInterruptionDuringPlayPausesUntilThePlayerResumes) {
+    PlayUntilBallsFly();
+    runtime.Touches().NoteInterruption(); // focus lost
+    session.Frame();
+    ASSERT_TRUE(pause->IsPaused());
+    const float pausedAt = GameTimeNow();
+    runtime.Touches().NoteInterruption(); // and the page hidden after it
+    for (int frame = 0; frame < 300; ++frame) session.Frame();
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_EQ(GameTimeNow(), pausedAt);
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Resume"));
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(runtime.GetEngine().Time().TimeScale(), 1.0f);
+}
+
+TEST_F(PauseInGameTest, AnInterruptionAfterTheLevelIsDecidedDoesNotPause) {
+    session.Play(script);
+    ASSERT_TRUE(session.Won());
+    runtime.Touches().NoteInterruption();
+    session.Frame();
+    EXPECT_FALSE(pause->IsPaused());
+}
+
+TEST_F(PauseInGameTest, RestartFromThePausePanelResumesAndRerunsTheLevel) {
+    PlayUntilBallsFly();
+    int restarts = 0;
+    EventsManager::Instance->LevelRestart().Subscribe(Delegate<void()>([&] { ++restarts; }));
+    ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Restart"));
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(runtime.GetEngine().Time().TimeScale(), 1.0f);
+    EXPECT_TRUE(BallsManager::Instance->BallsSpawned().empty());
+}
+
+TEST_F(PauseInGameTest, TheSwitchesOnThePausePanelAndOnTheSettingsBarShowTheSameState) {
+    PlayUntilBallsFly();
+    ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
+    ASSERT_EQ(runtime.Store().GetInt("SoundStatus"), 1);
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/SoundSwitch"));
+    EXPECT_EQ(runtime.Store().GetInt("SoundStatus"), 0);
+    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/SoundSwitch/Off")->ActiveSelf());
+    EXPECT_TRUE(GetScene().FindPath("Screens/Settings/Panel/Bar/Sound/Off")->ActiveSelf());
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/HapticsSwitch"));
+    EXPECT_EQ(runtime.Store().GetInt("HapticsStatus"), 0);
+    EXPECT_TRUE(GetScene().FindPath("Screens/Pause/Panel/Card/HapticsSwitch/Off")->ActiveSelf());
+    EXPECT_TRUE(GetScene().FindPath("Screens/Settings/Panel/Bar/Haptics/Off")->ActiveSelf());
+    EXPECT_TRUE(pause->IsPaused()); // the switches leave the game paused
+}
+
+} // namespace
+} // namespace brimful
