@@ -111,25 +111,13 @@ void BallsManager::OnCreated() {
 
 void BallsManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.BallSpawned().Subscribe(this, &BallsManager::OnBallSpawned);
-    bus.BallDespawned().Subscribe(this, &BallsManager::OnBallDespawned);
-    bus.LevelLost().Subscribe(this, &BallsManager::OnLevelLost);
-    bus.LevelWon().Subscribe(this, &BallsManager::OnLevelWon);
-    bus.LevelRestart().Subscribe(this, &BallsManager::OnLevelRestart);
-    bus.DestroyBall().Subscribe(this, &BallsManager::OnDestroyBall);
-    bus.CupCompleted().Subscribe(this, &BallsManager::OnCupCompleted);
-}
-
-void BallsManager::OnDisabled() {
-    EventsManager* bus = EventsManager::Instance;
-    if (bus == nullptr) return;
-    bus->BallSpawned().Unsubscribe(this, &BallsManager::OnBallSpawned);
-    bus->BallDespawned().Unsubscribe(this, &BallsManager::OnBallDespawned);
-    bus->LevelLost().Unsubscribe(this, &BallsManager::OnLevelLost);
-    bus->LevelWon().Unsubscribe(this, &BallsManager::OnLevelWon);
-    bus->LevelRestart().Unsubscribe(this, &BallsManager::OnLevelRestart);
-    bus->DestroyBall().Unsubscribe(this, &BallsManager::OnDestroyBall);
-    bus->CupCompleted().Unsubscribe(this, &BallsManager::OnCupCompleted);
+    Listen(bus.BallSpawned(), &BallsManager::OnBallSpawned);
+    Listen(bus.BallDespawned(), &BallsManager::OnBallDespawned);
+    Listen(bus.LevelLost(), &BallsManager::OnLevelLost);
+    Listen(bus.LevelWon(), &BallsManager::OnLevelWon);
+    Listen(bus.LevelRestart(), &BallsManager::OnLevelRestart);
+    Listen(bus.DestroyBall(), &BallsManager::OnDestroyBall);
+    Listen(bus.CupCompleted(), &BallsManager::OnCupCompleted);
 }
 
 bool BallsManager::AreBallsStatic() const {

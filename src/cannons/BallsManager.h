@@ -35,7 +35,6 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnBallSpawned(Ball& ball);

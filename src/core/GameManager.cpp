@@ -21,16 +21,9 @@ void GameManager::OnCreated() {
 
 void GameManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &GameManager::OnGameStarted);
-    bus.LevelLost().Subscribe(this, &GameManager::OnLevelLost);
-    bus.LevelWon().Subscribe(this, &GameManager::OnLevelWon);
-}
-
-void GameManager::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &GameManager::OnGameStarted);
-    bus.LevelLost().Unsubscribe(this, &GameManager::OnLevelLost);
-    bus.LevelWon().Unsubscribe(this, &GameManager::OnLevelWon);
+    Listen(bus.GameStarted(), &GameManager::OnGameStarted);
+    Listen(bus.LevelLost(), &GameManager::OnLevelLost);
+    Listen(bus.LevelWon(), &GameManager::OnLevelWon);
 }
 
 void GameManager::OnLevelWon(int score, int stars) {

@@ -28,13 +28,8 @@ void LevelsManager::OnFirstActivated() {
 }
 
 void LevelsManager::OnEnabled() {
-    EventsManager::Instance->GoNextLevel().Subscribe(this, &LevelsManager::OnGoNextLevel);
-    EventsManager::Instance->LevelRestart().Subscribe(this, &LevelsManager::OnLevelRestart);
-}
-
-void LevelsManager::OnDisabled() {
-    EventsManager::Instance->GoNextLevel().Unsubscribe(this, &LevelsManager::OnGoNextLevel);
-    EventsManager::Instance->LevelRestart().Unsubscribe(this, &LevelsManager::OnLevelRestart);
+    Listen(EventsManager::Instance->GoNextLevel(), &LevelsManager::OnGoNextLevel);
+    Listen(EventsManager::Instance->LevelRestart(), &LevelsManager::OnLevelRestart);
 }
 
 void LevelsManager::GetLevels() {

@@ -29,6 +29,7 @@
 #include "platform/gl/OffscreenTarget.h"
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Subscriptions.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -266,6 +267,7 @@ int RunWindow(const Options& o) {
         // The session hears the level's outcome on the bus, so it lives as long as the game does.
         PlaySession session(*runtime);
         InputRecorder recorder;
+        Subscriptions recorderStops; // released before the recorder goes
         DesktopLoop loop(runtime->GetEngine(), runtime->Touches(), window, renderer);
         const bool recording = !o.record.empty();
         int recordedLevel = 0;
@@ -285,8 +287,8 @@ int RunWindow(const Options& o) {
             // The replay ends when the level is decided; so does the recording.
             EventsManager& bus = *EventsManager::Instance;
             InputRecorder* r = &recorder;
-            bus.LevelWon().Subscribe(Delegate<void(int, int)>([r](int, int) { r->Stop(); }));
-            bus.LevelLost().Subscribe(Delegate<void()>([r] { r->Stop(); }));
+            recorderStops.Add(bus.LevelWon(), Delegate<void(int, int)>([r](int, int) { r->Stop(); }));
+            recorderStops.Add(bus.LevelLost(), Delegate<void()>([r] { r->Stop(); }));
             loop.SetRecorder(&recorder);
         }
         loop.Run();

@@ -71,7 +71,6 @@ private:
     void RunEnabled(Component& c);
     void RunDisabled(Component& c);
     void DestroyComponent(Component& c);
-    void StartNode(SceneNode& node, bool parentActive);
     void RunPendingStarts();
     void RunFrameCalls();
     void CollectGarbage();
