@@ -18,7 +18,7 @@ constexpr std::size_t kTableSlots = 1024; // a power of two, about twice the bal
 constexpr float kRestSqrSpeed = 0.05f;
 } // namespace
 
-BallsManager* BallsManager::Instance = nullptr;
+constinit SingleInstance<BallsManager> BallsManager::Instance;
 
 // --- node table ---------------------------------------------------------------------------------
 
@@ -89,10 +89,7 @@ BallsManager::BallsManager() : m_BallsSpawnedByTransform(kTableSlots) {
     m_BallsSpawned.reserve(kBallRoom);
 }
 
-BallsManager::~BallsManager() {
-    // A destroyed registry counts as absent; never leave a dangling registration.
-    if (Instance == this) Instance = nullptr;
-}
+BallsManager::~BallsManager() { Instance.Unregister(*this); }
 
 void BallsManager::Describe(FieldVisitor& v) {
     v.Visit("m_BallMat", m_BallMat);
@@ -100,14 +97,7 @@ void BallsManager::Describe(FieldVisitor& v) {
     v.Visit("m_IsRainbowColors", m_IsRainbowColors);
 }
 
-void BallsManager::OnCreated() {
-    // A removed registry that the end of the frame has not released yet counts as absent.
-    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
-        Destroy();
-        return;
-    }
-    Instance = this;
-}
+void BallsManager::OnCreated() { Instance.Register(*this); }
 
 void BallsManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;

@@ -5,17 +5,9 @@
 
 namespace brimful {
 
-EventsManager* EventsManager::Instance = nullptr;
+constinit SingleInstance<EventsManager> EventsManager::Instance;
 
-void EventsManager::OnCreated() {
-    // A removed bus that the end of the frame has not released yet counts as absent.
-    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
-        // A bus is already registered: the newcomer removes itself and the first keeps everything.
-        Destroy();
-        return;
-    }
-    Instance = this;
-}
+void EventsManager::OnCreated() { Instance.Register(*this); }
 
 void EventsManager::OnLevelWon(int score, int stars) {
     // Every handler of the win writes inside the group and reads what the earlier ones wrote; the
@@ -24,9 +16,6 @@ void EventsManager::OnLevelWon(int score, int stars) {
     m_LevelWon.Raise(score, stars);
 }
 
-EventsManager::~EventsManager() {
-    // A destroyed bus counts as absent; never leave a dangling registration.
-    if (Instance == this) Instance = nullptr;
-}
+EventsManager::~EventsManager() { Instance.Unregister(*this); }
 
 } // namespace brimful

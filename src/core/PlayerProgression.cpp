@@ -8,7 +8,7 @@
 
 namespace brimful {
 
-PlayerProgression* PlayerProgression::Instance = nullptr;
+constinit SingleInstance<PlayerProgression> PlayerProgression::Instance;
 
 namespace {
 constexpr int kFirstCoins = 10;
@@ -19,20 +19,9 @@ constexpr int kFirstScore = 0;
 constexpr int kFirstRank = 50000;
 } // namespace
 
-void PlayerProgression::OnCreated() {
-    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
-        // A record is already live: the newcomer removes its component and the first stays. One
-        // removed earlier in this frame is no longer live, so the newcomer takes its place.
-        Destroy();
-        return;
-    }
-    Instance = this;
-}
+void PlayerProgression::OnCreated() { Instance.Register(*this); }
 
-PlayerProgression::~PlayerProgression() {
-    // Never leave a dangling registration when the scene that held it goes away.
-    if (Instance == this) Instance = nullptr;
-}
+PlayerProgression::~PlayerProgression() { Instance.Unregister(*this); }
 
 int PlayerProgression::WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
