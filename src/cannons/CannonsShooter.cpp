@@ -63,7 +63,7 @@ void CannonsShooter::StopShooting() {
 }
 
 void CannonsShooter::PlaySelectionPulse() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Selection);
+    GetEngine().Haptics().Play(HapticPreset::Selection);
 }
 
 } // namespace brimful

@@ -33,12 +33,12 @@ void GameManager::OnLevelWon(int score, int stars) {
     progression.AddStars(stars);
     progression.AdvanceCurrentLevel();
     progression.AddToTalScore(score);
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
+    GetEngine().Haptics().Play(HapticPreset::Success);
     SendProgression(ProgressionStatus::Complete);
 }
 
 void GameManager::OnLevelLost() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Failure);
+    GetEngine().Haptics().Play(HapticPreset::Failure);
     SendProgression(ProgressionStatus::Fail);
 }
 
@@ -47,10 +47,8 @@ void GameManager::OnGameStarted() {
 }
 
 void GameManager::SendProgression(ProgressionStatus status) {
-    AnalyticsService* analytics = GetEngine().Analytics();
-    if (analytics == nullptr) return;
     m_TextBuffer.Clear().Append(PlayerProgression::Instance->GetCurrentLevel());
-    analytics->SendProgressionEvent(status, m_TextBuffer.View());
+    GetEngine().Analytics().SendProgressionEvent(status, m_TextBuffer.View());
 }
 
 } // namespace brimful

@@ -32,7 +32,7 @@ int PlayerProgression::WrappingSub(int a, int b) {
 }
 
 SettingsStore& PlayerProgression::Store() const {
-    return *GetEngine().Store();
+    return GetEngine().Store();
 }
 int PlayerProgression::Read(std::string_view key) const {
     return Store().GetInt(key);

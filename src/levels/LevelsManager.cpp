@@ -47,8 +47,7 @@ void LevelsManager::OnLevelRestart() {
 
 void LevelsManager::ChangeLevel() {
     if (m_Levels.empty()) return;
-    const SettingsStore* store = GetEngine().Store();
-    const int n = store ? store->GetInt("CurrentLevel") : 0;
+    const int n = GetEngine().Store().GetInt("CurrentLevel");
     if (n > static_cast<int>(m_Levels.size()) && !m_HaveLevelsBeenRemoved && !m_IsTesting) {
         m_HaveLevelsBeenRemoved = true;
         // At least one level stays in play, whatever the configured count.

@@ -25,7 +25,7 @@ void LeaderboardRank::SetRank(int rank, int score) {
         return;
     }
     m_TextBuffer.Clear();
-    GetEngine().Names()->AppendRandomName(m_TextBuffer);
+    GetEngine().Names().AppendRandomName(m_TextBuffer);
     m_NameText->SetText(m_TextBuffer.View());
     const int count = static_cast<int>(m_PossibleFlags.size());
     m_FlagImage->SetSprite(

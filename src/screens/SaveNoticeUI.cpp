@@ -20,8 +20,7 @@ void SaveNoticeUI::OnCreated() {
 // Asked every frame: a save can stop being writable at any write (a disk that fills up mid-run).
 void SaveNoticeUI::OnFrame() {
     if (m_Told) return;
-    const SettingsStore* store = GetEngine().Store();
-    if (store == nullptr || store->KeepsProgress()) return;
+    if (GetEngine().Store().KeepsProgress()) return;
     m_Told = true;
     if (m_Text) m_Text->SetText(kMessage);
     if (m_Panel == nullptr) return;

@@ -69,8 +69,7 @@ void BrowserProbe::OnLevelChange(Level&) {
 }
 
 int BrowserProbe::StoredLevel() const {
-    const SettingsStore* store = m_Runtime.GetEngine().Store();
-    return store != nullptr ? store->GetInt(kCurrentLevelKey) : 0;
+    return m_Runtime.GetEngine().Store().GetInt(kCurrentLevelKey);
 }
 
 int BrowserProbe::CurrentLevel() const {
