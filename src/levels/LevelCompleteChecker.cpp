@@ -7,10 +7,8 @@
 #include "pieces/Cup.h"
 #include "platform/scene/Scene.h"
 
-// ParticleEffect.h needs SceneNode.h ahead of it.
-#include "platform/scene/SceneNode.h"
-
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/SceneNode.h"
 
 namespace brimful {
 

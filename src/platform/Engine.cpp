@@ -63,39 +63,22 @@ Engine::~Engine() {
     m_Scene.reset();
 }
 
-void Engine::ExpectNoScene() const {
+template <class Service>
+void Engine::Plug(Service*& slot, std::type_identity_t<Service>* service, std::type_identity_t<Service>& standIn) {
+    Service* next = service ? service : &standIn;
+    if (next == slot) return; // the one in place again changes nothing
     BRIMFUL_EXPECT(m_Scene == nullptr && m_NextScene == nullptr,
                    "plug services in before the first scene: its components may hold the one they saw");
+    slot = next;
 }
 
-void Engine::SetTouches(TouchSource& touches) {
-    ExpectNoScene();
-    m_Touches = &touches;
-}
-void Engine::SetAudio(AudioMixer* audio) {
-    ExpectNoScene();
-    m_Audio = audio ? audio : &m_StandIns->audio;
-}
-void Engine::SetHaptics(HapticsService* haptics) {
-    ExpectNoScene();
-    m_Haptics = haptics ? haptics : &m_StandIns->haptics;
-}
-void Engine::SetStore(SettingsStore* store) {
-    ExpectNoScene();
-    m_Store = store ? store : &m_StandIns->store;
-}
-void Engine::SetAnalytics(AnalyticsService* analytics) {
-    ExpectNoScene();
-    m_Analytics = analytics ? analytics : &m_StandIns->analytics;
-}
-void Engine::SetNames(NameGenerator* names) {
-    ExpectNoScene();
-    m_Names = names ? names : &m_StandIns->names;
-}
-void Engine::SetScenes(SceneLoader* scenes) {
-    ExpectNoScene();
-    m_Scenes = scenes ? scenes : &m_StandIns->scenes;
-}
+void Engine::SetTouches(TouchSource& touches) { Plug(m_Touches, &touches, m_StandIns->touches); }
+void Engine::SetAudio(AudioMixer* audio) { Plug(m_Audio, audio, m_StandIns->audio); }
+void Engine::SetHaptics(HapticsService* haptics) { Plug(m_Haptics, haptics, m_StandIns->haptics); }
+void Engine::SetStore(SettingsStore* store) { Plug(m_Store, store, m_StandIns->store); }
+void Engine::SetAnalytics(AnalyticsService* analytics) { Plug(m_Analytics, analytics, m_StandIns->analytics); }
+void Engine::SetNames(NameGenerator* names) { Plug(m_Names, names, m_StandIns->names); }
+void Engine::SetScenes(SceneLoader* scenes) { Plug(m_Scenes, scenes, m_StandIns->scenes); }
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     // While a scene runs (its frame, its start or its end) it is not pulled away under its own feet:

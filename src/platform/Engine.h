@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Random.h"
 #include "platform/input/TouchSource.h"
@@ -62,7 +63,8 @@ private:
     Random m_Random;
     struct StandIns;
     // Plugging a service in is a program's set-up step, never done under a running scene.
-    void ExpectNoScene() const;
+    template <class Service>
+    void Plug(Service*& slot, std::type_identity_t<Service>* service, std::type_identity_t<Service>& standIn);
 
     std::unique_ptr<StandIns> m_StandIns;
     TouchSource* m_Touches;

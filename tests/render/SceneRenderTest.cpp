@@ -17,7 +17,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "support/AllocationCounter.h"
-// ParticleEffect.h uses the node type without including it.
 #include "platform/render/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiCanvas.h"

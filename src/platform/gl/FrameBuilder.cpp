@@ -1,6 +1,5 @@
 #include "platform/gl/FrameBuilder.h"
 
-// ParticleEffect.h uses the node type without including it.
 #include "platform/scene/SceneNode.h"
 
 #include <algorithm>

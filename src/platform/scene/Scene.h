@@ -61,8 +61,6 @@ public:
     RoutineRunner& Routines() { return m_Routines; }
     // Delivered by the physics world after a step: components on the node hear the contact.
     void DispatchTriggerBegan(SceneNode& node, Shape2D& other);
-    // Accumulated game time that has not yet made a full physics step.
-    float FixedAccumulator() const { return m_FixedAccumulator; }
 
 private:
     friend class SceneNode;
