@@ -89,7 +89,9 @@ BallsManager::BallsManager() : m_BallsSpawnedByTransform(kTableSlots) {
     m_BallsSpawned.reserve(kBallRoom);
 }
 
-BallsManager::~BallsManager() { Instance.Unregister(*this); }
+BallsManager::~BallsManager() {
+    Instance.Unregister(*this);
+}
 
 void BallsManager::Describe(FieldVisitor& v) {
     v.Visit("m_BallMat", m_BallMat);
@@ -97,7 +99,9 @@ void BallsManager::Describe(FieldVisitor& v) {
     v.Visit("m_IsRainbowColors", m_IsRainbowColors);
 }
 
-void BallsManager::OnCreated() { Instance.Register(*this); }
+void BallsManager::OnCreated() {
+    Instance.Register(*this);
+}
 
 void BallsManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;

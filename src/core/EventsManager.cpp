@@ -7,7 +7,9 @@ namespace brimful {
 
 constinit SingleInstance<EventsManager> EventsManager::Instance;
 
-void EventsManager::OnCreated() { Instance.Register(*this); }
+void EventsManager::OnCreated() {
+    Instance.Register(*this);
+}
 
 void EventsManager::OnLevelWon(int score, int stars) {
     // Every handler of the win writes inside the group and reads what the earlier ones wrote; the
@@ -16,6 +18,8 @@ void EventsManager::OnLevelWon(int score, int stars) {
     m_LevelWon.Raise(score, stars);
 }
 
-EventsManager::~EventsManager() { Instance.Unregister(*this); }
+EventsManager::~EventsManager() {
+    Instance.Unregister(*this);
+}
 
 } // namespace brimful

@@ -19,9 +19,13 @@ constexpr int kFirstScore = 0;
 constexpr int kFirstRank = 50000;
 } // namespace
 
-void PlayerProgression::OnCreated() { Instance.Register(*this); }
+void PlayerProgression::OnCreated() {
+    Instance.Register(*this);
+}
 
-PlayerProgression::~PlayerProgression() { Instance.Unregister(*this); }
+PlayerProgression::~PlayerProgression() {
+    Instance.Unregister(*this);
+}
 
 int PlayerProgression::WrappingAdd(int a, int b) {
     return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));

@@ -8,13 +8,14 @@
 #ifdef NDEBUG
 #define BRIMFUL_EXPECT(condition, message) static_cast<void>(0)
 #else
-#define BRIMFUL_EXPECT(condition, message)                                                              \
+#define BRIMFUL_EXPECT(condition, message)                                                                   \
     ((condition) ? static_cast<void>(0) : ::brimful::BrokenContract(#condition, message, __FILE__, __LINE__))
 #endif
 
 namespace brimful {
 
-[[noreturn]] inline void BrokenContract(const char* condition, const char* message, const char* file, int line) {
+[[noreturn]] inline void BrokenContract(const char* condition, const char* message, const char* file,
+                                        int line) {
     std::fprintf(stderr, "%s:%d: %s (%s)\n", file, line, message, condition);
     std::abort();
 }

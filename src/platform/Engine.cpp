@@ -54,9 +54,9 @@ struct Engine::StandIns {
 };
 
 Engine::Engine()
-    : m_StandIns(std::make_unique<StandIns>(*this)), m_Touches(&m_StandIns->touches), m_Audio(&m_StandIns->audio),
-      m_Haptics(&m_StandIns->haptics), m_Store(&m_StandIns->store), m_Analytics(&m_StandIns->analytics),
-      m_Names(&m_StandIns->names), m_Scenes(&m_StandIns->scenes) {}
+    : m_StandIns(std::make_unique<StandIns>(*this)), m_Touches(&m_StandIns->touches),
+      m_Audio(&m_StandIns->audio), m_Haptics(&m_StandIns->haptics), m_Store(&m_StandIns->store),
+      m_Analytics(&m_StandIns->analytics), m_Names(&m_StandIns->names), m_Scenes(&m_StandIns->scenes) {}
 
 Engine::~Engine() {
     m_NextScene.reset();
@@ -64,7 +64,8 @@ Engine::~Engine() {
 }
 
 template <class Service>
-void Engine::Plug(Service*& slot, std::type_identity_t<Service>* service, std::type_identity_t<Service>& standIn) {
+void Engine::Plug(Service*& slot, std::type_identity_t<Service>* service,
+                  std::type_identity_t<Service>& standIn) {
     Service* next = service ? service : &standIn;
     if (next == slot) return; // the one in place again changes nothing
     BRIMFUL_EXPECT(m_Scene == nullptr && m_NextScene == nullptr,
@@ -72,13 +73,27 @@ void Engine::Plug(Service*& slot, std::type_identity_t<Service>* service, std::t
     slot = next;
 }
 
-void Engine::SetTouches(TouchSource& touches) { Plug(m_Touches, &touches, m_StandIns->touches); }
-void Engine::SetAudio(AudioMixer* audio) { Plug(m_Audio, audio, m_StandIns->audio); }
-void Engine::SetHaptics(HapticsService* haptics) { Plug(m_Haptics, haptics, m_StandIns->haptics); }
-void Engine::SetStore(SettingsStore* store) { Plug(m_Store, store, m_StandIns->store); }
-void Engine::SetAnalytics(AnalyticsService* analytics) { Plug(m_Analytics, analytics, m_StandIns->analytics); }
-void Engine::SetNames(NameGenerator* names) { Plug(m_Names, names, m_StandIns->names); }
-void Engine::SetScenes(SceneLoader* scenes) { Plug(m_Scenes, scenes, m_StandIns->scenes); }
+void Engine::SetTouches(TouchSource& touches) {
+    Plug(m_Touches, &touches, m_StandIns->touches);
+}
+void Engine::SetAudio(AudioMixer* audio) {
+    Plug(m_Audio, audio, m_StandIns->audio);
+}
+void Engine::SetHaptics(HapticsService* haptics) {
+    Plug(m_Haptics, haptics, m_StandIns->haptics);
+}
+void Engine::SetStore(SettingsStore* store) {
+    Plug(m_Store, store, m_StandIns->store);
+}
+void Engine::SetAnalytics(AnalyticsService* analytics) {
+    Plug(m_Analytics, analytics, m_StandIns->analytics);
+}
+void Engine::SetNames(NameGenerator* names) {
+    Plug(m_Names, names, m_StandIns->names);
+}
+void Engine::SetScenes(SceneLoader* scenes) {
+    Plug(m_Scenes, scenes, m_StandIns->scenes);
+}
 
 void Engine::ReplaceScene(std::unique_ptr<Scene> scene) {
     // While a scene runs (its frame, its start or its end) it is not pulled away under its own feet:

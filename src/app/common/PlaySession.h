@@ -11,11 +11,11 @@
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
-#include "platform/input/ScriptPlayer.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "pieces/Cup.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
@@ -171,10 +171,11 @@ private:
             m_PlayOrder = manager->m_Levels;
         EventsManager& bus = *EventsManager::Instance;
         m_BusSubscriptions.Release(); // a second boot listens once, to its own bus
-        m_BusSubscriptions.Add(bus.LevelWon(),
-                               Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
+        m_BusSubscriptions.Add(
+            bus.LevelWon(), Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
         m_BusSubscriptions.Add(bus.LevelLost(), Delegate<void()>([this] { OnLost(); }));
-        m_BusSubscriptions.Add(bus.LevelChange(), Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
+        m_BusSubscriptions.Add(bus.LevelChange(),
+                               Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
     }
     void OnWon(int score, int stars) {
         m_Decided = true;

@@ -58,7 +58,8 @@ protected:
     // Subscribes a handler of this component to an event channel until it is disabled: the base
     // releases it after OnDisabled, so nothing has to be mirrored there. Call it from OnEnabled;
     // the order of the calls is the order in which the handlers hear their events.
-    template <class Channel, class T, class... Args> void Listen(Channel& channel, void (T::*handler)(Args...)) {
+    template <class Channel, class T, class... Args>
+    void Listen(Channel& channel, void (T::*handler)(Args...)) {
         BRIMFUL_EXPECT(m_Listening, "Listen belongs in OnEnabled: a disabled component hears nothing");
         m_WhileEnabled.Add(channel, Channel::Handler::Bind(static_cast<T*>(this), handler));
     }

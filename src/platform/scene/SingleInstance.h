@@ -39,7 +39,9 @@ public:
         return *m_Instance;
     }
     // For the few that may look before a scene is up (tools, tests).
-    operator T*() const { return m_Instance; } // NOLINT(google-explicit-constructor): reads as the pointer it is
+    operator T*() const {
+        return m_Instance;
+    } // NOLINT(google-explicit-constructor): reads as the pointer it is
 
 private:
     T* m_Instance = nullptr;
