@@ -18,7 +18,7 @@ constexpr std::size_t kTableSlots = 1024; // a power of two, about twice the bal
 constexpr float kRestSqrSpeed = 0.05f;
 } // namespace
 
-BallsManager* BallsManager::Instance = nullptr;
+constinit SingleInstance<BallsManager> BallsManager::Instance;
 
 // --- node table ---------------------------------------------------------------------------------
 
@@ -90,8 +90,7 @@ BallsManager::BallsManager() : m_BallsSpawnedByTransform(kTableSlots) {
 }
 
 BallsManager::~BallsManager() {
-    // A destroyed registry counts as absent; never leave a dangling registration.
-    if (Instance == this) Instance = nullptr;
+    Instance.Unregister(*this);
 }
 
 void BallsManager::Describe(FieldVisitor& v) {
@@ -101,35 +100,18 @@ void BallsManager::Describe(FieldVisitor& v) {
 }
 
 void BallsManager::OnCreated() {
-    // A removed registry that the end of the frame has not released yet counts as absent.
-    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
-        Destroy();
-        return;
-    }
-    Instance = this;
+    Instance.Register(*this);
 }
 
 void BallsManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.BallSpawned().Subscribe(this, &BallsManager::OnBallSpawned);
-    bus.BallDespawned().Subscribe(this, &BallsManager::OnBallDespawned);
-    bus.LevelLost().Subscribe(this, &BallsManager::OnLevelLost);
-    bus.LevelWon().Subscribe(this, &BallsManager::OnLevelWon);
-    bus.LevelRestart().Subscribe(this, &BallsManager::OnLevelRestart);
-    bus.DestroyBall().Subscribe(this, &BallsManager::OnDestroyBall);
-    bus.CupCompleted().Subscribe(this, &BallsManager::OnCupCompleted);
-}
-
-void BallsManager::OnDisabled() {
-    EventsManager* bus = EventsManager::Instance;
-    if (bus == nullptr) return;
-    bus->BallSpawned().Unsubscribe(this, &BallsManager::OnBallSpawned);
-    bus->BallDespawned().Unsubscribe(this, &BallsManager::OnBallDespawned);
-    bus->LevelLost().Unsubscribe(this, &BallsManager::OnLevelLost);
-    bus->LevelWon().Unsubscribe(this, &BallsManager::OnLevelWon);
-    bus->LevelRestart().Unsubscribe(this, &BallsManager::OnLevelRestart);
-    bus->DestroyBall().Unsubscribe(this, &BallsManager::OnDestroyBall);
-    bus->CupCompleted().Unsubscribe(this, &BallsManager::OnCupCompleted);
+    Listen(bus.BallSpawned(), &BallsManager::OnBallSpawned);
+    Listen(bus.BallDespawned(), &BallsManager::OnBallDespawned);
+    Listen(bus.LevelLost(), &BallsManager::OnLevelLost);
+    Listen(bus.LevelWon(), &BallsManager::OnLevelWon);
+    Listen(bus.LevelRestart(), &BallsManager::OnLevelRestart);
+    Listen(bus.DestroyBall(), &BallsManager::OnDestroyBall);
+    Listen(bus.CupCompleted(), &BallsManager::OnCupCompleted);
 }
 
 bool BallsManager::AreBallsStatic() const {

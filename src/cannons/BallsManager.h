@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace brimful {
 
@@ -15,7 +16,8 @@ class RenderMaterial;
 class BallsManager : public Component {
     BRIMFUL_COMPONENT(BallsManager)
 public:
-    static BallsManager* Instance;
+    // The registry in use; made before the pieces that ask it (see SingleInstance).
+    static SingleInstance<BallsManager> Instance;
 
     // Configured.
     RenderMaterial* m_BallMat = nullptr;
@@ -35,7 +37,6 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnBallSpawned(Ball& ball);

@@ -20,19 +20,10 @@ void CannonsShooter::Describe(FieldVisitor& v) {
 
 void CannonsShooter::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.InputBegan().Subscribe(this, &CannonsShooter::OnInputBegan);
-    bus.InputContinued().Subscribe(this, &CannonsShooter::OnInputContinued);
-    bus.InputEnd().Subscribe(this, &CannonsShooter::OnInputEnd);
-    bus.LevelChange().Subscribe(this, &CannonsShooter::OnLevelChange);
-}
-
-void CannonsShooter::OnDisabled() {
-    EventsManager* bus = EventsManager::Instance;
-    if (bus == nullptr) return;
-    bus->InputBegan().Unsubscribe(this, &CannonsShooter::OnInputBegan);
-    bus->InputContinued().Unsubscribe(this, &CannonsShooter::OnInputContinued);
-    bus->InputEnd().Unsubscribe(this, &CannonsShooter::OnInputEnd);
-    bus->LevelChange().Unsubscribe(this, &CannonsShooter::OnLevelChange);
+    Listen(bus.InputBegan(), &CannonsShooter::OnInputBegan);
+    Listen(bus.InputContinued(), &CannonsShooter::OnInputContinued);
+    Listen(bus.InputEnd(), &CannonsShooter::OnInputEnd);
+    Listen(bus.LevelChange(), &CannonsShooter::OnLevelChange);
 }
 
 void CannonsShooter::OnLevelChange(Level& level) {
@@ -72,7 +63,7 @@ void CannonsShooter::StopShooting() {
 }
 
 void CannonsShooter::PlaySelectionPulse() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Selection);
+    GetEngine().Haptics().Play(HapticPreset::Selection);
 }
 
 } // namespace brimful

@@ -19,18 +19,13 @@ void PressToShoot::Describe(FieldVisitor& v) {
 
 void PressToShoot::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.InputBegan().Subscribe(this, &PressToShoot::OnInputBegan);
-    bus.InputContinued().Subscribe(this, &PressToShoot::OnInputContinued);
-    bus.InputEnd().Subscribe(this, &PressToShoot::OnInputEnd);
+    Listen(bus.InputBegan(), &PressToShoot::OnInputBegan);
+    Listen(bus.InputContinued(), &PressToShoot::OnInputContinued);
+    Listen(bus.InputEnd(), &PressToShoot::OnInputEnd);
 }
 
 void PressToShoot::OnDisabled() {
     m_IsPressing = false;
-    EventsManager* bus = EventsManager::Instance;
-    if (bus == nullptr) return;
-    bus->InputBegan().Unsubscribe(this, &PressToShoot::OnInputBegan);
-    bus->InputContinued().Unsubscribe(this, &PressToShoot::OnInputContinued);
-    bus->InputEnd().Unsubscribe(this, &PressToShoot::OnInputEnd);
 }
 
 Vec2 PressToShoot::WorldPoint(Vec3 screen) {

@@ -16,16 +16,9 @@ void CatchScorer::OnCreated() {
 
 void CatchScorer::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.BallOnCup().Subscribe(this, &CatchScorer::OnBallOnCup);
-    bus.LevelChange().Subscribe(this, &CatchScorer::OnLevelChange);
-    bus.LevelRestart().Subscribe(this, &CatchScorer::OnLevelRestart);
-}
-
-void CatchScorer::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.BallOnCup().Unsubscribe(this, &CatchScorer::OnBallOnCup);
-    bus.LevelChange().Unsubscribe(this, &CatchScorer::OnLevelChange);
-    bus.LevelRestart().Unsubscribe(this, &CatchScorer::OnLevelRestart);
+    Listen(bus.BallOnCup(), &CatchScorer::OnBallOnCup);
+    Listen(bus.LevelChange(), &CatchScorer::OnLevelChange);
+    Listen(bus.LevelRestart(), &CatchScorer::OnLevelRestart);
 }
 
 void CatchScorer::OnBallOnCup() {

@@ -13,9 +13,14 @@ class EventsManager;
 // The subscriber list of one event. The list is an immutable value: every change builds a new
 // list and swaps it in with a compare-and-swap loop, so two changes never lose each other and a
 // raise works on the list it read at its start. An event nobody hears holds no list at all.
+// Components subscribe through Component::Listen, which releases the subscription for them.
 template <class... Args> class EventChannel {
 public:
     using Handler = Delegate<void(Args...)>;
+
+    EventChannel() = default;
+    EventChannel(const EventChannel&) = delete;
+    EventChannel& operator=(const EventChannel&) = delete;
 
     template <class T> void Subscribe(T* subscriber, void (T::*handler)(Args...)) {
         Subscribe(Handler::Bind(subscriber, handler));
@@ -57,6 +62,8 @@ public:
         return list ? list->size() : 0;
     }
     bool HoldsList() const { return m_List.load() != nullptr; }
+    // Expires when the channel goes away: a subscription outliving it has nothing to undo.
+    std::weak_ptr<const void> Lifetime() const { return m_Lifetime; }
 
 private:
     friend class EventsManager;
@@ -69,6 +76,7 @@ private:
     }
 
     std::atomic<std::shared_ptr<const List>> m_List;
+    std::shared_ptr<const bool> m_Lifetime = std::make_shared<const bool>(true);
 };
 
 } // namespace brimful

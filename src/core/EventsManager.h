@@ -3,6 +3,7 @@
 #include "core/EventChannel.h"
 #include "platform/Vec.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace brimful {
 
@@ -15,8 +16,8 @@ class SceneNode;
 class EventsManager : public Component {
     BRIMFUL_COMPONENT(EventsManager)
 public:
-    // The registered bus, or null.
-    static EventsManager* Instance;
+    // The registered bus; made first in its scene (see SingleInstance).
+    static SingleInstance<EventsManager> Instance;
 
     // Subscriber lists, in declared order.
     EventChannel<>& GameStarted() { return m_GameStarted; }

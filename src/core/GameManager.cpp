@@ -24,16 +24,9 @@ void GameManager::OnCreated() {
 
 void GameManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &GameManager::OnGameStarted);
-    bus.LevelLost().Subscribe(this, &GameManager::OnLevelLost);
-    bus.LevelWon().Subscribe(this, &GameManager::OnLevelWon);
-}
-
-void GameManager::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &GameManager::OnGameStarted);
-    bus.LevelLost().Unsubscribe(this, &GameManager::OnLevelLost);
-    bus.LevelWon().Unsubscribe(this, &GameManager::OnLevelWon);
+    Listen(bus.GameStarted(), &GameManager::OnGameStarted);
+    Listen(bus.LevelLost(), &GameManager::OnLevelLost);
+    Listen(bus.LevelWon(), &GameManager::OnLevelWon);
 }
 
 void GameManager::OnLevelWon(int score, int stars) {
@@ -42,7 +35,7 @@ void GameManager::OnLevelWon(int score, int stars) {
         progression.RecordLevelBest(m_LevelsManager->CurrentLevelNumber(), score, stars);
     if (m_LevelsManager && m_LevelsManager->IsReplay()) {
         // A solved level played again from the map: its bests move, nothing is paid or advanced.
-        if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
+        GetEngine().Haptics().Play(HapticPreset::Success);
         SendProgression(ProgressionStatus::Complete);
         return;
     }
@@ -51,14 +44,14 @@ void GameManager::OnLevelWon(int score, int stars) {
     progression.AddStars(stars);
     progression.AdvanceCurrentLevel();
     progression.AddToTalScore(score);
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Success);
+    GetEngine().Haptics().Play(HapticPreset::Success);
     SendProgression(ProgressionStatus::Complete);
     // The wallet shows the stored coins and stars, so it hears of the reward.
     EventsManager::Instance->OnCoinsChanged();
 }
 
 void GameManager::OnLevelLost() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->Play(HapticPreset::Failure);
+    GetEngine().Haptics().Play(HapticPreset::Failure);
     SendProgression(ProgressionStatus::Fail);
 }
 
@@ -67,10 +60,8 @@ void GameManager::OnGameStarted() {
 }
 
 void GameManager::SendProgression(ProgressionStatus status) {
-    AnalyticsService* analytics = GetEngine().Analytics();
-    if (analytics == nullptr) return;
     m_TextBuffer.Clear().Append(PlayerProgression::Instance->GetCurrentLevel());
-    analytics->SendProgressionEvent(status, m_TextBuffer.View());
+    GetEngine().Analytics().SendProgressionEvent(status, m_TextBuffer.View());
 }
 
 } // namespace brimful

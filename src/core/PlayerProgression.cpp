@@ -10,7 +10,7 @@
 
 namespace brimful {
 
-PlayerProgression* PlayerProgression::Instance = nullptr;
+constinit SingleInstance<PlayerProgression> PlayerProgression::Instance;
 
 namespace {
 constexpr int kFirstCoins = 10;
@@ -24,13 +24,7 @@ constexpr int kMostPlausibleWealth = 1000000000;
 } // namespace
 
 void PlayerProgression::OnCreated() {
-    if (Instance != nullptr && Instance != this && !Instance->IsDestroyed()) {
-        // A record is already live: the newcomer removes its component and the first stays. One
-        // removed earlier in this frame is no longer live, so the newcomer takes its place.
-        Destroy();
-        return;
-    }
-    Instance = this;
+    if (!Instance.Register(*this)) return;
     if (m_ReadsImplausibleValuesAsFirstRun) m_ValuesReadAsFirstRun = ReadImplausibleValuesAsFirstRun();
 }
 
@@ -39,8 +33,7 @@ void PlayerProgression::Describe(FieldVisitor& v) {
 }
 
 PlayerProgression::~PlayerProgression() {
-    // Never leave a dangling registration when the scene that held it goes away.
-    if (Instance == this) Instance = nullptr;
+    Instance.Unregister(*this);
 }
 
 int PlayerProgression::WrappingAdd(int a, int b) {
@@ -52,7 +45,7 @@ int PlayerProgression::WrappingSub(int a, int b) {
 }
 
 SettingsStore& PlayerProgression::Store() const {
-    return *GetEngine().Store();
+    return GetEngine().Store();
 }
 int PlayerProgression::Read(std::string_view key) const {
     return Store().GetInt(key);

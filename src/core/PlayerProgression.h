@@ -5,6 +5,7 @@
 
 #include "platform/TextBuffer.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SingleInstance.h"
 
 namespace brimful {
 
@@ -15,8 +16,8 @@ class SettingsStore;
 class PlayerProgression : public Component {
     BRIMFUL_COMPONENT(PlayerProgression)
 public:
-    // The live record, or null. A destroyed record counts as absent.
-    static PlayerProgression* Instance;
+    // The live record; made first in its scene (see SingleInstance).
+    static SingleInstance<PlayerProgression> Instance;
 
     // The persisted keys of the whole game; other components read the store with them.
     const std::string_view m_CurrentLevelID = "CurrentLevel";

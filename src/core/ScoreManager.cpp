@@ -13,14 +13,8 @@ void ScoreManager::OnCreated() {
 
 void ScoreManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.AddToScore().Subscribe(this, &ScoreManager::OnAddToScore);
-    bus.SubToScore().Subscribe(this, &ScoreManager::OnSubToScore);
-}
-
-void ScoreManager::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.AddToScore().Unsubscribe(this, &ScoreManager::OnAddToScore);
-    bus.SubToScore().Unsubscribe(this, &ScoreManager::OnSubToScore);
+    Listen(bus.AddToScore(), &ScoreManager::OnAddToScore);
+    Listen(bus.SubToScore(), &ScoreManager::OnSubToScore);
 }
 
 void ScoreManager::OnAddToScore(int toAdd) {

@@ -18,24 +18,12 @@ void InputDetector::Describe(FieldVisitor& v) {
 void InputDetector::OnFirstActivated() {
     if (m_TapObject) m_TapObject->SetActive(false);
     EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Subscribe(this, &InputDetector::OnLevelWon);
-    bus.LevelLost().Subscribe(this, &InputDetector::OnLevelLost);
-    bus.GoNextLevel().Subscribe(this, &InputDetector::OnGoNextLevel);
-    bus.LevelRestart().Subscribe(this, &InputDetector::OnLevelRestart);
-    bus.StopShootingCannon().Subscribe(this, &InputDetector::OnStopShootingCannon);
-    bus.StartShootingCannon().Subscribe(this, &InputDetector::OnStartShootingCannon);
-    m_Subscribed = true;
-}
-
-void InputDetector::OnDestroyed() {
-    if (!m_Subscribed || EventsManager::Instance == nullptr) return;
-    EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Unsubscribe(this, &InputDetector::OnLevelWon);
-    bus.LevelLost().Unsubscribe(this, &InputDetector::OnLevelLost);
-    bus.GoNextLevel().Unsubscribe(this, &InputDetector::OnGoNextLevel);
-    bus.LevelRestart().Unsubscribe(this, &InputDetector::OnLevelRestart);
-    bus.StopShootingCannon().Unsubscribe(this, &InputDetector::OnStopShootingCannon);
-    bus.StartShootingCannon().Unsubscribe(this, &InputDetector::OnStartShootingCannon);
+    ListenUntilDestroyed(bus.LevelWon(), &InputDetector::OnLevelWon);
+    ListenUntilDestroyed(bus.LevelLost(), &InputDetector::OnLevelLost);
+    ListenUntilDestroyed(bus.GoNextLevel(), &InputDetector::OnGoNextLevel);
+    ListenUntilDestroyed(bus.LevelRestart(), &InputDetector::OnLevelRestart);
+    ListenUntilDestroyed(bus.StopShootingCannon(), &InputDetector::OnStopShootingCannon);
+    ListenUntilDestroyed(bus.StartShootingCannon(), &InputDetector::OnStartShootingCannon);
 }
 
 void InputDetector::OnFrame() {

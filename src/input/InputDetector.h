@@ -30,7 +30,6 @@ public:
 
 protected:
     void OnFirstActivated() override;
-    void OnDestroyed() override;
     void OnFrame() override;
     bool RunsPerFrame() const override { return true; }
 
@@ -54,7 +53,6 @@ private:
     bool m_IsFirstGameInput = true;
     std::vector<UiElement*> m_Results;
     PointerEventData m_EventDataCurrentPosition;
-    bool m_Subscribed = false;
     int m_ReportedFingerId = kNoFinger; // the touch whose beginning was reported, until it ends
     bool m_IsEndingCancelledTouch = false;
 };

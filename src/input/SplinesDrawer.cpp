@@ -31,29 +31,15 @@ void SplinesDrawer::OnCreated() {
 
 void SplinesDrawer::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.InputBegan().Subscribe(this, &SplinesDrawer::OnInputBegan);
-    bus.InputContinued().Subscribe(this, &SplinesDrawer::OnInputContinued);
-    bus.InputEnd().Subscribe(this, &SplinesDrawer::OnInputEnd);
-    bus.LevelRestart().Subscribe(this, &SplinesDrawer::OnLevelRestart);
-    bus.GoNextLevel().Subscribe(this, &SplinesDrawer::OnGoNextLevel);
-    bus.LevelLost().Subscribe(this, &SplinesDrawer::OnLevelLost);
-    bus.LevelWon().Subscribe(this, &SplinesDrawer::OnLevelWon);
-    bus.UndoDrawing().Subscribe(this, &SplinesDrawer::OnUndoDrawing);
-    bus.CannonShooterShooting().Subscribe(this, &SplinesDrawer::OnCannonShooterShooting);
-}
-
-void SplinesDrawer::OnDisabled() {
-    EventsManager* bus = EventsManager::Instance;
-    if (bus == nullptr) return;
-    bus->InputBegan().Unsubscribe(this, &SplinesDrawer::OnInputBegan);
-    bus->InputContinued().Unsubscribe(this, &SplinesDrawer::OnInputContinued);
-    bus->InputEnd().Unsubscribe(this, &SplinesDrawer::OnInputEnd);
-    bus->LevelRestart().Unsubscribe(this, &SplinesDrawer::OnLevelRestart);
-    bus->GoNextLevel().Unsubscribe(this, &SplinesDrawer::OnGoNextLevel);
-    bus->LevelLost().Unsubscribe(this, &SplinesDrawer::OnLevelLost);
-    bus->LevelWon().Unsubscribe(this, &SplinesDrawer::OnLevelWon);
-    bus->UndoDrawing().Unsubscribe(this, &SplinesDrawer::OnUndoDrawing);
-    bus->CannonShooterShooting().Unsubscribe(this, &SplinesDrawer::OnCannonShooterShooting);
+    Listen(bus.InputBegan(), &SplinesDrawer::OnInputBegan);
+    Listen(bus.InputContinued(), &SplinesDrawer::OnInputContinued);
+    Listen(bus.InputEnd(), &SplinesDrawer::OnInputEnd);
+    Listen(bus.LevelRestart(), &SplinesDrawer::OnLevelRestart);
+    Listen(bus.GoNextLevel(), &SplinesDrawer::OnGoNextLevel);
+    Listen(bus.LevelLost(), &SplinesDrawer::OnLevelLost);
+    Listen(bus.LevelWon(), &SplinesDrawer::OnLevelWon);
+    Listen(bus.UndoDrawing(), &SplinesDrawer::OnUndoDrawing);
+    Listen(bus.CannonShooterShooting(), &SplinesDrawer::OnCannonShooterShooting);
 }
 
 Vec3 SplinesDrawer::WorldPoint(Vec3 touchPos) {

@@ -39,7 +39,6 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnInputBegan(Vec3 touchPos);

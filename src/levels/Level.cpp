@@ -28,11 +28,7 @@ void Level::OnCreated() {
 }
 
 void Level::OnEnabled() {
-    EventsManager::Instance->CupCompleted().Subscribe(this, &Level::OnCupCompleted);
-}
-
-void Level::OnDisabled() {
-    EventsManager::Instance->CupCompleted().Unsubscribe(this, &Level::OnCupCompleted);
+    Listen(EventsManager::Instance->CupCompleted(), &Level::OnCupCompleted);
 }
 
 void Level::EnableLevel() {

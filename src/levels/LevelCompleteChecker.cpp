@@ -7,10 +7,8 @@
 #include "pieces/Cup.h"
 #include "platform/scene/Scene.h"
 
-// ParticleEffect.h needs SceneNode.h ahead of it.
-#include "platform/scene/SceneNode.h"
-
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/SceneNode.h"
 
 namespace brimful {
 
@@ -26,20 +24,11 @@ void LevelCompleteChecker::OnCreated() {
 
 void LevelCompleteChecker::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &LevelCompleteChecker::OnGameStarted);
-    bus.BallOnCup().Subscribe(this, &LevelCompleteChecker::OnBallOnCup);
-    bus.BallSpawned().Subscribe(this, &LevelCompleteChecker::OnBallSpawned);
-    bus.BallDespawned().Subscribe(this, &LevelCompleteChecker::OnBallGone);
-    bus.DestroyBall().Subscribe(this, &LevelCompleteChecker::OnBallGone);
-}
-
-void LevelCompleteChecker::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &LevelCompleteChecker::OnGameStarted);
-    bus.BallOnCup().Unsubscribe(this, &LevelCompleteChecker::OnBallOnCup);
-    bus.BallSpawned().Unsubscribe(this, &LevelCompleteChecker::OnBallSpawned);
-    bus.BallDespawned().Unsubscribe(this, &LevelCompleteChecker::OnBallGone);
-    bus.DestroyBall().Unsubscribe(this, &LevelCompleteChecker::OnBallGone);
+    Listen(bus.GameStarted(), &LevelCompleteChecker::OnGameStarted);
+    Listen(bus.BallOnCup(), &LevelCompleteChecker::OnBallOnCup);
+    Listen(bus.BallSpawned(), &LevelCompleteChecker::OnBallSpawned);
+    Listen(bus.BallDespawned(), &LevelCompleteChecker::OnBallGone);
+    Listen(bus.DestroyBall(), &LevelCompleteChecker::OnBallGone);
 }
 
 void LevelCompleteChecker::LevelReset() {

@@ -39,7 +39,6 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
     bool RunsPerFrame() const override { return true; }
 

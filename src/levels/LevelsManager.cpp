@@ -33,13 +33,8 @@ void LevelsManager::OnFirstActivated() {
 }
 
 void LevelsManager::OnEnabled() {
-    EventsManager::Instance->GoNextLevel().Subscribe(this, &LevelsManager::OnGoNextLevel);
-    EventsManager::Instance->LevelRestart().Subscribe(this, &LevelsManager::OnLevelRestart);
-}
-
-void LevelsManager::OnDisabled() {
-    EventsManager::Instance->GoNextLevel().Unsubscribe(this, &LevelsManager::OnGoNextLevel);
-    EventsManager::Instance->LevelRestart().Unsubscribe(this, &LevelsManager::OnLevelRestart);
+    Listen(EventsManager::Instance->GoNextLevel(), &LevelsManager::OnGoNextLevel);
+    Listen(EventsManager::Instance->LevelRestart(), &LevelsManager::OnLevelRestart);
 }
 
 void LevelsManager::GetLevels() {
@@ -80,9 +75,8 @@ void LevelsManager::RequestLevel(int levelNumber) {
 void LevelsManager::ChangeLevel() {
     if (m_Levels.empty()) return;
     if (m_PlayOrder.empty()) m_PlayOrder = m_Levels;
-    const SettingsStore* store = GetEngine().Store();
     // A number that cannot be a level (absent, damaged, 0 or less) reads as level 1.
-    const int n = std::max(1, store ? store->GetInt("CurrentLevel") : 1);
+    const int n = std::max(1, GetEngine().Store().GetInt("CurrentLevel"));
     if (n > static_cast<int>(m_Levels.size()) && !m_HaveLevelsBeenRemoved && !m_IsTesting) {
         m_HaveLevelsBeenRemoved = true;
         // At least one level stays in play, whatever the configured count.

@@ -44,7 +44,6 @@ protected:
     void OnCreated() override;
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnGoNextLevel();

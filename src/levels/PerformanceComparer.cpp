@@ -21,17 +21,10 @@ void PerformanceComparer::OnFirstActivated() {
 }
 
 void PerformanceComparer::OnEnabled() {
-    EventsManager::Instance->LevelChange().Subscribe(this, &PerformanceComparer::OnLevelChange);
-    EventsManager::Instance->AllCupsCompleted().Subscribe(this, &PerformanceComparer::OnAllCupsCompleted);
-    EventsManager::Instance->LevelWon().Subscribe(this, &PerformanceComparer::OnLevelWon);
-    EventsManager::Instance->LevelRestart().Subscribe(this, &PerformanceComparer::OnLevelRestart);
-}
-
-void PerformanceComparer::OnDisabled() {
-    EventsManager::Instance->LevelChange().Unsubscribe(this, &PerformanceComparer::OnLevelChange);
-    EventsManager::Instance->AllCupsCompleted().Unsubscribe(this, &PerformanceComparer::OnAllCupsCompleted);
-    EventsManager::Instance->LevelWon().Unsubscribe(this, &PerformanceComparer::OnLevelWon);
-    EventsManager::Instance->LevelRestart().Unsubscribe(this, &PerformanceComparer::OnLevelRestart);
+    Listen(EventsManager::Instance->LevelChange(), &PerformanceComparer::OnLevelChange);
+    Listen(EventsManager::Instance->AllCupsCompleted(), &PerformanceComparer::OnAllCupsCompleted);
+    Listen(EventsManager::Instance->LevelWon(), &PerformanceComparer::OnLevelWon);
+    Listen(EventsManager::Instance->LevelRestart(), &PerformanceComparer::OnLevelRestart);
 }
 
 void PerformanceComparer::OnFrame() {

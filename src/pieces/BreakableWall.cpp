@@ -3,10 +3,8 @@
 #include "platform/render/MeshView.h"
 #include "platform/ui/TextLabel.h"
 
-// ParticleEffect.h needs SceneNode.h ahead of it.
-#include "platform/scene/SceneNode.h"
-
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/SceneNode.h"
 
 namespace brimful {
 

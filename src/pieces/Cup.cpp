@@ -11,10 +11,8 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 
-// ParticleEffect.h needs SceneNode.h ahead of it.
-#include "platform/scene/SceneNode.h"
-
 #include "platform/render/ParticleEffect.h"
+#include "platform/scene/SceneNode.h"
 
 namespace brimful {
 

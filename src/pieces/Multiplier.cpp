@@ -61,11 +61,7 @@ void Multiplier::OnFirstActivated() {
 }
 
 void Multiplier::OnEnabled() {
-    EventsManager::Instance->BallDespawned().Subscribe(this, &Multiplier::OnBallDespawned);
-}
-
-void Multiplier::OnDisabled() {
-    EventsManager::Instance->BallDespawned().Unsubscribe(this, &Multiplier::OnBallDespawned);
+    Listen(EventsManager::Instance->BallDespawned(), &Multiplier::OnBallDespawned);
 }
 
 void Multiplier::SetMultiplier(bool isHidden) {

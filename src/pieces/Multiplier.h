@@ -54,7 +54,6 @@ public:
 protected:
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnTriggerBegan(Shape2D& other) override;
 
 private:

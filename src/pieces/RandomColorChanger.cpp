@@ -29,11 +29,7 @@ void RandomColorChanger::Describe(FieldVisitor& v) {
 }
 
 void RandomColorChanger::OnEnabled() {
-    EventsManager::Instance->LevelChange().Subscribe(this, &RandomColorChanger::OnLevelChange);
-}
-
-void RandomColorChanger::OnDisabled() {
-    EventsManager::Instance->LevelChange().Unsubscribe(this, &RandomColorChanger::OnLevelChange);
+    Listen(EventsManager::Instance->LevelChange(), &RandomColorChanger::OnLevelChange);
 }
 
 ColorRgba RandomColorChanger::DrawOther(ColorRgba candidate, ColorRgba avoid,

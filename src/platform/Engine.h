@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "platform/Random.h"
 #include "platform/input/TouchSource.h"
@@ -30,20 +31,26 @@ public:
     const GameTime& Time() const { return m_Time; }
     Random& GetRandom() { return m_Random; }
 
-    TouchSource& Touches() const { return *m_Touches; } // never null
-    void SetTouches(TouchSource& touches) { m_Touches = &touches; }
-    AudioMixer* Audio() const { return m_Audio; }
-    void SetAudio(AudioMixer* audio) { m_Audio = audio; }
-    HapticsService* Haptics() const { return m_Haptics; }
-    void SetHaptics(HapticsService* haptics) { m_Haptics = haptics; }
-    SettingsStore* Store() const { return m_Store; }
-    void SetStore(SettingsStore* store) { m_Store = store; }
-    AnalyticsService* Analytics() const { return m_Analytics; }
-    void SetAnalytics(AnalyticsService* analytics) { m_Analytics = analytics; }
-    NameGenerator* Names() const { return m_Names; }
-    void SetNames(NameGenerator* names) { m_Names = names; }
-    SceneLoader* Scenes() const { return m_Scenes; }
-    void SetScenes(SceneLoader* scenes) { m_Scenes = scenes; }
+    // Device services. The program owns each one, plugs it in before the first scene starts (a
+    // scene's components may hold on to what they saw) and keeps it alive until the engine has
+    // let go of its scenes. None is ever absent: until one is plugged in, or after null is plugged
+    // in, the engine's own stand-in answers (no touches, silent audio, haptics without a device, a
+    // store kept in memory, analytics that keep nothing, names from the engine's random source,
+    // a scene list without scenes), so no caller checks.
+    TouchSource& Touches() const { return *m_Touches; }
+    void SetTouches(TouchSource& touches);
+    AudioMixer& Audio() const { return *m_Audio; }
+    void SetAudio(AudioMixer* audio);
+    HapticsService& Haptics() const { return *m_Haptics; }
+    void SetHaptics(HapticsService* haptics);
+    SettingsStore& Store() const { return *m_Store; }
+    void SetStore(SettingsStore* store);
+    AnalyticsService& Analytics() const { return *m_Analytics; }
+    void SetAnalytics(AnalyticsService* analytics);
+    NameGenerator& Names() const { return *m_Names; }
+    void SetNames(NameGenerator* names);
+    SceneLoader& Scenes() const { return *m_Scenes; }
+    void SetScenes(SceneLoader* scenes);
 
     Scene* CurrentScene() const { return m_Scene.get(); }
     // Makes this the current scene at the end of the running frame (at once between frames).
@@ -54,14 +61,19 @@ public:
 private:
     GameTime m_Time;
     Random m_Random;
-    TouchSource m_NoTouches; // until a device or script is plugged in, nothing touches the screen
-    TouchSource* m_Touches = &m_NoTouches;
-    AudioMixer* m_Audio = nullptr;
-    HapticsService* m_Haptics = nullptr;
-    SettingsStore* m_Store = nullptr;
-    AnalyticsService* m_Analytics = nullptr;
-    NameGenerator* m_Names = nullptr;
-    SceneLoader* m_Scenes = nullptr;
+    struct StandIns;
+    // Plugging a service in is a program's set-up step, never done under a running scene.
+    template <class Service>
+    void Plug(Service*& slot, std::type_identity_t<Service>* service, std::type_identity_t<Service>& standIn);
+
+    std::unique_ptr<StandIns> m_StandIns;
+    TouchSource* m_Touches;
+    AudioMixer* m_Audio;
+    HapticsService* m_Haptics;
+    SettingsStore* m_Store;
+    AnalyticsService* m_Analytics;
+    NameGenerator* m_Names;
+    SceneLoader* m_Scenes;
     std::unique_ptr<Scene> m_Scene;
     std::unique_ptr<Scene> m_NextScene;
     bool m_InFrame = false;

@@ -25,7 +25,7 @@ void AudioManager::ChangeSoundStatus() {
 void AudioManager::SetSounds() {
     const bool on = PlayerProgression::Instance->GetSoundStatus();
     m_DisableSoundImage->SetActive(!on);
-    if (AudioMixer* mixer = GetEngine().Audio()) mixer->SetMasterVolume(on ? 1.0f : 0.0f);
+    GetEngine().Audio().SetMasterVolume(on ? 1.0f : 0.0f);
 }
 
 } // namespace brimful

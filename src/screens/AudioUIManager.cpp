@@ -13,14 +13,8 @@ void AudioUIManager::Describe(FieldVisitor& v) {
 
 void AudioUIManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Subscribe(this, &AudioUIManager::OnLevelWon);
-    bus.LevelLost().Subscribe(this, &AudioUIManager::OnLevelLost);
-}
-
-void AudioUIManager::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Unsubscribe(this, &AudioUIManager::OnLevelWon);
-    bus.LevelLost().Unsubscribe(this, &AudioUIManager::OnLevelLost);
+    Listen(bus.LevelWon(), &AudioUIManager::OnLevelWon);
+    Listen(bus.LevelLost(), &AudioUIManager::OnLevelLost);
 }
 
 void AudioUIManager::OnLevelWon(int, int) {

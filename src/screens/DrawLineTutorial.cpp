@@ -27,16 +27,9 @@ void DrawLineTutorial::OnFirstActivated() {
 
 void DrawLineTutorial::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.LineDrawed().Subscribe(this, &DrawLineTutorial::OnLineDrawed);
-    bus.CannonShooterShooting().Subscribe(this, &DrawLineTutorial::OnCannonShooterShooting);
-    bus.CannonShooterStoppedShooting().Subscribe(this, &DrawLineTutorial::OnCannonShooterStoppedShooting);
-}
-
-void DrawLineTutorial::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.LineDrawed().Unsubscribe(this, &DrawLineTutorial::OnLineDrawed);
-    bus.CannonShooterShooting().Unsubscribe(this, &DrawLineTutorial::OnCannonShooterShooting);
-    bus.CannonShooterStoppedShooting().Unsubscribe(this, &DrawLineTutorial::OnCannonShooterStoppedShooting);
+    Listen(bus.LineDrawed(), &DrawLineTutorial::OnLineDrawed);
+    Listen(bus.CannonShooterShooting(), &DrawLineTutorial::OnCannonShooterShooting);
+    Listen(bus.CannonShooterStoppedShooting(), &DrawLineTutorial::OnCannonShooterStoppedShooting);
 }
 
 void DrawLineTutorial::ResetDrawing() {

@@ -28,7 +28,6 @@ public:
 protected:
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
     bool RunsPerFrame() const override { return true; }
 

@@ -20,14 +20,8 @@ void EndingUI::OnCreated() {
 
 void EndingUI::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Subscribe(this, &EndingUI::OnLevelWon);
-    bus.GoNextLevel().Subscribe(this, &EndingUI::OnGoNextLevel);
-}
-
-void EndingUI::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Unsubscribe(this, &EndingUI::OnLevelWon);
-    bus.GoNextLevel().Unsubscribe(this, &EndingUI::OnGoNextLevel);
+    Listen(bus.LevelWon(), &EndingUI::OnLevelWon);
+    Listen(bus.GoNextLevel(), &EndingUI::OnGoNextLevel);
 }
 
 // Heard before the game manager advances the stored number: it still names the level just won,

@@ -17,16 +17,9 @@ void GameStateChangerUI::OnCreated() {
 
 void GameStateChangerUI::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &GameStateChangerUI::OnGameStarted);
-    bus.LevelWon().Subscribe(this, &GameStateChangerUI::OnLevelWon);
-    bus.LevelLost().Subscribe(this, &GameStateChangerUI::OnLevelLost);
-}
-
-void GameStateChangerUI::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &GameStateChangerUI::OnGameStarted);
-    bus.LevelWon().Unsubscribe(this, &GameStateChangerUI::OnLevelWon);
-    bus.LevelLost().Unsubscribe(this, &GameStateChangerUI::OnLevelLost);
+    Listen(bus.GameStarted(), &GameStateChangerUI::OnGameStarted);
+    Listen(bus.LevelWon(), &GameStateChangerUI::OnLevelWon);
+    Listen(bus.LevelLost(), &GameStateChangerUI::OnLevelLost);
 }
 
 void GameStateChangerUI::OnGameStarted() {

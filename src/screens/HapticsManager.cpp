@@ -35,11 +35,11 @@ void HapticsManager::SetHaptics() {
 }
 
 void HapticsManager::EnableHaptics() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->SetActive(true);
+    GetEngine().Haptics().SetActive(true);
 }
 
 void HapticsManager::DisableHaptics() {
-    if (HapticsService* haptics = GetEngine().Haptics()) haptics->SetActive(false);
+    GetEngine().Haptics().SetActive(false);
 }
 
 } // namespace brimful

@@ -15,11 +15,7 @@ void LeaderboardPanelUI::Describe(FieldVisitor& v) {
 }
 
 void LeaderboardPanelUI::OnEnabled() {
-    EventsManager::Instance->LevelWon().Subscribe(this, &LeaderboardPanelUI::OnLevelWon);
-}
-
-void LeaderboardPanelUI::OnDisabled() {
-    EventsManager::Instance->LevelWon().Unsubscribe(this, &LeaderboardPanelUI::OnLevelWon);
+    Listen(EventsManager::Instance->LevelWon(), &LeaderboardPanelUI::OnLevelWon);
 }
 
 void LeaderboardPanelUI::SetLeaderboard(int score) {

@@ -24,7 +24,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnLevelWon(int score, int stars);

@@ -17,11 +17,7 @@ void LevelNumberUI::OnCreated() {
 }
 
 void LevelNumberUI::OnEnabled() {
-    EventsManager::Instance->LevelChange().Subscribe(this, &LevelNumberUI::OnLevelChange);
-}
-
-void LevelNumberUI::OnDisabled() {
-    EventsManager::Instance->LevelChange().Unsubscribe(this, &LevelNumberUI::OnLevelChange);
+    Listen(EventsManager::Instance->LevelChange(), &LevelNumberUI::OnLevelChange);
 }
 
 void LevelNumberUI::OnLevelChange(Level&) {

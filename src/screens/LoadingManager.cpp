@@ -21,9 +21,7 @@ float LoadingManager::BarValue(float progress) {
 
 void LoadingManager::StartLoading(int indexSceneToLoad) {
     loadingPanel->SetActive(true);
-    SceneLoader* loader = GetEngine().Scenes();
-    if (loader == nullptr) return;
-    asyncOperation = &loader->LoadSceneAsync(indexSceneToLoad);
+    asyncOperation = &GetEngine().Scenes().LoadSceneAsync(indexSceneToLoad);
     StartRoutine(RoutineRunner::Body::Bind(this, &LoadingManager::AsynchronousLoad));
 }
 

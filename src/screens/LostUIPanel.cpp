@@ -24,11 +24,7 @@ void LostUIPanel::OnCreated() {
 }
 
 void LostUIPanel::OnEnabled() {
-    EventsManager::Instance->LevelLost().Subscribe(this, &LostUIPanel::OnLevelLost);
-}
-
-void LostUIPanel::OnDisabled() {
-    EventsManager::Instance->LevelLost().Unsubscribe(this, &LostUIPanel::OnLevelLost);
+    Listen(EventsManager::Instance->LevelLost(), &LostUIPanel::OnLevelLost);
 }
 
 void LostUIPanel::OnFrame() {

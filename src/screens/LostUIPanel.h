@@ -29,7 +29,6 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
     bool RunsPerFrame() const override { return true; }
 

@@ -20,18 +20,10 @@ void PauseUIPanel::OnCreated() {
 
 void PauseUIPanel::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &PauseUIPanel::OnGameStarted);
-    bus.LevelWon().Subscribe(this, &PauseUIPanel::OnLevelWon);
-    bus.LevelLost().Subscribe(this, &PauseUIPanel::OnLevelEnded);
-    bus.LevelRestart().Subscribe(this, &PauseUIPanel::OnLevelEnded);
-}
-
-void PauseUIPanel::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &PauseUIPanel::OnGameStarted);
-    bus.LevelWon().Unsubscribe(this, &PauseUIPanel::OnLevelWon);
-    bus.LevelLost().Unsubscribe(this, &PauseUIPanel::OnLevelEnded);
-    bus.LevelRestart().Unsubscribe(this, &PauseUIPanel::OnLevelEnded);
+    Listen(bus.GameStarted(), &PauseUIPanel::OnGameStarted);
+    Listen(bus.LevelWon(), &PauseUIPanel::OnLevelWon);
+    Listen(bus.LevelLost(), &PauseUIPanel::OnLevelEnded);
+    Listen(bus.LevelRestart(), &PauseUIPanel::OnLevelEnded);
 }
 
 // An interruption pauses only play; on a result panel the game is waiting for the player anyway.

@@ -11,13 +11,13 @@
 namespace brimful {
 
 void PreloadManager::OnFirstActivated() {
-    if (AnalyticsService* analytics = GetEngine().Analytics()) analytics->Initialize();
+    GetEngine().Analytics().Initialize();
     // The tweening library starts with its defaults when first asked for.
     GetScene().Get<TweenRunner>();
     PlayerProgression& progression = *PlayerProgression::Instance;
     {
         // The marker and the first-run values land together: a first run cut short leaves neither.
-        SettingsStore::Group firstRun(GetEngine().Store());
+        SettingsStore::Group firstRun(&GetEngine().Store());
         if (progression.IsThisFirstPlay())
             progression.CreateInitialValues();
         else

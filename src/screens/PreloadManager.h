@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "screens/LoadingManager.h"
 
 namespace brimful {
-
-class LoadingManager;
 
 // The boot scene's start: services, first-run values, then the game scene's load.
 class PreloadManager : public Component {

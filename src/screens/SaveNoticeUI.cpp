@@ -21,8 +21,7 @@ void SaveNoticeUI::OnCreated() {
 // Asked every frame: a save can stop being writable at any write (a disk that fills up mid-run).
 void SaveNoticeUI::OnFrame() {
     if (!m_CheckedStart) TellAtStart();
-    const SettingsStore* store = GetEngine().Store();
-    if (!m_Told && store != nullptr && !store->KeepsProgress()) {
+    if (!m_Told && !GetEngine().Store().KeepsProgress()) {
         m_Told = true;
         Queue(kMessage);
     }
@@ -31,8 +30,7 @@ void SaveNoticeUI::OnFrame() {
 
 void SaveNoticeUI::TellAtStart() {
     m_CheckedStart = true;
-    const SettingsStore* store = GetEngine().Store();
-    if (store != nullptr && store->ReplacedDamagedSave()) Queue(kDamagedMessage);
+    if (GetEngine().Store().ReplacedDamagedSave()) Queue(kDamagedMessage);
     const PlayerProgression* progression = PlayerProgression::Instance;
     if (progression != nullptr && progression->ValuesReadAsFirstRun() > 0) Queue(kImplausibleMessage);
 }

@@ -16,11 +16,7 @@ void ScoreUIPanel::OnCreated() {
 }
 
 void ScoreUIPanel::OnEnabled() {
-    EventsManager::Instance->GameStarted().Subscribe(this, &ScoreUIPanel::OnGameStarted);
-}
-
-void ScoreUIPanel::OnDisabled() {
-    EventsManager::Instance->GameStarted().Unsubscribe(this, &ScoreUIPanel::OnGameStarted);
+    Listen(EventsManager::Instance->GameStarted(), &ScoreUIPanel::OnGameStarted);
 }
 
 void ScoreUIPanel::OnGameStarted() {

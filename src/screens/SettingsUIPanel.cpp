@@ -15,14 +15,8 @@ void SettingsUIPanel::Describe(FieldVisitor& v) {
 
 void SettingsUIPanel::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &SettingsUIPanel::OnGameStarted);
-    bus.GoNextLevel().Subscribe(this, &SettingsUIPanel::OnGoNextLevel);
-}
-
-void SettingsUIPanel::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &SettingsUIPanel::OnGameStarted);
-    bus.GoNextLevel().Unsubscribe(this, &SettingsUIPanel::OnGoNextLevel);
+    Listen(bus.GameStarted(), &SettingsUIPanel::OnGameStarted);
+    Listen(bus.GoNextLevel(), &SettingsUIPanel::OnGoNextLevel);
 }
 
 void SettingsUIPanel::OnGameStarted() {

@@ -18,14 +18,8 @@ void ShootingTutorial::OnFirstActivated() {
 
 void ShootingTutorial::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.CannonShooterShooting().Subscribe(this, &ShootingTutorial::OnCannonShooterShooting);
-    bus.CannonShooterStoppedShooting().Subscribe(this, &ShootingTutorial::OnCannonShooterStoppedShooting);
-}
-
-void ShootingTutorial::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.CannonShooterShooting().Unsubscribe(this, &ShootingTutorial::OnCannonShooterShooting);
-    bus.CannonShooterStoppedShooting().Unsubscribe(this, &ShootingTutorial::OnCannonShooterStoppedShooting);
+    Listen(bus.CannonShooterShooting(), &ShootingTutorial::OnCannonShooterShooting);
+    Listen(bus.CannonShooterStoppedShooting(), &ShootingTutorial::OnCannonShooterStoppedShooting);
 }
 
 void ShootingTutorial::OnCannonShooterShooting() {

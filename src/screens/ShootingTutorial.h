@@ -19,7 +19,6 @@ public:
 protected:
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnCannonShooterShooting();

@@ -23,11 +23,7 @@ void ShopUI::Describe(FieldVisitor& v) {
 
 // Subscribed after the colour changer (it sits earlier in the scene), so a chosen style wins.
 void ShopUI::OnEnabled() {
-    EventsManager::Instance->LevelChange().Subscribe(this, &ShopUI::OnLevelChange);
-}
-
-void ShopUI::OnDisabled() {
-    EventsManager::Instance->LevelChange().Unsubscribe(this, &ShopUI::OnLevelChange);
+    Listen(EventsManager::Instance->LevelChange(), &ShopUI::OnLevelChange);
 }
 
 void ShopUI::OnLevelChange(Level&) {
@@ -50,18 +46,18 @@ std::string_view ShopUI::OwnedKey(int styleId) {
 bool ShopUI::IsOwned(const ShopItem& item) const {
     if (item.m_Price <= 0 && item.m_StarsNeeded <= 0) return true; // the free styles
     TextBuffer key;
-    return GetEngine().Store()->GetInt(key.Append(kOwnedPrefix).Append(item.m_StyleId).View()) != 0;
+    return GetEngine().Store().GetInt(key.Append(kOwnedPrefix).Append(item.m_StyleId).View()) != 0;
 }
 
 bool ShopUI::IsChosen(const ShopItem& item) const {
-    const SettingsStore& store = *GetEngine().Store();
+    const SettingsStore& store = GetEngine().Store();
     const std::string_view key = item.m_IsLineStyle ? kLineStyleKey : kBallStyleKey;
     return store.HasKey(key) && store.GetInt(key) == item.m_StyleId;
 }
 
 void ShopUI::OnItemPressed(ShopItem& item) {
     PlayerProgression& progression = *PlayerProgression::Instance;
-    SettingsStore& store = *GetEngine().Store();
+    SettingsStore& store = GetEngine().Store();
     if (!IsOwned(item)) {
         if (progression.GetStars() < item.m_StarsNeeded || progression.GetCoins() < item.m_Price) return;
         SettingsStore::Group purchase(&store); // the coins and the style change hands together

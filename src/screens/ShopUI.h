@@ -39,7 +39,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnLevelChange(Level& level);

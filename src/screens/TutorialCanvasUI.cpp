@@ -7,14 +7,8 @@ namespace brimful {
 
 void TutorialCanvasUI::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Subscribe(this, &TutorialCanvasUI::OnGameStarted);
-    bus.GoNextLevel().Subscribe(this, &TutorialCanvasUI::OnGoNextLevel);
-}
-
-void TutorialCanvasUI::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.GameStarted().Unsubscribe(this, &TutorialCanvasUI::OnGameStarted);
-    bus.GoNextLevel().Unsubscribe(this, &TutorialCanvasUI::OnGoNextLevel);
+    Listen(bus.GameStarted(), &TutorialCanvasUI::OnGameStarted);
+    Listen(bus.GoNextLevel(), &TutorialCanvasUI::OnGoNextLevel);
 }
 
 void TutorialCanvasUI::OnGameStarted() {

@@ -19,16 +19,9 @@ void WalletUIPanel::OnFirstActivated() {
 
 void WalletUIPanel::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    bus.CoinsChanged().Subscribe(this, &WalletUIPanel::OnCoinsChanged);
-    bus.GameStarted().Subscribe(this, &WalletUIPanel::OnGameStarted);
-    bus.GoNextLevel().Subscribe(this, &WalletUIPanel::OnGoNextLevel);
-}
-
-void WalletUIPanel::OnDisabled() {
-    EventsManager& bus = *EventsManager::Instance;
-    bus.CoinsChanged().Unsubscribe(this, &WalletUIPanel::OnCoinsChanged);
-    bus.GameStarted().Unsubscribe(this, &WalletUIPanel::OnGameStarted);
-    bus.GoNextLevel().Unsubscribe(this, &WalletUIPanel::OnGoNextLevel);
+    Listen(bus.CoinsChanged(), &WalletUIPanel::OnCoinsChanged);
+    Listen(bus.GameStarted(), &WalletUIPanel::OnGameStarted);
+    Listen(bus.GoNextLevel(), &WalletUIPanel::OnGoNextLevel);
 }
 
 void WalletUIPanel::OnCoinsChanged() {

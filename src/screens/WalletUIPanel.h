@@ -20,7 +20,6 @@ public:
 protected:
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
 
 private:
     void OnCoinsChanged();

@@ -42,11 +42,7 @@ void WinUIPanel::OnFirstActivated() {
 }
 
 void WinUIPanel::OnEnabled() {
-    EventsManager::Instance->LevelWon().Subscribe(this, &WinUIPanel::OnLevelWon);
-}
-
-void WinUIPanel::OnDisabled() {
-    EventsManager::Instance->LevelWon().Unsubscribe(this, &WinUIPanel::OnLevelWon);
+    Listen(EventsManager::Instance->LevelWon(), &WinUIPanel::OnLevelWon);
 }
 
 void WinUIPanel::OnFrame() {

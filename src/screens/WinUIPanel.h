@@ -43,7 +43,6 @@ protected:
     void OnCreated() override;
     void OnFirstActivated() override;
     void OnEnabled() override;
-    void OnDisabled() override;
     void OnFrame() override;
     bool RunsPerFrame() const override { return true; }
 

@@ -22,7 +22,6 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/store/MemorySettingsStore.h"
 
-// ParticleEffect.h needs SceneNode.h ahead of it.
 #include "platform/render/ParticleEffect.h"
 
 namespace brimful::testing {

@@ -11,18 +11,17 @@
 #include "platform/render/AssetLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/PolylineView.h"
 #include "platform/render/SplineCurve.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
-#include "support/AllocationCounter.h"
-// ParticleEffect.h uses the node type without including it.
-#include "platform/render/ParticleEffect.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "support/AllocationCounter.h"
 
 namespace brimful {
 namespace {

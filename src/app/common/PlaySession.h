@@ -12,15 +12,16 @@
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
-#include "platform/input/ScriptPlayer.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "pieces/Cup.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/Subscriptions.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
@@ -181,9 +182,12 @@ private:
         if (const LevelsManager* manager = m_Runtime.GetEngine().CurrentScene()->FindComponent<LevelsManager>())
             m_PlayOrder = manager->m_Levels;
         EventsManager& bus = *EventsManager::Instance;
-        bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
-        bus.LevelLost().Subscribe(Delegate<void()>([this] { OnLost(); }));
-        bus.LevelChange().Subscribe(Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
+        m_BusSubscriptions.Release(); // a second boot listens once, to its own bus
+        m_BusSubscriptions.Add(
+            bus.LevelWon(), Delegate<void(int, int)>([this](int score, int stars) { OnWon(score, stars); }));
+        m_BusSubscriptions.Add(bus.LevelLost(), Delegate<void()>([this] { OnLost(); }));
+        m_BusSubscriptions.Add(bus.LevelChange(),
+                               Delegate<void(Level&)>([this](Level& level) { OnChange(level); }));
     }
     void OnWon(int score, int stars) {
         m_Decided = true;
@@ -210,6 +214,7 @@ private:
     int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
     long m_Frames = 0, m_StartFrame = 0;
     float m_StartTime = 0;
+    Subscriptions m_BusSubscriptions; // the session's handlers leave the bus with the session
 };
 
 } // namespace brimful

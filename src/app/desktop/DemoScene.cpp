@@ -1,6 +1,5 @@
 #include "app/desktop/DemoScene.h"
 
-// ParticleEffect.h uses the node type without including it.
 #include "platform/scene/SceneNode.h"
 
 #include <cmath>

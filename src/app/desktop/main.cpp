@@ -18,7 +18,6 @@
 #include "app/common/PlaySession.h"
 #include "app/common/ScriptFile.h"
 #include "app/desktop/DemoScene.h"
-#include "platform/input/InputScript.h"
 #include "core/EventsManager.h"
 #include "look/GameLooks.h"
 #include "platform/Engine.h"
@@ -30,8 +29,10 @@
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenTarget.h"
+#include "platform/input/InputScript.h"
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Subscriptions.h"
 #include "platform/store/SettingsStore.h"
 
 namespace {
@@ -264,6 +265,7 @@ int RunWindow(const Options& o) {
         // The session hears the level's outcome on the bus, so it lives as long as the game does.
         PlaySession session(*runtime);
         InputRecorder recorder;
+        Subscriptions recorderStops; // released before the recorder goes
         DesktopLoop loop(runtime->GetEngine(), runtime->Touches(), window, renderer);
         const bool recording = !o.record.empty();
         int recordedLevel = 0;
@@ -283,8 +285,8 @@ int RunWindow(const Options& o) {
             // The replay ends when the level is decided; so does the recording.
             EventsManager& bus = *EventsManager::Instance;
             InputRecorder* r = &recorder;
-            bus.LevelWon().Subscribe(Delegate<void(int, int)>([r](int, int) { r->Stop(); }));
-            bus.LevelLost().Subscribe(Delegate<void()>([r] { r->Stop(); }));
+            recorderStops.Add(bus.LevelWon(), Delegate<void(int, int)>([r](int, int) { r->Stop(); }));
+            recorderStops.Add(bus.LevelLost(), Delegate<void()>([r] { r->Stop(); }));
             loop.SetRecorder(&recorder);
         }
         loop.Run();

@@ -146,6 +146,7 @@ RandomPlays::Summary RandomPlays::Run(const Options& options, std::ostream& err)
     for (std::size_t i = 0; i < results.size(); ++i) {
         const auto& r = results[i];
         if (r) summary.results.push_back(*r);
+        // NOLINTNEXTLINE(bugprone-branch-clone): an unknown result counts as a crash too
         if (!r || r->result == "no game") {
             ++summary.crashed;
             summary.crashedSeeds.push_back(options.seed + i);

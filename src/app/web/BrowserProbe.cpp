@@ -44,12 +44,13 @@ void BrowserProbe::AfterFrame() {
 void BrowserProbe::Attach() {
     // A level may have been set up while the scene started, before this could listen.
     m_PlayingLevel = StoredLevel();
-    // The bus goes away with its scene, and these subscriptions with it.
+    // Released when the probe attaches to a new scene or goes away; one whose bus went first is skipped.
     EventsManager& bus = *EventsManager::Instance;
-    bus.LevelWon().Subscribe(this, &BrowserProbe::OnLevelWon);
-    bus.LevelLost().Subscribe(this, &BrowserProbe::OnLevelLost);
-    bus.LevelChange().Subscribe(this, &BrowserProbe::OnLevelChange);
-    bus.LevelRestart().Subscribe(this, &BrowserProbe::OnLevelRestart);
+    m_BusSubscriptions.Release();
+    m_BusSubscriptions.Add(bus.LevelWon(), Delegate<void(int, int)>::Bind(this, &BrowserProbe::OnLevelWon));
+    m_BusSubscriptions.Add(bus.LevelLost(), Delegate<void()>::Bind(this, &BrowserProbe::OnLevelLost));
+    m_BusSubscriptions.Add(bus.LevelChange(), Delegate<void(Level&)>::Bind(this, &BrowserProbe::OnLevelChange));
+    m_BusSubscriptions.Add(bus.LevelRestart(), Delegate<void()>::Bind(this, &BrowserProbe::OnLevelRestart));
 }
 
 void BrowserProbe::OnLevelWon(int score, int stars) {
@@ -79,8 +80,7 @@ bool BrowserProbe::SaveNoticeShown() const {
 // The level number as the game reads it (a damaged one reads as 1).
 int BrowserProbe::StoredLevel() const {
     if (PlayerProgression::Instance != nullptr) return PlayerProgression::Instance->GetCurrentLevel();
-    const SettingsStore* store = m_Runtime.GetEngine().Store();
-    return store != nullptr ? store->GetInt(kCurrentLevelKey) : 0;
+    return m_Runtime.GetEngine().Store().GetInt(kCurrentLevelKey);
 }
 
 int BrowserProbe::CurrentLevel() const {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/Vec.h"
+#include "platform/scene/Subscriptions.h"
 
 namespace brimful {
 
@@ -77,6 +78,7 @@ private:
 
     GameRuntime& m_Runtime;
     const WebTouchInput& m_Input;
+    Subscriptions m_BusSubscriptions;
     const Scene* m_Scene = nullptr;
     const LevelsManager* m_Levels = nullptr;
     Outcome m_Outcome = Outcome::None;

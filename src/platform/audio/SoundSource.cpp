@@ -7,7 +7,7 @@
 namespace brimful {
 
 SoundSource::~SoundSource() {
-    if (Node().GetScene().GetEngine().Audio()) Node().GetScene().GetEngine().Audio()->Forget(*this);
+    Node().GetScene().GetEngine().Audio().Forget(*this);
 }
 
 void SoundSource::Describe(FieldVisitor& v) {
@@ -18,16 +18,15 @@ void SoundSource::Describe(FieldVisitor& v) {
 
 void SoundSource::Play() {
     ++m_PlayCount;
-    if (AudioMixer* mixer = GetEngine().Audio()) mixer->Play(*this);
+    GetEngine().Audio().Play(*this);
 }
 
 void SoundSource::Stop() {
-    if (AudioMixer* mixer = GetEngine().Audio()) mixer->Stop(*this);
+    GetEngine().Audio().Stop(*this);
 }
 
 bool SoundSource::IsPlaying() const {
-    const AudioMixer* mixer = GetEngine().Audio();
-    return mixer && mixer->IsPlaying(*this);
+    return GetEngine().Audio().IsPlaying(*this);
 }
 
 void SoundSource::OnDisabled() { Stop(); }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/scene/Scene.h" // the operation owns the scene it built
+
 namespace brimful {
 
 class Scene;

@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "platform/Contract.h"
 #include "platform/Delegate.h"
 #include "platform/scene/FieldVisitor.h"
+#include "platform/scene/Subscriptions.h"
 #include "platform/time/RoutineRunner.h"
 
 namespace brimful {
@@ -55,6 +57,21 @@ public:
     Delegate<void()> FindOperation(std::string_view operation);
 
 protected:
+    // Subscribes a handler of this component to an event channel until it is disabled: the base
+    // releases it after OnDisabled, so nothing has to be mirrored there. Call it from OnEnabled;
+    // the order of the calls is the order in which the handlers hear their events.
+    template <class Channel, class T, class... Args>
+    void Listen(Channel& channel, void (T::*handler)(Args...)) {
+        BRIMFUL_EXPECT(m_Listening, "Listen belongs in OnEnabled: a disabled component hears nothing");
+        m_WhileEnabled.Add(channel, Channel::Handler::Bind(static_cast<T*>(this), handler));
+    }
+    // The same, but kept while the component is disabled too; released after OnDestroyed.
+    template <class Channel, class T, class... Args>
+    void ListenUntilDestroyed(Channel& channel, void (T::*handler)(Args...)) {
+        BRIMFUL_EXPECT(!m_Destroyed, "a destroyed component cannot listen");
+        m_UntilDestroyed.Add(channel, Channel::Handler::Bind(static_cast<T*>(this), handler));
+    }
+
     virtual void OnCreated() {}
     virtual void OnFirstActivated() {}
     virtual void OnEnabled() {}
@@ -79,6 +96,8 @@ private:
     bool m_Started = false;
     bool m_Destroyed = false;
     bool m_Listening = false; // OnEnabled ran without a matching OnDisabled
+    Subscriptions m_WhileEnabled;
+    Subscriptions m_UntilDestroyed;
 };
 
 } // namespace brimful

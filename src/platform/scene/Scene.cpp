@@ -26,6 +26,7 @@ Scene::~Scene() {
         if (c.m_Destroyed) continue;
         c.m_Destroyed = true;
         c.OnDestroyed();
+        c.m_UntilDestroyed.Release();
     }
     m_Roots.clear();
     m_Nodes.clear();
@@ -96,6 +97,7 @@ void Scene::RunDisabled(Component& c) {
         }
     }
     c.OnDisabled();
+    c.m_WhileEnabled.Release();
 }
 
 void Scene::DestroyComponent(Component& c) {
@@ -103,6 +105,7 @@ void Scene::DestroyComponent(Component& c) {
     m_Routines.StopAll(&c);
     c.m_Destroyed = true;
     if (c.m_Created) c.OnDestroyed();
+    c.m_UntilDestroyed.Release();
     std::replace(m_PendingStarts.begin(), m_PendingStarts.end(), &c, static_cast<Component*>(nullptr));
     m_CreatedOrder.erase(std::remove(m_CreatedOrder.begin(), m_CreatedOrder.end(), &c), m_CreatedOrder.end());
     m_HasDestroyed = true;

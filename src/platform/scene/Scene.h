@@ -61,8 +61,6 @@ public:
     RoutineRunner& Routines() { return m_Routines; }
     // Delivered by the physics world after a step: components on the node hear the contact.
     void DispatchTriggerBegan(SceneNode& node, Shape2D& other);
-    // Accumulated game time that has not yet made a full physics step.
-    float FixedAccumulator() const { return m_FixedAccumulator; }
 
 private:
     friend class SceneNode;
@@ -71,7 +69,6 @@ private:
     void RunEnabled(Component& c);
     void RunDisabled(Component& c);
     void DestroyComponent(Component& c);
-    void StartNode(SceneNode& node, bool parentActive);
     void RunPendingStarts();
     void RunFrameCalls();
     void CollectGarbage();

@@ -33,7 +33,6 @@ public:
 
     const std::string& Name() const { return m_Name; }
     Scene& GetScene() const { return *m_Scene; }
-    const std::string& Tag() const { return m_Tag; }
     void SetTag(std::string tag) { m_Tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_Tag == tag; }
     int Layer() const { return m_Layer; }

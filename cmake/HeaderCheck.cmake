@@ -1,0 +1,35 @@
+# Every header under src/ compiles on its own: one generated source per header, including only it.
+# The browser's headers need Emscripten and the desktop's need its libraries, so each group is
+# checked where its build is.
+file(GLOB_RECURSE BRIMFUL_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/src/*.h)
+list(FILTER BRIMFUL_HEADERS EXCLUDE REGEX "(^|/)web/")
+if(NOT TARGET brimful_desktop)
+  list(FILTER BRIMFUL_HEADERS EXCLUDE REGEX "^(platform/(desktop|gl)|app/(desktop|shots))/")
+endif()
+
+set(BRIMFUL_HEADER_CHECK_DIR ${CMAKE_BINARY_DIR}/header_check)
+set(BRIMFUL_HEADER_CHECK_SOURCES)
+foreach(header ${BRIMFUL_HEADERS})
+  string(MAKE_C_IDENTIFIER ${header} stem)
+  set(source ${BRIMFUL_HEADER_CHECK_DIR}/${stem}.cpp)
+  # Written only when missing or changed, so a new configure rebuilds nothing.
+  set(content "#include \"${header}\"\n")
+  if(EXISTS ${source})
+    file(READ ${source} existing)
+  else()
+    set(existing "")
+  endif()
+  if(NOT existing STREQUAL content)
+    file(WRITE ${source} ${content})
+  endif()
+  list(APPEND BRIMFUL_HEADER_CHECK_SOURCES ${source})
+endforeach()
+
+add_library(brimful_header_check OBJECT ${BRIMFUL_HEADER_CHECK_SOURCES})
+target_link_libraries(brimful_header_check PRIVATE brimful_runtime brimful_warnings)
+if(TARGET brimful_desktop)
+  target_link_libraries(brimful_header_check PRIVATE brimful_desktop)
+endif()
+if(TARGET brimful_sim)
+  target_link_libraries(brimful_header_check PRIVATE brimful_sim)
+endif()
