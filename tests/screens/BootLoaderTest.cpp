@@ -102,13 +102,20 @@ TEST_F(BootLoaderTest, EachInstallDrawsItsOwnLeaderboardSeedOnceAndKeepsIt) {
     BootUntilGameScene();
     ASSERT_TRUE(store.HasKey("LeaderboardSeed"));
     const int seed = store.GetInt("LeaderboardSeed");
-    // Another install, booted the same way from the same random seed, draws from the device.
+    // Another install, on the same engine with the same random seed, draws from the device; the
+    // first install's record keeps its seed. Services change only between scenes.
+    const auto seedOf = [this](MemorySettingsStore& install) {
+        engine.ReplaceScene(nullptr);
+        engine.SetStore(&install);
+        auto scene = std::make_unique<Scene>(engine, "game");
+        scene->CreateNode("Progression").AddComponent<PlayerProgression>();
+        engine.ReplaceScene(std::move(scene));
+        return PlayerProgression::Instance->GetLeaderboardSeed();
+    };
     MemorySettingsStore other;
-    engine.SetStore(&other);
-    PlayerProgression::Instance->GetLeaderboardSeed();
-    EXPECT_NE(other.GetInt("LeaderboardSeed"), seed);
-    engine.SetStore(&store);
-    PlayerProgression::Instance->GetLeaderboardSeed();
+    EXPECT_NE(seedOf(other), seed);
+    EXPECT_TRUE(other.HasKey("LeaderboardSeed"));
+    EXPECT_EQ(seedOf(store), seed);
     EXPECT_EQ(store.GetInt("LeaderboardSeed"), seed);
 }
 
