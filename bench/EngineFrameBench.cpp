@@ -17,8 +17,8 @@
 #include <memory>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "RollingValley.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

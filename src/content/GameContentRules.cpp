@@ -31,21 +31,25 @@ public:
         : m_Type(type), m_Origin(origin), m_Report(report) {}
     void Visit(std::string_view name, SceneNode*& v) override { Require(name, v != nullptr, "a node path"); }
     void Visit(std::string_view name, Prefab*& v) override { Require(name, v != nullptr, "a template name"); }
-    void Visit(std::string_view name, RenderMaterial*& v) override { Require(name, v != nullptr, "a material name"); }
+    void Visit(std::string_view name, RenderMaterial*& v) override {
+        Require(name, v != nullptr, "a material name");
+    }
     void Visit(std::string_view name, std::vector<SceneNode*>& v) override {
         for (SceneNode* n : v) Require(name, n != nullptr, "node paths");
     }
     void VisitComponent(std::string_view name, std::string_view type, IsA, Component*& v) override {
         Require(name, v != nullptr, "a path to a node with a " + std::string(type));
     }
-    void VisitComponents(std::string_view name, std::string_view type, IsA, std::vector<Component*>& v) override {
+    void VisitComponents(std::string_view name, std::string_view type, IsA,
+                         std::vector<Component*>& v) override {
         for (Component* c : v) Require(name, c != nullptr, "paths to nodes with a " + std::string(type));
     }
 
 private:
     void Require(std::string_view name, bool ok, const std::string& expected) {
         if (ok || kOptionalReferences.count(std::string(m_Type) + "." + std::string(name))) return;
-        m_Report.Add(m_Origin.file, m_Origin.path + "/" + std::string(name), "expected " + expected + ", got nothing");
+        m_Report.Add(m_Origin.file, m_Origin.path + "/" + std::string(name),
+                     "expected " + expected + ", got nothing");
     }
     std::string_view m_Type;
     const ContentOrigin& m_Origin;
@@ -90,10 +94,12 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
                       "expected every style id once, got " + std::to_string(item->m_StyleId) + " twice");
     });
     ForEach<DrawLineTutorial>(scene, origins, [&](DrawLineTutorial& t, const ContentOrigin& o) {
-        if (t.m_Level && t.m_Level->m_Cannons.empty()) fault(o, "m_Level", "expected a level with at least one cannon");
+        if (t.m_Level && t.m_Level->m_Cannons.empty())
+            fault(o, "m_Level", "expected a level with at least one cannon");
     });
     ForEach<ShootingTutorial>(scene, origins, [&](ShootingTutorial& t, const ContentOrigin& o) {
-        if (t.m_Level && t.m_Level->m_Cannons.empty()) fault(o, "m_Level", "expected a level with at least one cannon");
+        if (t.m_Level && t.m_Level->m_Cannons.empty())
+            fault(o, "m_Level", "expected a level with at least one cannon");
     });
 }
 

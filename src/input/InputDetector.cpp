@@ -8,7 +8,9 @@
 
 namespace brimful {
 
-InputDetector::InputDetector() { m_Results.reserve(50); }
+InputDetector::InputDetector() {
+    m_Results.reserve(50);
+}
 
 void InputDetector::Describe(FieldVisitor& v) {
     v.Visit("m_TapObject", m_TapObject);
@@ -51,8 +53,12 @@ void InputDetector::HandleTouch(Vec3 posTouch, TouchPhase touchPhase, int finger
     // Only the touch whose beginning was reported goes on being reported.
     if (fingerId != m_ReportedFingerId) return;
     switch (touchPhase) {
-    case TouchPhase::Moved: bus.OnInputContinued(posTouch); break;
-    case TouchPhase::Stationary: bus.OnInputStationary(posTouch); break;
+    case TouchPhase::Moved:
+        bus.OnInputContinued(posTouch);
+        break;
+    case TouchPhase::Stationary:
+        bus.OnInputStationary(posTouch);
+        break;
     case TouchPhase::Ended:
         m_ReportedFingerId = kNoFinger;
         bus.OnInputEnd(posTouch);
@@ -79,7 +85,9 @@ bool InputDetector::IsPointerOverUIObject(Vec2 pos) {
     return false;
 }
 
-void InputDetector::OnLevelWon(int, int) { m_DetectInput = false; }
+void InputDetector::OnLevelWon(int, int) {
+    m_DetectInput = false;
+}
 void InputDetector::OnLevelLost() {}
 void InputDetector::OnLevelRestart() {
     m_DetectInput = true;

@@ -21,8 +21,12 @@ public:
     }
     bool Ok() const { return m_Faults.empty(); }
     const std::vector<Fault>& Faults() const { return m_Faults; }
-    std::string Format(const Fault& f) const { return f.file + ": " + (f.path.empty() ? "/" : f.path) + ": " + f.message; }
-    void Merge(const ContentReport& other) { m_Faults.insert(m_Faults.end(), other.m_Faults.begin(), other.m_Faults.end()); }
+    std::string Format(const Fault& f) const {
+        return f.file + ": " + (f.path.empty() ? "/" : f.path) + ": " + f.message;
+    }
+    void Merge(const ContentReport& other) {
+        m_Faults.insert(m_Faults.end(), other.m_Faults.begin(), other.m_Faults.end());
+    }
 
 private:
     std::vector<Fault> m_Faults;

@@ -46,7 +46,8 @@ public:
     const void* Object() const { return m_Object; }
 
     bool operator==(const Delegate& o) const {
-        return m_Object == o.m_Object && m_Invoke == o.m_Invoke && std::memcmp(m_Callable, o.m_Callable, kRoom) == 0;
+        return m_Object == o.m_Object && m_Invoke == o.m_Invoke &&
+               std::memcmp(m_Callable, o.m_Callable, kRoom) == 0;
     }
 
 private:

@@ -15,7 +15,8 @@ public:
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     int Range(int minInclusive, int maxExclusive) {
         if (maxExclusive <= minInclusive) return minInclusive;
-        const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
         return static_cast<int>(minInclusive + static_cast<std::int64_t>(m_Engine() % span));
     }
     // Uniform real in [minInclusive, maxInclusive].

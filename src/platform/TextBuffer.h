@@ -31,8 +31,7 @@ public:
     }
     // Any integer in decimal.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    TextBuffer& Append(T value) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) TextBuffer& Append(T value) {
         const bool negative = value < 0;
         // Unsigned negation gives the magnitude of the most negative value too.
         std::uint64_t magnitude = static_cast<std::uint64_t>(value);

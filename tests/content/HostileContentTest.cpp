@@ -37,7 +37,8 @@ std::string NestedNodesText(int depth) {
 
 // `depth` arrays inside each other around the number 1, as text.
 std::string NestedArraysText(int depth) {
-    return std::string(static_cast<std::size_t>(depth), '[') + "1" + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') + "1" +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 // The value's text with its one "@RAW@" string replaced by raw text.

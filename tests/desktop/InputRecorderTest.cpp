@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputScript.h"
-#include "platform/input/ScriptPlayer.h"
 #include "platform/Engine.h"
 #include "platform/desktop/InputRecorder.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"

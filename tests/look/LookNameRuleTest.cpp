@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include "content/GameComponents.h"
-#include "platform/content/ContentLoader.h"
 #include "content/GameContentRules.h"
 #include "look/GameLooks.h"
 #include "look/LookNameRule.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/gl/draw/LookRegistry.h"
 #include "platform/render/AssetLibrary.h"
 #include "platform/render/MeshView.h"

@@ -8,10 +8,10 @@
 #include <nlohmann/json.hpp>
 
 #include "content/GameComponents.h"
-#include "platform/content/ContentLoader.h"
 #include "content/GameContentRules.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/Scene.h"
 #include "services/TempDirectory.h"
 

@@ -36,7 +36,8 @@ TEST(PlayPoolTest, ResultsComeInPlayOrderWhateverTheJobs) {
     EXPECT_EQ(one, three);
     for (long i = 0; i < 6; ++i) {
         ASSERT_TRUE(one[static_cast<std::size_t>(i)]);
-        EXPECT_NE(one[static_cast<std::size_t>(i)]->find("\"level\":" + std::to_string(1 + i % 3)), std::string::npos);
+        EXPECT_NE(one[static_cast<std::size_t>(i)]->find("\"level\":" + std::to_string(1 + i % 3)),
+                  std::string::npos);
         EXPECT_NE(one[static_cast<std::size_t>(i)]->find("\"result\":\"lost\""), std::string::npos);
     }
 }

@@ -69,7 +69,8 @@ TEST(SolverTest, LinesStayInsideTheClearPlayfield) {
     }
     // The top of the screen holds the HUD's buttons: no line may start there.
     const Vec2 c = survey.field.Centre();
-    EXPECT_FALSE(survey.field.Clear({c.x + Playfield::kHalfWidth - 0.5f, c.y + Playfield::kHalfHeight - 0.5f}));
+    EXPECT_FALSE(
+        survey.field.Clear({c.x + Playfield::kHalfWidth - 0.5f, c.y + Playfield::kHalfHeight - 0.5f}));
     EXPECT_FALSE(survey.field.Clear({c.x + Playfield::kHalfWidth + 1, c.y}));
 }
 
@@ -123,9 +124,8 @@ TEST(GraderTest, DifficultyRisesWithEachMeasure) {
         double want;
     };
     const Case cases[] = {
-        {1.0, 1.0, 1, 0.0},  {0.0, 1.0, 1, 5.0}, {1.0, 0.0, 1, 2.5},
-        {1.0, 1.0, 3, 2.5},  {1.0, 1.0, 0, 2.5}, {0.0, 0.0, 3, 10.0},
-        {0.5, 0.5, 2, 5.0},
+        {1.0, 1.0, 1, 0.0}, {0.0, 1.0, 1, 5.0},  {1.0, 0.0, 1, 2.5}, {1.0, 1.0, 3, 2.5},
+        {1.0, 1.0, 0, 2.5}, {0.0, 0.0, 3, 10.0}, {0.5, 0.5, 2, 5.0},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(LevelGrade::Difficulty(c.shifted, c.random, c.lines), c.want, 1e-9)

@@ -132,7 +132,8 @@ public:
     void Trace() const {
         std::fprintf(stderr, "t=%.2f", m_Runtime.GetEngine().Time().Time() - m_StartTime);
         if (m_Level)
-            for (const Cup* cup : m_Level->Cups()) std::fprintf(stderr, " cup=%d/%d", cup->BallsInBasket(), cup->BallsToWin());
+            for (const Cup* cup : m_Level->Cups())
+                std::fprintf(stderr, " cup=%d/%d", cup->BallsInBasket(), cup->BallsToWin());
         if (const BallsManager* balls = BallsManager::Instance) {
             std::fprintf(stderr, " balls=%zu", balls->BallsSpawned().size());
             int shown = 0;
@@ -140,7 +141,8 @@ public:
                 if (shown++ == 4) break;
                 const Vec3 p = b->Node().WorldPosition();
                 const Vec2 v = b->Rb2D().Velocity();
-                std::fprintf(stderr, " (%.2f,%.2f v=%.1f,%.1f%s)", p.x, p.y, v.x, v.y, b->Node().ActiveInHierarchy() ? "" : " inactive");
+                std::fprintf(stderr, " (%.2f,%.2f v=%.1f,%.1f%s)", p.x, p.y, v.x, v.y,
+                             b->Node().ActiveInHierarchy() ? "" : " inactive");
             }
         }
         std::fprintf(stderr, "\n");
@@ -179,7 +181,8 @@ public:
 private:
     void Attach() {
         // The configured order, kept before the manager's first switch drops any level from it.
-        if (const LevelsManager* manager = m_Runtime.GetEngine().CurrentScene()->FindComponent<LevelsManager>())
+        if (const LevelsManager* manager =
+                m_Runtime.GetEngine().CurrentScene()->FindComponent<LevelsManager>())
             m_PlayOrder = manager->m_Levels;
         EventsManager& bus = *EventsManager::Instance;
         m_BusSubscriptions.Release(); // a second boot listens once, to its own bus

@@ -145,7 +145,8 @@ void ContentCheck::CheckFile(const std::string& file, ContentReport& report) con
     if (inPlace && kind == Kind::Level) {
         json game;
         ContentReport gameFaults; // the game scene's own faults are not the file's
-        inPlace = ReadJsonFile(m_Root / kGameScene, kGameScene, game, gameFaults) && IncludesFile(game, relative);
+        inPlace =
+            ReadJsonFile(m_Root / kGameScene, kGameScene, game, gameFaults) && IncludesFile(game, relative);
     }
     if (inPlace) {
         LoadScene(m_Root, scene, relative, file, report);
@@ -200,7 +201,8 @@ fs::path ContentCheck::Overlay(const fs::path& dir, const std::string& file, Kin
     // A level the game scene does not read yet joins the others under the levels manager.
     json game;
     ContentReport gameFaults;
-    if (!ReadJsonFile(root / kGameScene, kGameScene, game, gameFaults) || !game.is_object() || !game.contains("nodes"))
+    if (!ReadJsonFile(root / kGameScene, kGameScene, game, gameFaults) || !game.is_object() ||
+        !game.contains("nodes"))
         return root; // the load reports what is wrong with the scene
     if (IncludesFile(game, relative)) return root;
     json* levels = LevelsNode(game["nodes"]);

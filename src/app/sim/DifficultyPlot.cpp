@@ -1,5 +1,5 @@
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -15,7 +15,8 @@ constexpr double kMaxDifficulty = 10;
 
 class Canvas {
 public:
-    Canvas(int width, int height) : m_Size{width, height}, m_Pixels(static_cast<std::size_t>(width * height) * 4) {
+    Canvas(int width, int height)
+        : m_Size{width, height}, m_Pixels(static_cast<std::size_t>(width * height) * 4) {
         Fill(0, 0, width, height, {24, 26, 33});
     }
     // x, y from the bottom left.
@@ -29,7 +30,9 @@ public:
                 p[3] = 255;
             }
     }
-    bool Write(const std::string& path, std::string& error) const { return PngFile::Write(path, m_Size, m_Pixels, error); }
+    bool Write(const std::string& path, std::string& error) const {
+        return PngFile::Write(path, m_Size, m_Pixels, error);
+    }
 
 private:
     Vec2Int m_Size;
@@ -44,7 +47,8 @@ std::array<std::uint8_t, 3> Band(double difficulty) {
 
 } // namespace
 
-bool DifficultyPlot::Write(const std::string& path, const std::vector<LevelGrade>& grades, std::string& error) {
+bool DifficultyPlot::Write(const std::string& path, const std::vector<LevelGrade>& grades,
+                           std::string& error) {
     const int count = static_cast<int>(grades.size());
     const int width = 2 * kMargin + count * (kBar + kGap);
     const int height = kHeight + 2 * kMargin;
@@ -61,7 +65,8 @@ bool DifficultyPlot::Write(const std::string& path, const std::vector<LevelGrade
         const int h = std::max(2, static_cast<int>(std::lround(d * kHeight / kMaxDifficulty)));
         canvas.Fill(x, kMargin, kBar, h, Band(d));
         // A tick under every fifth level.
-        if ((grades[static_cast<std::size_t>(i)].level % 5) == 0) canvas.Fill(x, kMargin - 8, kBar, 4, {200, 200, 200});
+        if ((grades[static_cast<std::size_t>(i)].level % 5) == 0)
+            canvas.Fill(x, kMargin - 8, kBar, 4, {200, 200, 200});
     }
     return canvas.Write(path, error);
 }

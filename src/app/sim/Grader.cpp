@@ -12,7 +12,9 @@ namespace brimful {
 
 namespace {
 constexpr float kMinStroke = 1.0f;
-double Round3(double v) { return std::round(v * 1000) / 1000; }
+double Round3(double v) {
+    return std::round(v * 1000) / 1000;
+}
 } // namespace
 
 double LevelGrade::Difficulty(double shiftedWin, double randomWin, int fewestLines) {
@@ -65,7 +67,8 @@ InputScript Grader::RandomStrokes(const Playfield& field, float holdSeconds, Ran
         stroke.kind = InputScript::Step::Kind::Stroke;
         const Vec2 from = field.RandomClearPoint(random);
         Vec2 to = field.RandomClearPoint(random);
-        for (int i = 0; i < 200 && Vec2::Distance(from, to) < kMinStroke; ++i) to = field.RandomClearPoint(random);
+        for (int i = 0; i < 200 && Vec2::Distance(from, to) < kMinStroke; ++i)
+            to = field.RandomClearPoint(random);
         stroke.points = {from, to};
         stroke.seconds = random.Range(0.15f, 0.6f);
         script.steps.push_back(stroke);
@@ -95,7 +98,8 @@ LevelGrade Grader::Grade(int level, const InputScript* solution, std::ostream& e
     Random random(m_Options.seed * 7919ULL + static_cast<std::uint64_t>(level));
     std::vector<InputScript> scripts;
     if (solution != nullptr)
-        for (int i = 0; i < m_Options.shiftedPlays; ++i) scripts.push_back(Shifted(*solution, random, kFingertip));
+        for (int i = 0; i < m_Options.shiftedPlays; ++i)
+            scripts.push_back(Shifted(*solution, random, kFingertip));
     grade.shiftedPlays = static_cast<int>(scripts.size());
     grade.shiftedWin = WinRate(level, scripts, err);
     scripts.clear();

@@ -124,7 +124,8 @@ std::vector<std::optional<std::string>> PlayPool::Run(long count, const Play& pl
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
                 results[static_cast<std::size_t>(children[k].index)] = std::move(children[k].text);
             else
-                err << "brimful-sim: play " << children[k].index << " ended abnormally (status " << status << ")\n";
+                err << "brimful-sim: play " << children[k].index << " ended abnormally (status " << status
+                    << ")\n";
             children.erase(children.begin() + static_cast<long>(k));
             pipes.erase(pipes.begin() + static_cast<long>(k));
         }

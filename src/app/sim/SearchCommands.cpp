@@ -43,7 +43,8 @@ int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostrea
     return replayed.front().won ? 0 : 1;
 }
 
-int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ostream& out, std::ostream& err) {
+int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ostream& out,
+                          std::ostream& err) {
     PlayPool pool(options.content, 1, options.jobs);
     if (!pool.Open(err)) return 2;
     Grader::Options measure;
@@ -102,7 +103,8 @@ bool SearchCommands::WriteLevelTable(const std::string& file, const std::string&
     std::ofstream md(file, std::ios::trunc);
     md << "# Levels\n\n"
           "Written by `brimful-sim grade --all --markdown docs/levels.md --plot docs/difficulty.png`; the\n"
-          "pictures by `brimful --screenshot docs/levels/level-NN.png --level N --size 180x320 --frames 30`.\n"
+          "pictures by `brimful --screenshot docs/levels/level-NN.png --level N --size 180x320 --frames "
+          "30`.\n"
           "*Fingertip* is how often the level's solution still wins with every line end moved up to 0.3\n"
           "units, *scribble* how often one to three random strokes win, *lines* the fewest lines the\n"
           "solver needed (- when it found no win in its time), *difficulty* 0 (anyone wins) to 10.\n\n"
@@ -116,8 +118,8 @@ bool SearchCommands::WriteLevelTable(const std::string& file, const std::string&
         const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
         const std::string note = level.is_object() ? level.value("note", std::string()) : std::string();
         char row[160];
-        std::snprintf(row, sizeof row, "| %d | ![level %d](levels/%s.png) | %.0f%% | %.1f%% | %s | %.1f | ", g.level,
-                      g.level, name, g.shiftedWin * 100, g.randomWin * 100,
+        std::snprintf(row, sizeof row, "| %d | ![level %d](levels/%s.png) | %.0f%% | %.1f%% | %s | %.1f | ",
+                      g.level, g.level, name, g.shiftedWin * 100, g.randomWin * 100,
                       g.fewestLines > 0 ? std::to_string(g.fewestLines).c_str() : "-", g.difficulty);
         md << row << note << " |\n";
     }

@@ -21,9 +21,9 @@ public:
         double seconds = 60;
         int jobs = 1;
         std::uint64_t seed = 1;
-        std::string out; // where the found script goes; empty: standard output
-        std::string script;  // grade: the solution to grade; empty: the level's first solution
-        std::string plot;    // grade --all: where the difficulty plot goes
+        std::string out;      // where the found script goes; empty: standard output
+        std::string script;   // grade: the solution to grade; empty: the level's first solution
+        std::string plot;     // grade --all: where the difficulty plot goes
         std::string markdown; // grade --all: where the table of levels goes (docs/levels.md)
         int shiftedPlays = 100, randomPlays = 200;
         double solveSeconds = 10;

@@ -10,30 +10,30 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/common/ScriptFile.h"
-#include "core/GameManager.h"
-#include "core/PlayerProgression.h"
 #include "app/sim/ContentCheck.h"
 #include "app/sim/PlayPool.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
-#include "platform/physics/Body2D.h"
-#include "pieces/Cup.h"
-#include "platform/scene/SceneNode.h"
-#include <cstdio>
-#include <cstdlib>
-#include "platform/input/ScriptPlayer.h"
 #include "core/EventsManager.h"
+#include "core/GameManager.h"
+#include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
+#include "pieces/Cup.h"
+#include "platform/input/ScriptPlayer.h"
+#include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/UiImage.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
 #include "screens/Leaderboard.h"
 #include "screens/WinUIPanel.h"
+#include <cstdio>
+#include <cstdlib>
 
 namespace brimful {
 
@@ -43,7 +43,6 @@ using nlohmann::json;
 namespace {
 
 constexpr long kMaxPanelFrames = 900;
-
 
 std::string LevelFileName(int level) {
     char name[32];
@@ -102,9 +101,9 @@ int Simulator::Check(const std::vector<std::string>& files, std::ostream& out) {
     return report.Ok() ? 0 : 2;
 }
 
-std::optional<Simulator::Result> Simulator::Replay(int level, const std::string& scriptFile, std::uint64_t seed,
-                                                   const std::string& savePath, std::ostream& err,
-                                                   long maxScriptFrames) {
+std::optional<Simulator::Result> Simulator::Replay(int level, const std::string& scriptFile,
+                                                   std::uint64_t seed, const std::string& savePath,
+                                                   std::ostream& err, long maxScriptFrames) {
     InputScript script;
     if (!ScriptFile::Load(scriptFile, script, err)) return std::nullopt;
     auto owned = OpenRuntime(seed, savePath, err);
@@ -118,8 +117,8 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
     }
     session.Play(script, maxScriptFrames);
     if (session.ScriptCutOff())
-        err << "brimful-sim: warning: " << scriptFile << " was cut off at the frame limit (" << maxScriptFrames
-            << " frames) before its last step\n";
+        err << "brimful-sim: warning: " << scriptFile << " was cut off at the frame limit ("
+            << maxScriptFrames << " frames) before its last step\n";
     return session.GetOutcome();
 }
 
@@ -248,7 +247,9 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
             const int gain = board ? board->PositionsToGain(result.score) : 0;
             auto expect = [&](const char* key, int want) {
                 const int got = store.GetInt(key);
-                if (got != want) wrong.push_back(std::string(key) + " " + std::to_string(got) + " != " + std::to_string(want));
+                if (got != want)
+                    wrong.push_back(std::string(key) + " " + std::to_string(got) +
+                                    " != " + std::to_string(want));
             };
             expect("CurrentLevel", number + 1);
             expect("Coins", coins + GameManager::CoinsReward(number));
@@ -262,17 +263,22 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
                  ++f)
                 session.Frame();
             const int changes = session.LevelChanges();
-            if (!session.Tap("WinUIPanel.ContinueGame")) wrong.push_back("no continue button to press");
-            else if (session.LevelChanges() == changes) wrong.push_back("continue did not change the level");
+            if (!session.Tap("WinUIPanel.ContinueGame"))
+                wrong.push_back("no continue button to press");
+            else if (session.LevelChanges() == changes)
+                wrong.push_back("continue did not change the level");
         }
         if (!wrong.empty()) line["faults"] = wrong;
         out << line.dump() << "\n";
         (session.Won() && wrong.empty() ? passed : failed)++;
         if (!session.Won()) break;
     }
-    out << json({{"CurrentLevel", store.GetInt("CurrentLevel")}, {"Coins", store.GetInt("Coins")},
-                 {"Stars", store.GetInt("Stars")}, {"TotalScore", store.GetInt("TotalScore")},
-                 {"MaxScore", store.GetInt("MaxScore")}, {"LeaderboardRank", store.GetInt("LeaderboardRank")}})
+    out << json({{"CurrentLevel", store.GetInt("CurrentLevel")},
+                 {"Coins", store.GetInt("Coins")},
+                 {"Stars", store.GetInt("Stars")},
+                 {"TotalScore", store.GetInt("TotalScore")},
+                 {"MaxScore", store.GetInt("MaxScore")},
+                 {"LeaderboardRank", store.GetInt("LeaderboardRank")}})
                .dump()
         << "\n";
     out << passed << " passed, " << failed << " failed\n";

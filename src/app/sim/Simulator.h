@@ -48,7 +48,8 @@ public:
 
 private:
     // The game on a fresh store in memory, or on the store at savePath; null when content is bad.
-    std::unique_ptr<GameRuntime> OpenRuntime(std::uint64_t seed, const std::string& savePath, std::ostream& err) const;
+    std::unique_ptr<GameRuntime> OpenRuntime(std::uint64_t seed, const std::string& savePath,
+                                             std::ostream& err) const;
     std::string m_Root;
 };
 

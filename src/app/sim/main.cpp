@@ -15,18 +15,21 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage:\n"
-                 "  brimful-sim check [FILE...]\n"
-                 "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH] [--max-frames F]\n"
-                 "  brimful-sim replay --all [--jobs J]\n"
-                 "  brimful-sim play-through [--save PATH]\n"
-                 "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
-                 "  brimful-sim save --show --save PATH\n"
-                 "  brimful-sim solve --level N [--lines K] [--seconds S] [--jobs J] [--seed X] [--out FILE]\n"
-                 "  brimful-sim grade (--level N [--script FILE] | --all [--plot PNG] [--markdown MD]) [--shifted N] [--random N]\n"
-                 "                    [--solve-seconds S] [--jobs J] [--seed X]\n"
-                 "  brimful-sim generate --seed S --count N [--difficulty LOW..HIGH] [--out DIR] [--jobs J]\n"
-                 "options: --content DIR (default: the repository's content/); --jobs defaults to BRIMFUL_JOBS or every core\n";
+    std::cerr
+        << "usage:\n"
+           "  brimful-sim check [FILE...]\n"
+           "  brimful-sim replay --level N --script FILE [--seed S] [--save PATH] [--max-frames F]\n"
+           "  brimful-sim replay --all [--jobs J]\n"
+           "  brimful-sim play-through [--save PATH]\n"
+           "  brimful-sim random --plays N [--seed S] [--jobs J] [--level L] [--each]\n"
+           "  brimful-sim save --show --save PATH\n"
+           "  brimful-sim solve --level N [--lines K] [--seconds S] [--jobs J] [--seed X] [--out FILE]\n"
+           "  brimful-sim grade (--level N [--script FILE] | --all [--plot PNG] [--markdown MD]) [--shifted "
+           "N] [--random N]\n"
+           "                    [--solve-seconds S] [--jobs J] [--seed X]\n"
+           "  brimful-sim generate --seed S --count N [--difficulty LOW..HIGH] [--out DIR] [--jobs J]\n"
+           "options: --content DIR (default: the repository's content/); --jobs defaults to BRIMFUL_JOBS or "
+           "every core\n";
     return 64;
 }
 
@@ -69,14 +72,17 @@ int main(int argc, char** argv) {
         if (a == "--markdown" && value(markdown)) continue;
         if (a == "--difficulty" && value(band)) continue;
         if (a == "--count" && value(v) && ParseInt(v, count) && count >= 1 && count <= 1000) continue;
-        if (a == "--shifted" && value(v) && ParseInt(v, shifted) && shifted >= 1 && shifted <= 100000) continue;
-        if (a == "--random" && value(v) && ParseInt(v, randomPlays) && randomPlays >= 1 && randomPlays <= 100000)
+        if (a == "--shifted" && value(v) && ParseInt(v, shifted) && shifted >= 1 && shifted <= 100000)
+            continue;
+        if (a == "--random" && value(v) && ParseInt(v, randomPlays) && randomPlays >= 1 &&
+            randomPlays <= 100000)
             continue;
         if (a == "--solve-seconds" && value(v) && ParseInt(v, solveSeconds) && solveSeconds >= 1 &&
             solveSeconds <= 3600)
             continue;
         if (a == "--lines" && value(v) && ParseInt(v, lines) && lines >= 1 && lines <= 8) continue;
-        if (a == "--seconds" && value(v) && ParseInt(v, seconds) && seconds >= 1 && seconds <= 86400) continue;
+        if (a == "--seconds" && value(v) && ParseInt(v, seconds) && seconds >= 1 && seconds <= 86400)
+            continue;
         if (a == "--each") {
             each = true;
             continue;
@@ -113,8 +119,8 @@ int main(int argc, char** argv) {
     if (command == "replay" && all) return sim.ReplayAll(static_cast<int>(jobs), std::cout, std::cerr);
     if (command == "replay") {
         if (level < 1 || script.empty()) return Usage();
-        auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save, std::cerr,
-                                 static_cast<long>(maxFrames));
+        auto result = sim.Replay(static_cast<int>(level), script, static_cast<std::uint64_t>(seed), save,
+                                 std::cerr, static_cast<long>(maxFrames));
         if (!result) return 2;
         std::cout << result->Json() << "\n";
         return 0;

@@ -27,7 +27,9 @@ WebGame* Running() {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int brimful_ready() { return Running() != nullptr ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int brimful_ready() {
+    return Running() != nullptr ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE int brimful_has_key(const char* key) {
     WebGame* game = Running();
@@ -114,8 +116,9 @@ EMSCRIPTEN_KEEPALIVE int brimful_button_position(const char* operation, double* 
 // The interface elements under a page point, one path a line, in a block the caller frees.
 EMSCRIPTEN_KEEPALIVE char* brimful_interface_at(double x, double y) {
     WebGame* game = Running();
-    const std::string paths =
-        game != nullptr ? game->Probe().InterfaceAt({static_cast<float>(x), static_cast<float>(y)}) : std::string();
+    const std::string paths = game != nullptr
+                                  ? game->Probe().InterfaceAt({static_cast<float>(x), static_cast<float>(y)})
+                                  : std::string();
     char* block = static_cast<char*>(std::malloc(paths.size() + 1));
     if (block != nullptr) std::memcpy(block, paths.c_str(), paths.size() + 1);
     return block;

@@ -10,8 +10,8 @@
 #include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
-#include "platform/physics/Body2D.h"
 #include "platform/input/TouchSource.h"
+#include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
@@ -49,7 +49,8 @@ void BrowserProbe::Attach() {
     m_BusSubscriptions.Release();
     m_BusSubscriptions.Add(bus.LevelWon(), Delegate<void(int, int)>::Bind(this, &BrowserProbe::OnLevelWon));
     m_BusSubscriptions.Add(bus.LevelLost(), Delegate<void()>::Bind(this, &BrowserProbe::OnLevelLost));
-    m_BusSubscriptions.Add(bus.LevelChange(), Delegate<void(Level&)>::Bind(this, &BrowserProbe::OnLevelChange));
+    m_BusSubscriptions.Add(bus.LevelChange(),
+                           Delegate<void(Level&)>::Bind(this, &BrowserProbe::OnLevelChange));
     m_BusSubscriptions.Add(bus.LevelRestart(), Delegate<void()>::Bind(this, &BrowserProbe::OnLevelRestart));
 }
 
@@ -118,11 +119,12 @@ void BrowserProbe::RecordTouch() {
     Scene* scene = m_Runtime.GetEngine().CurrentScene();
     if (touches.TouchCount() == 0 || scene == nullptr) return;
     const Touch& touch = touches.GetTouch(0);
-    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Cancelled)
+    if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Ended &&
+        touch.phase != TouchPhase::Cancelled)
         return;
     const Vec3 world = scene->Get<Camera>().ScreenToWorld({touch.position.x, touch.position.y, 0});
     m_Touches[static_cast<std::size_t>(m_TouchCount % kTouchRecords)] = {static_cast<int>(touch.phase),
-                                                                        {world.x, world.y}};
+                                                                         {world.x, world.y}};
     ++m_TouchCount;
 }
 
@@ -169,7 +171,8 @@ int BrowserProbe::SpawnBalls(int count) {
 }
 
 int BrowserProbe::BallCount() const {
-    return BallsManager::Instance != nullptr ? static_cast<int>(BallsManager::Instance->BallsSpawned().size()) : 0;
+    return BallsManager::Instance != nullptr ? static_cast<int>(BallsManager::Instance->BallsSpawned().size())
+                                             : 0;
 }
 
 int BrowserProbe::BallsInCannons() const {

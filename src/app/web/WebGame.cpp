@@ -13,11 +13,12 @@ namespace {
 
 // The page hears when the graphics are back (it stops waiting to offer a reload) or cannot be.
 EM_JS(void, brimful_page_graphics_restored, (), {
-    if (typeof Module.brimfulGraphicsRestored === "function") Module.brimfulGraphicsRestored();
+    if (typeof Module.brimfulGraphicsRestored == = "function") Module.brimfulGraphicsRestored();
 });
 
 EM_JS(void, brimful_page_graphics_failed, (const char* message), {
-    if (typeof Module.brimfulGraphicsFailed === "function") Module.brimfulGraphicsFailed(UTF8ToString(message));
+    if (typeof Module.brimfulGraphicsFailed == = "function")
+        Module.brimfulGraphicsFailed(UTF8ToString(message));
 });
 
 } // namespace

@@ -15,11 +15,11 @@ brimful::WebGame* g_Game = nullptr; // lives as long as the page
 
 EM_JS(void, brimful_page_failed, (const char* message), {
     const text = UTF8ToString(message);
-    if (typeof Module.brimfulFailed === "function") Module.brimfulFailed(text);
+    if (typeof Module.brimfulFailed == = "function") Module.brimfulFailed(text);
 });
 
 EM_JS(void, brimful_page_first_frame, (), {
-    if (typeof Module.brimfulFirstFrame === "function") Module.brimfulFirstFrame();
+    if (typeof Module.brimfulFirstFrame == = "function") Module.brimfulFirstFrame();
 });
 
 void OnFrame(float realSeconds) {
@@ -30,7 +30,9 @@ void OnFrame(float realSeconds) {
 } // namespace
 
 namespace brimful {
-WebGame* BrowserGame() { return g_Game; }
+WebGame* BrowserGame() {
+    return g_Game;
+}
 } // namespace brimful
 
 int main() {

@@ -62,7 +62,8 @@ void StateAnimator::Describe(FieldVisitor& v) {
 }
 
 StateAnimator::StateAnimator()
-    : m_StatesConfig(std::make_unique<nlohmann::json>()), m_TransitionsConfig(std::make_unique<nlohmann::json>()) {}
+    : m_StatesConfig(std::make_unique<nlohmann::json>()),
+      m_TransitionsConfig(std::make_unique<nlohmann::json>()) {}
 
 StateAnimator::~StateAnimator() = default;
 
@@ -72,7 +73,8 @@ Vec3 ReadVec3(const nlohmann::json& j, const char* key, Vec3 fallback) {
     if (it == j.end() || !it->is_array() || it->size() < 2) return fallback;
     for (const auto& c : *it)
         if (!c.is_number()) return fallback;
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), it->size() > 2 ? (*it)[2].get<float>() : fallback.z};
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(),
+            it->size() > 2 ? (*it)[2].get<float>() : fallback.z};
 }
 } // namespace
 

@@ -63,7 +63,7 @@ private:
     void Enter(int state);
     void ApplyPose(float weight);
 
-    std::unique_ptr<nlohmann::json> m_StatesConfig;      // as configured; read when created
+    std::unique_ptr<nlohmann::json> m_StatesConfig; // as configured; read when created
     std::unique_ptr<nlohmann::json> m_TransitionsConfig;
     std::vector<State> m_States;
     std::vector<Transition> m_Transitions;

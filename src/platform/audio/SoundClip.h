@@ -14,7 +14,9 @@ public:
     const std::string& Name() const { return m_Name; }
     const std::vector<float>& Samples() const { return m_Samples; }
     int SampleRate() const { return m_SampleRate; }
-    float Seconds() const { return m_SampleRate > 0 ? static_cast<float>(m_Samples.size()) / m_SampleRate : 0; }
+    float Seconds() const {
+        return m_SampleRate > 0 ? static_cast<float>(m_Samples.size()) / m_SampleRate : 0;
+    }
 
 private:
     std::string m_Name;

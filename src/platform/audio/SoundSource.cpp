@@ -29,6 +29,8 @@ bool SoundSource::IsPlaying() const {
     return GetEngine().Audio().IsPlaying(*this);
 }
 
-void SoundSource::OnDisabled() { Stop(); }
+void SoundSource::OnDisabled() {
+    Stop();
+}
 
 } // namespace brimful

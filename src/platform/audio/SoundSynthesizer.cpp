@@ -35,10 +35,14 @@ double Number(const nlohmann::json& r, const char* key, double fallback, double 
 double Oscillator(Wave wave, double phase, std::uint32_t& noise) {
     const double t = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine: return std::sin(2 * kPi * t);
-    case Wave::Triangle: return 1 - 4 * std::fabs(t - 0.5);
-    case Wave::Square: return t < 0.5 ? 0.7 : -0.7;
-    case Wave::Saw: return 2 * t - 1;
+    case Wave::Sine:
+        return std::sin(2 * kPi * t);
+    case Wave::Triangle:
+        return 1 - 4 * std::fabs(t - 0.5);
+    case Wave::Square:
+        return t < 0.5 ? 0.7 : -0.7;
+    case Wave::Saw:
+        return 2 * t - 1;
     case Wave::Noise:
         noise = noise * 1664525u + 1013904223u;
         return static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
@@ -77,7 +81,8 @@ std::unique_ptr<SoundClip> SoundSynthesizer::Make(const std::string& name, const
         const double release = Number(recipe, "release", 0.05, 0, 2);
         if (auto notes = recipe.find("notes"); notes != recipe.end() && notes->is_array()) {
             for (const auto& n : *notes) {
-                if (!n.is_array() || n.size() != 3 || !n[0].is_number() || !n[1].is_number() || !n[2].is_number())
+                if (!n.is_array() || n.size() != 3 || !n[0].is_number() || !n[1].is_number() ||
+                    !n[2].is_number())
                     continue;
                 const double f = std::clamp(n[0].get<double>(), 20.0, 12000.0);
                 const double start = std::clamp(n[1].get<double>(), 0.0, kMaxSeconds);

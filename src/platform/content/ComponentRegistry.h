@@ -14,7 +14,9 @@ public:
     using Factory = Component& (*)(SceneNode&);
 
     template <class T> void Register() {
-        m_Factories[std::string(T::kTypeName)] = [](SceneNode& node) -> Component& { return node.AddComponent<T>(); };
+        m_Factories[std::string(T::kTypeName)] = [](SceneNode& node) -> Component& {
+            return node.AddComponent<T>();
+        };
     }
     Component* Create(std::string_view typeName, SceneNode& node) const {
         auto it = m_Factories.find(std::string(typeName));

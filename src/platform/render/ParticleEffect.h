@@ -13,8 +13,8 @@ class ParticleEffect : public Component {
     BRIMFUL_COMPONENT(ParticleEffect)
 public:
     int m_Count = 12;
-    float m_Duration = 0.5f;  // game seconds
-    float m_Speed = 2.0f;     // world units per second
+    float m_Duration = 0.5f; // game seconds
+    float m_Speed = 2.0f;    // world units per second
     float m_Size = 0.08f;
     ColorRgba m_Color{1, 1, 1, 1};
     float m_Gravity = 0.0f;

@@ -14,7 +14,7 @@ class SplineCurve : public Component {
 public:
     struct ControlPoint {
         Vec3 position;
-        Vec3 tangentIn;  // defaults of a point made from a position alone: no tangents
+        Vec3 tangentIn; // defaults of a point made from a position alone: no tangents
         Vec3 tangentOut;
         ControlPoint() = default;
         explicit ControlPoint(Vec3 p) : position(p) {}

@@ -8,11 +8,19 @@
 
 namespace brimful {
 
-Scene& Component::GetScene() const { return m_Node->GetScene(); }
-Engine& Component::GetEngine() const { return GetScene().GetEngine(); }
-const GameTime& Component::Time() const { return GetEngine().Time(); }
+Scene& Component::GetScene() const {
+    return m_Node->GetScene();
+}
+Engine& Component::GetEngine() const {
+    return GetScene().GetEngine();
+}
+const GameTime& Component::Time() const {
+    return GetEngine().Time();
+}
 
-bool Component::IsActiveAndEnabled() const { return m_Enabled && !m_Destroyed && m_Node->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return m_Enabled && !m_Destroyed && m_Node->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled == m_Enabled || m_Destroyed) return;
@@ -40,7 +48,9 @@ void Component::StartRoutine(RoutineRunner::Body body) {
     if (m_Destroyed || !m_Node->ActiveInHierarchy()) GetScene().Routines().StopAll(this);
 }
 
-void Component::StopAllRoutines() { GetScene().Routines().StopRoutines(this); }
+void Component::StopAllRoutines() {
+    GetScene().Routines().StopRoutines(this);
+}
 
 namespace {
 // A misspelt operation name in code: the error line names it, and a debug build stops there.

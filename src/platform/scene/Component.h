@@ -19,8 +19,10 @@ class GameTime;
 // Declares a component's type name, used by content files and references.
 #define BRIMFUL_COMPONENT(Type)                                                                              \
 public:                                                                                                      \
-    static constexpr std::string_view kTypeName = #Type;                                                    \
-    std::string_view TypeName() const override { return kTypeName; }
+    static constexpr std::string_view kTypeName = #Type;                                                     \
+    std::string_view TypeName() const override {                                                             \
+        return kTypeName;                                                                                    \
+    }
 
 // A behaviour attached to a scene node. Subclasses override only the lifecycle calls they need.
 class Component {

@@ -74,7 +74,8 @@ public:
     virtual void VisitJson(std::string_view, nlohmann::json&) {}
     // A reference to a component of the named type (or a type derived from it).
     virtual void VisitComponent(std::string_view, std::string_view /*typeName*/, IsA, Component*&) {}
-    virtual void VisitComponents(std::string_view, std::string_view /*typeName*/, IsA, std::vector<Component*>&) {}
+    virtual void VisitComponents(std::string_view, std::string_view /*typeName*/, IsA,
+                                 std::vector<Component*>&) {}
     // An operation that content may call by name ("Cup.LevelReset").
     virtual void Operation(std::string_view, Delegate<void()>) {}
 

@@ -21,7 +21,8 @@ public:
 
     // Position and rotation are in world space, also when a parent is given.
     SceneNode& Spawn(Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneNode* parent = nullptr);
-    template <class T> T* Spawn(Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneNode* parent = nullptr);
+    template <class T>
+    T* Spawn(Prefab& prefab, Vec3 position = {}, Quat rotation = {}, SceneNode* parent = nullptr);
     // Takes the object back at once; an object that is not handed out is left alone.
     void Despawn(SceneNode& node);
     // Makes copies ahead so play does not build any.

@@ -33,7 +33,9 @@ Scene::~Scene() {
     m_Systems.clear();
 }
 
-const GameTime& Scene::Time() const { return m_Engine.Time(); }
+const GameTime& Scene::Time() const {
+    return m_Engine.Time();
+}
 
 SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     m_Nodes.push_back(std::make_unique<SceneNode>(*this, std::move(name)));
@@ -126,7 +128,8 @@ void Scene::RunFrameCalls() {
     for (std::size_t i = 0; i < count; ++i)
         if (Component* c = m_FrameCalls[i]) c->OnFrame();
     if (m_FrameCallsDirty) {
-        m_FrameCalls.erase(std::remove(m_FrameCalls.begin(), m_FrameCalls.end(), nullptr), m_FrameCalls.end());
+        m_FrameCalls.erase(std::remove(m_FrameCalls.begin(), m_FrameCalls.end(), nullptr),
+                           m_FrameCalls.end());
         m_FrameCallsDirty = false;
     }
 }

@@ -39,7 +39,9 @@ SceneNode* SceneNode::FindPath(std::string_view path) const {
     return const_cast<SceneNode*>(node);
 }
 
-std::string SceneNode::Path() const { return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name; }
+std::string SceneNode::Path() const {
+    return m_Parent ? m_Parent->Path() + "/" + m_Name : m_Name;
+}
 
 void SceneNode::SetActive(bool active) {
     if (active == m_ActiveSelf) return;
@@ -97,7 +99,9 @@ void SceneNode::SetPoseFromPhysics(Vec3 position, float zDegrees) {
 }
 
 namespace {
-Vec3 Multiply(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 Multiply(Vec3 a, Vec3 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vec3 Divide(Vec3 a, Vec3 b) {
     auto safe = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
     return {safe(a.x, b.x), safe(a.y, b.y), safe(a.z, b.z)};

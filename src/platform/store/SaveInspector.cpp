@@ -42,7 +42,7 @@ void Judge(sqlite3* db, SaveInspector::Findings& findings) {
         findings.m_ValuesRead = ReadValues(db, findings);
         if (!findings.m_ValuesRead) {
             findings.m_State = SaveInspector::State::Damaged;
-                findings.m_Reason = sqlite3_errmsg(db);
+            findings.m_Reason = sqlite3_errmsg(db);
         }
         return;
     }

@@ -173,7 +173,8 @@ std::unique_ptr<MemorySettingsStore> SqliteSettingsStore::CommittedValues() cons
 bool SqliteSettingsStore::CopyRows(const SqliteStatement& rows, MemorySettingsStore& into) {
     const auto text = [&](int column) {
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(rows.Get(), column));
-        return std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(rows.Get(), column)));
+        return std::string(bytes ? bytes : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(rows.Get(), column)));
     };
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {

@@ -11,22 +11,32 @@ constexpr double kTimeEpsilon = 1e-5;
 void RoutineRunner::Schedule(Entry& entry, Wait wait, const GameTime& time) {
     entry.kind = wait.kind;
     switch (wait.kind) {
-    case Wait::Kind::GameSeconds: entry.target = time.PreciseTime() + wait.amount; break;
-    case Wait::Kind::RealSeconds: entry.target = time.PreciseRealTime() + wait.amount; break;
+    case Wait::Kind::GameSeconds:
+        entry.target = time.PreciseTime() + wait.amount;
+        break;
+    case Wait::Kind::RealSeconds:
+        entry.target = time.PreciseRealTime() + wait.amount;
+        break;
     // Counted in frames begun: a wait started during a frame never ends within that frame.
     case Wait::Kind::Frames:
         entry.target = static_cast<double>(time.FrameCount()) + (wait.amount < 1 ? 1 : wait.amount);
         break;
-    case Wait::Kind::Done: entry.alive = false; break;
+    case Wait::Kind::Done:
+        entry.alive = false;
+        break;
     }
 }
 
 bool RoutineRunner::IsDue(const Entry& entry, const GameTime& time) const {
     switch (entry.kind) {
-    case Wait::Kind::GameSeconds: return time.PreciseTime() + kTimeEpsilon >= entry.target;
-    case Wait::Kind::RealSeconds: return time.PreciseRealTime() + kTimeEpsilon >= entry.target;
-    case Wait::Kind::Frames: return static_cast<double>(time.FrameCount()) >= entry.target;
-    case Wait::Kind::Done: return false;
+    case Wait::Kind::GameSeconds:
+        return time.PreciseTime() + kTimeEpsilon >= entry.target;
+    case Wait::Kind::RealSeconds:
+        return time.PreciseRealTime() + kTimeEpsilon >= entry.target;
+    case Wait::Kind::Frames:
+        return static_cast<double>(time.FrameCount()) >= entry.target;
+    case Wait::Kind::Done:
+        return false;
     }
     return false;
 }
@@ -85,8 +95,9 @@ void RoutineRunner::Update(const GameTime& time) {
         m_Entries[i].step = step;
         Schedule(m_Entries[i], next, time);
     }
-    m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return !e.alive; }),
-                    m_Entries.end());
+    m_Entries.erase(
+        std::remove_if(m_Entries.begin(), m_Entries.end(), [](const Entry& e) { return !e.alive; }),
+        m_Entries.end());
 }
 
 } // namespace brimful

@@ -14,7 +14,8 @@ void ListLayout::Layout() {
         UiElement* e = child->GetComponent<UiElement>();
         if (e == nullptr) continue;
         e->m_Rect.anchor = {0.5f, 1.0f};
-        e->m_Rect.offset = {0, -static_cast<float>(m_PaddingTop) - (static_cast<float>(row) + 0.5f) * m_RowHeight};
+        e->m_Rect.offset = {0, -static_cast<float>(m_PaddingTop) -
+                                   (static_cast<float>(row) + 0.5f) * m_RowHeight};
         ++row;
     }
 }

@@ -15,11 +15,11 @@ class TextLabel : public Component {
 public:
     static constexpr std::size_t kReservedRoom = 64;
 
-    Vec2 m_RectSize{1, 0.5f};      // world labels: the box the text is fitted into, world units
-    float m_FontSize = 0.5f;       // world units, or canvas units for screen labels
+    Vec2 m_RectSize{1, 0.5f}; // world labels: the box the text is fitted into, world units
+    float m_FontSize = 0.5f;  // world units, or canvas units for screen labels
     ColorRgba m_Color{1, 1, 1, 1};
     bool m_WorldSpace = true;
-    int m_Alignment = 0;           // -1 left, 0 centre, 1 right
+    int m_Alignment = 0; // -1 left, 0 centre, 1 right
 
     TextLabel() { m_Text.reserve(kReservedRoom); }
     void Describe(FieldVisitor& v) override {

@@ -32,8 +32,9 @@ void UiCanvas::ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const
     }
     const Vec3 nodeScale = element.Node().WorldScale();
     size = {element.m_Rect.size.x * scale * nodeScale.x, element.m_Rect.size.y * scale * nodeScale.y};
-    const Vec2 centre{parentMin.x + element.m_Rect.anchor.x * parentSize.x + (element.m_Rect.offset.x + moved.x) * scale,
-                      parentMin.y + element.m_Rect.anchor.y * parentSize.y + (element.m_Rect.offset.y + moved.y) * scale};
+    const Vec2 centre{
+        parentMin.x + element.m_Rect.anchor.x * parentSize.x + (element.m_Rect.offset.x + moved.x) * scale,
+        parentMin.y + element.m_Rect.anchor.y * parentSize.y + (element.m_Rect.offset.y + moved.y) * scale};
     min = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f};
 }
 
@@ -69,7 +70,9 @@ void UiCanvas::Raycast(Vec2 p, std::vector<UiElement*>& results) const {
     }
 }
 
-void UiCanvas::Register(UiElement& element) { m_Elements.push_back(&element); }
+void UiCanvas::Register(UiElement& element) {
+    m_Elements.push_back(&element);
+}
 
 void UiCanvas::Unregister(UiElement& element) {
     m_Elements.erase(std::remove(m_Elements.begin(), m_Elements.end(), &element), m_Elements.end());

@@ -14,8 +14,12 @@ void UiElement::Describe(FieldVisitor& v) {
     v.Visit("m_ClipChildren", m_ClipChildren);
 }
 
-void UiElement::OnEnabled() { GetScene().Get<UiCanvas>().Register(*this); }
+void UiElement::OnEnabled() {
+    GetScene().Get<UiCanvas>().Register(*this);
+}
 
-void UiElement::OnDisabled() { GetScene().Get<UiCanvas>().Unregister(*this); }
+void UiElement::OnDisabled() {
+    GetScene().Get<UiCanvas>().Unregister(*this);
+}
 
 } // namespace brimful

@@ -18,7 +18,7 @@ class UiElement : public Component {
 public:
     UiRect m_Rect;
     bool m_RaycastTarget = true;
-    int m_Order = 0; // higher draws on top and is hit first
+    int m_Order = 0;             // higher draws on top and is hit first
     bool m_ClipChildren = false; // elements below it are drawn only inside its rectangle
 
     void Describe(FieldVisitor& v) override;

@@ -24,12 +24,13 @@ EM_JS(void, brimful_canvas_install_gesture_requests, (), {
         const root = document.documentElement;
         const request = root.requestFullscreen || root.webkitRequestFullscreen;
         const lock = function() {
-            if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function() {});
+            if (screen.orientation && screen.orientation.lock)
+                screen.orientation.lock("portrait").catch(function(){});
         };
         if (!request) return lock();
         try {
             const pending = request.call(root, {navigationUI : "hide"});
-            if (pending && pending.then) pending.then(lock, function() {});
+            if (pending && pending.then) pending.then(lock, function(){});
         } catch (e) {
         }
     };

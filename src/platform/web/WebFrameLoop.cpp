@@ -17,8 +17,8 @@ LoopState g_Loop;
 
 void OnAnimationFrame() {
     const double now = emscripten_get_now();
-    const float seconds = g_Loop.last < 0 ? WebFrameLoop::kFirstFrameSeconds
-                                          : static_cast<float>((now - g_Loop.last) / 1000.0);
+    const float seconds =
+        g_Loop.last < 0 ? WebFrameLoop::kFirstFrameSeconds : static_cast<float>((now - g_Loop.last) / 1000.0);
     g_Loop.last = now;
     g_Loop.body(seconds);
 }

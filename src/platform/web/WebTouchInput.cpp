@@ -104,13 +104,18 @@ bool WebTouchInput::HandleTouch(int eventType, const EmscriptenTouchEvent& event
         }
         if (point.identifier != m_Finger) continue; // a second finger: not ours
         switch (eventType) {
-        case EMSCRIPTEN_EVENT_TOUCHMOVE: m_Touches.FingerMove(kFinger, at); break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            m_Touches.FingerMove(kFinger, at);
+            break;
         case EMSCRIPTEN_EVENT_TOUCHEND:
             m_Touches.FingerUp(kFinger, at);
             m_Source = Source::None;
             break;
-        case EMSCRIPTEN_EVENT_TOUCHCANCEL: Cancel(); break;
-        default: break;
+        case EMSCRIPTEN_EVENT_TOUCHCANCEL:
+            Cancel();
+            break;
+        default:
+            break;
         }
     }
     // Keeps the browser from scrolling, zooming or making mouse events out of the touch.
@@ -139,7 +144,8 @@ bool WebTouchInput::HandleMouse(int eventType, const EmscriptenMouseEvent& event
         m_Touches.FingerUp(kFinger, at);
         m_Source = Source::None;
         return false;
-    default: return false;
+    default:
+        return false;
     }
 }
 
