@@ -34,6 +34,7 @@ namespace {
 
 constexpr float kFrame = PlaySession::kFrameSeconds;
 constexpr long kPlayLimit = 60L * 90; // frames: a level is decided well within a minute and a half
+constexpr int kShotLeaderboardSeed = 20261224; // any fixed seed: the same other players every run
 
 } // namespace
 
@@ -56,6 +57,9 @@ bool DocShots::Open(Game& game) {
         for (const auto& fault : report.Faults()) faults += report.Format(fault) + "\n";
         return Fail("the content does not load:\n" + faults);
     }
+    // The other players on the leaderboard come from a seed each install draws once; a fixed one
+    // keeps the pictures the same from run to run.
+    game.runtime->Store().SetInt("LeaderboardSeed", kShotLeaderboardSeed);
     game.session = std::make_unique<PlaySession>(*game.runtime);
     return true;
 }

@@ -21,8 +21,9 @@ using namespace brimful;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
-    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open}.png and DIR/levels.png\n"
-    "           (DIR defaults to the repository's docs/; NAME is one of boot hud win lose settings levels)\n"
+    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
+    "           ending}.png and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of\n"
+    "           boot hud win lose settings levels map pause shop ending)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
