@@ -33,7 +33,7 @@ namespace brimful {
 namespace {
 
 constexpr float kFrame = PlaySession::kFrameSeconds;
-constexpr long kPlayLimit = 60L * 90; // frames: a level is decided well within a minute and a half
+constexpr long kPlayLimit = 60L * 90;          // frames: a level is decided well within a minute and a half
 constexpr int kShotLeaderboardSeed = 20261224; // any fixed seed: the same other players every run
 
 } // namespace

@@ -37,7 +37,9 @@ bool Moves(const json& piece) {
     return !(kind == "Block" && std::fabs(x) >= 4.4f);
 }
 
-float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
+float Round(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 
 } // namespace
 
@@ -54,16 +56,17 @@ json LevelComposer::Compose(const json& base, int baseNumber, Random& random, st
             const std::string kind = piece.value("template", std::string());
             if (mirror && kind == "Cannon" && piece.contains("set") && piece["set"].contains("Cannon") &&
                 piece["set"]["Cannon"].contains("m_ShootingCannonRot"))
-                piece["set"]["Cannon"]["m_ShootingCannonRot"] = -piece["set"]["Cannon"]["m_ShootingCannonRot"].get<float>();
+                piece["set"]["Cannon"]["m_ShootingCannonRot"] =
+                    -piece["set"]["Cannon"]["m_ShootingCannonRot"].get<float>();
             if (Moves(piece)) {
                 x = std::clamp(x + random.Range(-kMove, kMove), -kInnerHalfWidth, kInnerHalfWidth);
                 y += random.Range(-kMove, kMove);
-                if (kind == "Cannon") y = std::clamp(y, kTopBand, kTop);
+                if (kind == "Cannon")
+                    y = std::clamp(y, kTopBand, kTop);
                 else if (kind == "Cup") {
                     y = std::clamp(y, kBottom, kBottomBand);
                     x = std::clamp(x, -kCupHalfWidth, kCupHalfWidth);
-                }
-                else
+                } else
                     y = std::clamp(y, kBottom + 1, kTop);
                 ++moved;
             }
@@ -135,21 +138,22 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
         line["grade"] = json::parse(grade.Json());
         const bool inBand = grade.difficulty >= options.low && grade.difficulty <= options.high;
         if (!inBand || grade.randomWin > kMostScribbleWins || grade.shiftedWin < kLeastFingertipWins) {
-            line["result"] = !inBand ? "outside the band"
+            line["result"] = !inBand                               ? "outside the band"
                              : grade.randomWin > kMostScribbleWins ? "won by scribbling"
                                                                    : "a test of precision";
             out << line.dump() << "\n";
             continue;
         }
         char stem[64];
-        std::snprintf(stem, sizeof stem, "gen-%llu-%02d", static_cast<unsigned long long>(options.seed), kept + 1);
+        std::snprintf(stem, sizeof stem, "gen-%llu-%02d", static_cast<unsigned long long>(options.seed),
+                      kept + 1);
         const fs::path dir(options.outDir);
         json keptLevel = level;
         char designer[256];
         std::snprintf(designer, sizeof designer,
-                      "%s Solved with %d lines; fingertip %.0f%%, scribble %.1f%%, difficulty %.1f.", note.c_str(),
-                      static_cast<int>(solved.best.lines.size()), grade.shiftedWin * 100, grade.randomWin * 100,
-                      grade.difficulty);
+                      "%s Solved with %d lines; fingertip %.0f%%, scribble %.1f%%, difficulty %.1f.",
+                      note.c_str(), static_cast<int>(solved.best.lines.size()), grade.shiftedWin * 100,
+                      grade.randomWin * 100, grade.difficulty);
         keptLevel["note"] = designer;
         keptLevel["name"] = stem; // renamed for its place when it is added to the level list
         std::ofstream(dir / (std::string(stem) + ".json"), std::ios::trunc) << keptLevel.dump(1) << "\n";

@@ -18,7 +18,8 @@ public:
     static constexpr float kMove = 1.5f; // how far a piece moves, at most, in each direction
 
     // The new level's document, and a line saying how it was made.
-    static nlohmann::json Compose(const nlohmann::json& base, int baseNumber, Random& random, std::string& note);
+    static nlohmann::json Compose(const nlohmann::json& base, int baseNumber, Random& random,
+                                  std::string& note);
 };
 
 // generate: composes levels, solves and grades each in a copy of the content where it stands in

@@ -13,7 +13,11 @@ namespace brimful {
 
 namespace {
 constexpr int kPointTries = 200;
+// Cells in that many whole rows of the grid, counted in the index type (no int overflow first).
+std::size_t Cells(int columns, int rows) {
+    return static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows);
 }
+} // namespace
 
 bool Playfield::IsClear(Vec2 world, PlaySession& session) {
     Scene& scene = *session.Runtime().GetEngine().CurrentScene();
@@ -28,21 +32,27 @@ bool Playfield::IsClear(Vec2 world, PlaySession& session) {
     return true;
 }
 
-int Playfield::Columns() const { return static_cast<int>(std::lround(2 * kHalfWidth / kCell)) + 1; }
-int Playfield::Rows() const { return static_cast<int>(std::lround(2 * kHalfHeight / kCell)) + 1; }
+int Playfield::Columns() const {
+    return static_cast<int>(std::lround(2 * kHalfWidth / kCell)) + 1;
+}
+int Playfield::Rows() const {
+    return static_cast<int>(std::lround(2 * kHalfHeight / kCell)) + 1;
+}
 
 Playfield Playfield::Survey(PlaySession& session) {
     Playfield field;
     const Vec3 centre = session.Runtime().GetEngine().CurrentScene()->Get<Camera>().Position();
     field.m_Centre = {centre.x, centre.y};
     const int columns = field.Columns(), rows = field.Rows();
-    field.m_Clear.assign(static_cast<std::size_t>(columns * rows), '0');
+    field.m_Clear.assign(Cells(columns, rows), '0');
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            const Vec2 p{field.m_Centre.x - kHalfWidth + c * kCell, field.m_Centre.y - kHalfHeight + r * kCell};
+            const Vec2 p{field.m_Centre.x - kHalfWidth + c * kCell,
+                         field.m_Centre.y - kHalfHeight + r * kCell};
             const bool inside = std::fabs(p.x - field.m_Centre.x) <= kHalfWidth - kEdgeMargin + 1e-4f &&
                                 std::fabs(p.y - field.m_Centre.y) <= kHalfHeight - kEdgeMargin + 1e-4f;
-            if (inside && IsClear(p, session)) field.m_Clear[static_cast<std::size_t>(r * columns + c)] = '1';
+            if (inside && IsClear(p, session))
+                field.m_Clear[Cells(columns, r) + static_cast<std::size_t>(c)] = '1';
         }
     return field;
 }
@@ -51,12 +61,13 @@ bool Playfield::Clear(Vec2 world) const {
     const int c = static_cast<int>(std::lround((world.x - m_Centre.x + kHalfWidth) / kCell));
     const int r = static_cast<int>(std::lround((world.y - m_Centre.y + kHalfHeight) / kCell));
     if (c < 0 || r < 0 || c >= Columns() || r >= Rows() || m_Clear.empty()) return false;
-    return m_Clear[static_cast<std::size_t>(r * Columns() + c)] == '1';
+    return m_Clear[Cells(Columns(), r) + static_cast<std::size_t>(c)] == '1';
 }
 
 Vec2 Playfield::Inside(Vec2 world) const {
     const float w = kHalfWidth - kEdgeMargin, h = kHalfHeight - kEdgeMargin;
-    return {std::clamp(world.x, m_Centre.x - w, m_Centre.x + w), std::clamp(world.y, m_Centre.y - h, m_Centre.y + h)};
+    return {std::clamp(world.x, m_Centre.x - w, m_Centre.x + w),
+            std::clamp(world.y, m_Centre.y - h, m_Centre.y + h)};
 }
 
 Vec2 Playfield::RandomClearPoint(Random& random) const {
@@ -78,7 +89,7 @@ Playfield Playfield::Decode(const std::string& text) {
     if (a == std::string::npos || b == std::string::npos) return field;
     field.m_Centre = {std::stof(text.substr(0, a)), std::stof(text.substr(a + 1, b - a - 1))};
     field.m_Clear = text.substr(b + 1);
-    if (field.m_Clear.size() != static_cast<std::size_t>(field.Columns() * field.Rows())) field.m_Clear.clear();
+    if (field.m_Clear.size() != Cells(field.Columns(), field.Rows())) field.m_Clear.clear();
     return field;
 }
 

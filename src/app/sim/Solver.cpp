@@ -28,7 +28,9 @@ constexpr int kStaleBatches = 4; // batches without a better win before a search
 constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
 constexpr int kElite = 6;
 
-float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
+float Round(float v) {
+    return std::round(v * 100.0f) / 100.0f;
+}
 
 } // namespace
 
@@ -46,7 +48,8 @@ LevelSurvey LevelSurvey::Of(const PlayPool& pool, int level, std::ostream& err) 
             InputScript stroke;
             InputScript::Step step;
             step.kind = InputScript::Step::Kind::Stroke;
-            step.points = {{before.Centre().x - 1.5f, before.Centre().y}, {before.Centre().x + 1.5f, before.Centre().y}};
+            step.points = {{before.Centre().x - 1.5f, before.Centre().y},
+                           {before.Centre().x + 1.5f, before.Centre().y}};
             step.seconds = kStrokeSeconds;
             stroke.steps.push_back(step);
             ScriptPlayer player(stroke, session.Runtime().Touches(),
@@ -111,8 +114,8 @@ bool PlayGrade::operator<(const PlayGrade& o) const {
     return std::tie(won, stars, score, fill) < std::tie(o.won, o.stars, o.score, o.fill);
 }
 
-std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level, const std::vector<InputScript>& scripts,
-                                         std::ostream& err) {
+std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level,
+                                         const std::vector<InputScript>& scripts, std::ostream& err) {
     const auto results = pool.Run(
         static_cast<long>(scripts.size()),
         [&](long i, PlaySession& session) {
@@ -159,7 +162,8 @@ Placement::Line Solver::RandomLine(Random& random) const {
     // Mostly ramps: a line within 50 degrees of level, 1.5 to 8 units long.
     for (int tries = 0; tries < 50; ++tries) {
         const Vec2 from = m_Survey.field.RandomClearPoint(random);
-        const float angle = random.Range(0, 3) == 0 ? random.Range(-3.1416f, 3.1416f) : random.Range(-0.87f, 0.87f);
+        const float angle =
+            random.Range(0, 3) == 0 ? random.Range(-3.1416f, 3.1416f) : random.Range(-0.87f, 0.87f);
         const float length = random.Range(1.5f, 8.0f);
         const float side = random.Range(0, 2) == 0 ? 1.0f : -1.0f;
         const Vec2 to = Snap({from.x + side * length * std::cos(angle), from.y + length * std::sin(angle)});
@@ -185,13 +189,15 @@ Placement Solver::Nudge(const Placement& from, Random& random, int maxLines) con
     } else if (kind == 1 && p.lines.size() > 1) {
         p.lines.erase(p.lines.begin() + random.Range(0, static_cast<int>(p.lines.size())));
     } else if (kind == 2 && !p.lines.empty()) {
-        p.lines[static_cast<std::size_t>(random.Range(0, static_cast<int>(p.lines.size())))] = RandomLine(random);
+        p.lines[static_cast<std::size_t>(random.Range(0, static_cast<int>(p.lines.size())))] =
+            RandomLine(random);
     } else {
         const float reach = random.Range(0.05f, kNudge);
         for (Placement::Line& line : p.lines)
             for (Vec2* end : {&line.from, &line.to}) {
                 if (random.Range(0, 2) == 0) continue;
-                const Vec2 moved = Snap({end->x + reach * random.Range(-1.0f, 1.0f), end->y + reach * random.Range(-1.0f, 1.0f)});
+                const Vec2 moved = Snap(
+                    {end->x + reach * random.Range(-1.0f, 1.0f), end->y + reach * random.Range(-1.0f, 1.0f)});
                 if (m_Survey.field.Clear(moved)) *end = moved;
             }
     }
@@ -212,12 +218,13 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
             Random random(options.seed * 1000003ULL + static_cast<std::uint64_t>(b * options.batch + j));
             // Half the batch explores afresh, half refines the best so far.
             const bool refine = !elite.empty() && j % 2 == 1;
-            batch.push_back(refine ? Nudge(elite[static_cast<std::size_t>(j / 2) % elite.size()].second, random,
-                                           options.lines)
+            batch.push_back(refine ? Nudge(elite[static_cast<std::size_t>(j / 2) % elite.size()].second,
+                                           random, options.lines)
                                    : Fresh(random, options.lines));
         }
         std::vector<InputScript> scripts;
-        for (const Placement& p : batch) scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
+        for (const Placement& p : batch)
+            scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
         const auto grades = ScriptJudge::Play(m_Pool, options.level, scripts, err);
         result.plays += static_cast<long>(grades.size());
         const PlayGrade before = elite.empty() ? PlayGrade{} : elite.front().first;
@@ -227,8 +234,8 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
                 result.fewestLines = result.fewestLines == 0 ? lines : std::min(result.fewestLines, lines);
             }
             // Kept in order of grade, earlier candidates first among equals.
-            auto at = std::find_if(elite.begin(), elite.end(),
-                                   [&](const auto& e) { return e.first < grades[j]; });
+            auto at =
+                std::find_if(elite.begin(), elite.end(), [&](const auto& e) { return e.first < grades[j]; });
             if (at - elite.begin() < kElite) elite.insert(at, {grades[j], batch[j]});
             if (static_cast<int>(elite.size()) > kElite) elite.pop_back();
         }
@@ -246,8 +253,8 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     if (best) {
         result.best = *best;
         result.script = best->ToScript(options.level, m_Survey.holdSeconds,
-                                       "Found by brimful-sim solve (seed " + std::to_string(options.seed) + "): " +
-                                           std::to_string(best->lines.size()) + " lines, " +
+                                       "Found by brimful-sim solve (seed " + std::to_string(options.seed) +
+                                           "): " + std::to_string(best->lines.size()) + " lines, " +
                                            std::to_string(bestGrade.stars) + " stars.");
     }
     return result;

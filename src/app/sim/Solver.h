@@ -51,8 +51,8 @@ struct PlayGrade {
 // grader play.
 class ScriptJudge {
 public:
-    static std::vector<PlayGrade> Play(const PlayPool& pool, int level, const std::vector<InputScript>& scripts,
-                                       std::ostream& err);
+    static std::vector<PlayGrade> Play(const PlayPool& pool, int level,
+                                       const std::vector<InputScript>& scripts, std::ostream& err);
 };
 
 // Searches placements of up to `lines` straight lines and the press for a win with the most stars,
