@@ -9,8 +9,11 @@
 
 #include "app/common/PlaySession.h"
 #include "app/sim/PlayPool.h"
+#include "cannons/Ball.h"
 #include "cannons/Cannon.h"
+#include "core/EventsManager.h"
 #include "levels/Level.h"
+#include "pieces/BreakableWall.h"
 #include "pieces/Cup.h"
 #include "platform/Random.h"
 #include "platform/input/ScriptPlayer.h"
@@ -29,6 +32,48 @@ constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
 constexpr int kElite = 6;
 
 float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
+
+// Watches the balls of one play for signs of progress short of a win: balls made by gates, balls
+// spent on walls, and how near a lost ball came to a cup still wanting balls.
+class BallWatch {
+public:
+    explicit BallWatch(PlaySession& session) : m_Session(session) {
+        EventsManager::Instance->BallSpawned().Subscribe(this, &BallWatch::OnSpawned);
+        EventsManager::Instance->BallDespawned().Subscribe(this, &BallWatch::OnDespawned);
+    }
+    ~BallWatch() {
+        EventsManager::Instance->BallSpawned().Unsubscribe(this, &BallWatch::OnSpawned);
+        EventsManager::Instance->BallDespawned().Unsubscribe(this, &BallWatch::OnDespawned);
+    }
+    BallWatch(const BallWatch&) = delete;
+    BallWatch& operator=(const BallWatch&) = delete;
+
+    // Spawns and wall hits count one each; the nearest miss adds under one, so it only breaks ties.
+    float Progress() const {
+        int spent = 0;
+        std::vector<BreakableWall*> walls;
+        m_Session.Runtime().GetEngine().CurrentScene()->FindComponents(walls);
+        for (const BreakableWall* wall : walls) spent += wall->m_BallsToDestroy - wall->BallsRemaining();
+        return static_cast<float>(m_Spawned + spent) + 1.0f / (1.0f + m_NearestMiss);
+    }
+
+private:
+    void OnSpawned(Ball&) { ++m_Spawned; }
+    void OnDespawned(SceneNode& node) {
+        const Level* level = m_Session.CurrentLevel();
+        if (level == nullptr) return;
+        const Vec3 at = node.WorldPosition();
+        for (const Cup* cup : level->Cups()) {
+            if (cup->BallsInBasket() >= cup->BallsToWin()) continue;
+            const Vec3 c = cup->Node().WorldPosition();
+            m_NearestMiss = std::min(m_NearestMiss, Vec2::Distance({at.x, at.y}, {c.x, c.y}));
+        }
+    }
+
+    PlaySession& m_Session;
+    int m_Spawned = 0;
+    float m_NearestMiss = 100.0f;
+};
 
 } // namespace
 
@@ -93,7 +138,8 @@ InputScript Placement::ToScript(int level, float holdSeconds, const std::string&
 }
 
 std::string PlayGrade::Json() const {
-    return nlohmann::json({{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}}).dump();
+    return nlohmann::json({{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}, {"progress", progress}})
+        .dump();
 }
 
 PlayGrade PlayGrade::FromJson(const std::string& line) {
@@ -104,11 +150,12 @@ PlayGrade PlayGrade::FromJson(const std::string& line) {
     g.stars = j.value("stars", 0);
     g.score = j.value("score", 0);
     g.fill = j.value("fill", 0.0f);
+    g.progress = j.value("progress", 0.0f);
     return g;
 }
 
 bool PlayGrade::operator<(const PlayGrade& o) const {
-    return std::tie(won, stars, score, fill) < std::tie(o.won, o.stars, o.score, o.fill);
+    return std::tie(won, stars, score, progress, fill) < std::tie(o.won, o.stars, o.score, o.progress, o.fill);
 }
 
 std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level, const std::vector<InputScript>& scripts,
@@ -117,6 +164,7 @@ std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level, const 
         static_cast<long>(scripts.size()),
         [&](long i, PlaySession& session) {
             session.ChooseLevel(level);
+            BallWatch watch(session);
             session.Play(scripts[static_cast<std::size_t>(i)]);
             PlayGrade grade;
             grade.won = session.Won();
@@ -130,6 +178,7 @@ std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level, const 
                     wanted += cup->BallsToWin();
                 }
             grade.fill = wanted > 0 ? static_cast<float>(caught) / static_cast<float>(wanted) : 0.0f;
+            grade.progress = static_cast<float>(caught) + watch.Progress();
             return grade.Json();
         },
         err);

@@ -40,10 +40,14 @@ struct Placement {
 struct PlayGrade {
     bool won = false;
     int stars = 0, score = 0;
-    float fill = 0; // share of the cups' targets caught, 0..1
+    float fill = 0;     // share of the cups' targets caught, 0..1
+    float progress = 0; // how far a lost play got: balls caught, made by gates and spent on walls
+
 
     std::string Json() const;
     static PlayGrade FromJson(const std::string& line);
+    // Wins by stars and score; losses by progress, which sees a gate or a wall reached before any
+    // ball reaches a cup.
     bool operator<(const PlayGrade& o) const;
 };
 
