@@ -34,6 +34,8 @@ TEST(SolverTest, FindsAWinThatWinsAgainFromItsFile) {
     ASSERT_TRUE(result.won);
     EXPECT_GE(result.grade.stars, 1);
     EXPECT_GE(result.fewestLines, 1);
+    EXPECT_GT(result.playsToWin, 0);
+    EXPECT_LE(result.playsToWin, result.plays);
     // Written and read back, rounded as scripts are kept, it still wins.
     const std::string file = ::testing::TempDir() + "solver-level-01.json";
     ASSERT_TRUE(ScriptFile::Save(file, result.script));

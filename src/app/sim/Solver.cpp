@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,7 @@ constexpr long kSurveyFrames = 10;
 constexpr int kStaleBatches = 4; // batches without a better win before a search with a win ends
 constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
 constexpr int kElite = 6;
+constexpr long kRestartBatches = 30; // batches without one ball more of progress before a search starts over
 
 float Round(float v) { return std::round(v * 100.0f) / 100.0f; }
 
@@ -195,7 +197,9 @@ std::string Solver::Result::Json(int level) const {
                            {"lines", best.lines.size()},
                            {"fewestLines", fewestLines},
                            {"plays", plays},
-                           {"seconds", std::round(seconds * 10) / 10}})
+                           {"seconds", std::round(seconds * 10) / 10},
+                           {"playsToWin", playsToWin},
+                           {"secondsToWin", std::round(secondsToWin * 10) / 10}})
         .dump();
 }
 
@@ -220,7 +224,8 @@ Placement::Line Solver::RandomLine(Random& random) const {
 
 Placement Solver::Fresh(Random& random, int maxLines) const {
     Placement p;
-    const int count = random.Range(1, maxLines + 1);
+    // Often a single line, for refinements to build on one line at a time.
+    const int count = random.Range(0, 2) == 0 ? 1 : random.Range(1, maxLines + 1);
     for (int i = 0; i < count; ++i) p.lines.push_back(RandomLine(random));
     p.press = Snap(m_Survey.field.RandomClearPoint(random));
     return p;
@@ -229,11 +234,12 @@ Placement Solver::Fresh(Random& random, int maxLines) const {
 Placement Solver::Nudge(const Placement& from, Random& random, int maxLines) const {
     Placement p = from;
     const int kind = random.Range(0, 10);
-    if (kind == 0 && static_cast<int>(p.lines.size()) < maxLines) {
+    // Lines are built up one at a time: a placement that got somewhere is often given one more.
+    if (kind <= 2 && static_cast<int>(p.lines.size()) < maxLines) {
         p.lines.push_back(RandomLine(random));
-    } else if (kind == 1 && p.lines.size() > 1) {
+    } else if (kind == 3 && p.lines.size() > 1) {
         p.lines.erase(p.lines.begin() + random.Range(0, static_cast<int>(p.lines.size())));
-    } else if (kind == 2 && !p.lines.empty()) {
+    } else if (kind == 4 && !p.lines.empty()) {
         p.lines[static_cast<std::size_t>(random.Range(0, static_cast<int>(p.lines.size())))] = RandomLine(random);
     } else {
         const float reach = random.Range(0.05f, kNudge);
@@ -254,6 +260,10 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     // The best few placements so far, best first; refinements start from each in turn, so one
     // promising dead end does not hold the whole search.
     std::vector<std::pair<PlayGrade, Placement>> elite;
+    // The best from searches abandoned at a dead end, and when the current one last gained a ball.
+    std::optional<std::pair<PlayGrade, Placement>> abandoned;
+    float gainedProgress = 0;
+    long gainedAt = 0;
     long stale = 0;
     for (long b = 0; b < options.maxBatches; ++b) {
         std::vector<Placement> batch;
@@ -284,9 +294,25 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
         const PlayGrade& top = elite.front().first;
         stale = (top.won && before < top) ? 0 : stale + 1;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (top.won && result.playsToWin == 0) {
+            result.playsToWin = result.plays;
+            result.secondsToWin = elapsed;
+        }
         if (top.won && (top.stars >= 3 || stale >= kStaleBatches)) break;
         if (elapsed >= options.seconds) break;
+        if (!top.won && top.progress >= gainedProgress + 1) {
+            gainedProgress = top.progress;
+            gainedAt = b;
+        } else if (!top.won && b - gainedAt >= kRestartBatches) {
+            // Stuck short of a win: start over from fresh placements, keeping the best loss.
+            if (!abandoned || abandoned->first < top) abandoned = elite.front();
+            elite.clear();
+            gainedProgress = 0;
+            gainedAt = b;
+        }
     }
+    if (abandoned && (elite.empty() || elite.front().first < abandoned->first))
+        elite.insert(elite.begin(), *abandoned);
     const PlayGrade bestGrade = elite.empty() ? PlayGrade{} : elite.front().first;
     const Placement* best = elite.empty() ? nullptr : &elite.front().second;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

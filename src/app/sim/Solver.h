@@ -62,8 +62,11 @@ public:
 // Searches placements of up to `lines` straight lines and the press for a win with the most stars,
 // by playing the real game. Candidates come in fixed batches made from the seed and the best so
 // far; the best is chosen by (won, stars, score, fill, lowest candidate index), so one seed gives
-// one result on any number of jobs. The search ends after a batch that holds a three-star win, once
-// a win has not been bettered for a few batches, or when `seconds` have passed.
+// one result on any number of jobs. Lost plays rank by progress, so lines are kept that bring balls
+// to a gate or a wall before any reach a cup; refinements often add a line, and a search that gains
+// no ball of progress for a while starts over from fresh placements. The search ends after a batch
+// that holds a three-star win, once a win has not been bettered for a few batches, or when
+// `seconds` have passed.
 class Solver {
 public:
     struct Options {
@@ -82,6 +85,8 @@ public:
         int fewestLines = 0; // fewest lines among the wins found, 0: none
         long plays = 0;
         double seconds = 0;
+        long playsToWin = 0; // plays and seconds until the first win, 0: none
+        double secondsToWin = 0;
 
         std::string Json(int level) const;
     };
