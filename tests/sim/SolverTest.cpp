@@ -34,6 +34,8 @@ TEST(SolverTest, FindsAWinThatWinsAgainFromItsFile) {
     ASSERT_TRUE(result.won);
     EXPECT_GE(result.grade.stars, 1);
     EXPECT_GE(result.fewestLines, 1);
+    EXPECT_GT(result.playsToWin, 0);
+    EXPECT_LE(result.playsToWin, result.plays);
     // Written and read back, rounded as scripts are kept, it still wins.
     const std::string file = ::testing::TempDir() + "solver-level-01.json";
     ASSERT_TRUE(ScriptFile::Save(file, result.script));
@@ -72,6 +74,59 @@ TEST(SolverTest, LinesStayInsideTheClearPlayfield) {
     EXPECT_FALSE(
         survey.field.Clear({c.x + Playfield::kHalfWidth - 0.5f, c.y + Playfield::kHalfHeight - 0.5f}));
     EXPECT_FALSE(survey.field.Clear({c.x + Playfield::kHalfWidth + 1, c.y}));
+}
+
+TEST(PlayGradeTest, WinsRankByStarsAndLossesByProgressBeforeFill) {
+    struct Case {
+        PlayGrade lower, higher;
+    };
+    const auto grade = [](bool won, int stars, int score, float fill, float progress) {
+        PlayGrade g;
+        g.won = won;
+        g.stars = stars;
+        g.score = score;
+        g.fill = fill;
+        g.progress = progress;
+        return g;
+    };
+    const Case cases[] = {
+        {grade(false, 0, 0, 0.9f, 500), grade(true, 1, 10, 1, 20)}, // any win beats any loss
+        {grade(true, 1, 10, 1, 900), grade(true, 2, 5, 1, 20)},     // more stars beat more balls
+        {grade(false, 0, 0, 0.2f, 12),
+         grade(false, 0, 0, 0.0f, 30)}, // a gate reached beats a few balls caught
+        {grade(false, 0, 0, 0.1f, 12), grade(false, 0, 0, 0.3f, 12)}, // fill breaks a tie in progress
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(c.lower < c.higher) << c.lower.Json() << " < " << c.higher.Json();
+        EXPECT_FALSE(c.higher < c.lower) << c.higher.Json() << " < " << c.lower.Json();
+        const PlayGrade back = PlayGrade::FromJson(c.higher.Json());
+        EXPECT_FALSE(back < c.higher || c.higher < back) << c.higher.Json();
+    }
+}
+
+// A level whose cup fills only from balls made by gates: a line into the first gate gets further
+// than no line at all, and further than a ramp that takes the cannon's few balls straight to the cup.
+TEST(PlayGradeTest, ALostPlayThroughAGateOutranksOneStraightToTheCup) {
+    const auto oneLine = [](Vec2 from, Vec2 to) {
+        Placement p;
+        p.lines = {{from, to}};
+        p.press = {0, -2};
+        return p.ToScript(19, 4, "");
+    };
+    PlayPool pool(kContent, 1, 3);
+    std::ostringstream err;
+    ASSERT_TRUE(pool.Open(err)) << err.str();
+    const InputScript none = Placement{{}, {0, -2}}.ToScript(19, 4, "");
+    const auto grades = ScriptJudge::Play(
+        pool, 19, {none, oneLine({-4.4f, 3.44f}, {0.07f, 2.08f}), oneLine({-4.4f, 3.5f}, {3.0f, -4.5f})},
+        err);
+    const PlayGrade &idle = grades[0], &gate = grades[1], &straight = grades[2];
+    EXPECT_FALSE(gate.won);
+    EXPECT_FALSE(straight.won);
+    // Both catch the cannon's own balls, so the cups alone cannot tell them apart.
+    EXPECT_GE(straight.fill, gate.fill) << straight.Json() << " " << gate.Json();
+    EXPECT_TRUE(idle < gate) << idle.Json() << " " << gate.Json();
+    EXPECT_TRUE(straight < gate) << straight.Json() << " " << gate.Json();
 }
 
 TEST(PlayfieldTest, KeepsItsGridThroughText) {

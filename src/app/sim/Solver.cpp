@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <tuple>
 
 #include <nlohmann/json.hpp>
 
 #include "app/common/PlaySession.h"
 #include "app/sim/PlayPool.h"
+#include "cannons/Ball.h"
 #include "cannons/Cannon.h"
+#include "core/EventsManager.h"
 #include "levels/Level.h"
+#include "pieces/BreakableWall.h"
 #include "pieces/Cup.h"
 #include "platform/Random.h"
 #include "platform/input/ScriptPlayer.h"
@@ -27,10 +31,53 @@ constexpr long kSurveyFrames = 10;
 constexpr int kStaleBatches = 4; // batches without a better win before a search with a win ends
 constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
 constexpr int kElite = 6;
+constexpr long kRestartBatches = 30; // batches without one ball more of progress before a search starts over
 
 float Round(float v) {
     return std::round(v * 100.0f) / 100.0f;
 }
+
+// Watches the balls of one play for signs of progress short of a win: balls made by gates, balls
+// spent on walls, and how near a lost ball came to a cup still wanting balls.
+class BallWatch {
+public:
+    explicit BallWatch(PlaySession& session) : m_Session(session) {
+        EventsManager::Instance->BallSpawned().Subscribe(this, &BallWatch::OnSpawned);
+        EventsManager::Instance->BallDespawned().Subscribe(this, &BallWatch::OnDespawned);
+    }
+    ~BallWatch() {
+        EventsManager::Instance->BallSpawned().Unsubscribe(this, &BallWatch::OnSpawned);
+        EventsManager::Instance->BallDespawned().Unsubscribe(this, &BallWatch::OnDespawned);
+    }
+    BallWatch(const BallWatch&) = delete;
+    BallWatch& operator=(const BallWatch&) = delete;
+
+    // Spawns and wall hits count one each; the nearest miss adds under one, so it only breaks ties.
+    float Progress() const {
+        int spent = 0;
+        std::vector<BreakableWall*> walls;
+        m_Session.Runtime().GetEngine().CurrentScene()->FindComponents(walls);
+        for (const BreakableWall* wall : walls) spent += wall->m_BallsToDestroy - wall->BallsRemaining();
+        return static_cast<float>(m_Spawned + spent) + 1.0f / (1.0f + m_NearestMiss);
+    }
+
+private:
+    void OnSpawned(Ball&) { ++m_Spawned; }
+    void OnDespawned(SceneNode& node) {
+        const Level* level = m_Session.CurrentLevel();
+        if (level == nullptr) return;
+        const Vec3 at = node.WorldPosition();
+        for (const Cup* cup : level->Cups()) {
+            if (cup->BallsInBasket() >= cup->BallsToWin()) continue;
+            const Vec3 c = cup->Node().WorldPosition();
+            m_NearestMiss = std::min(m_NearestMiss, Vec2::Distance({at.x, at.y}, {c.x, c.y}));
+        }
+    }
+
+    PlaySession& m_Session;
+    int m_Spawned = 0;
+    float m_NearestMiss = 100.0f;
+};
 
 } // namespace
 
@@ -96,7 +143,9 @@ InputScript Placement::ToScript(int level, float holdSeconds, const std::string&
 }
 
 std::string PlayGrade::Json() const {
-    return nlohmann::json({{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}}).dump();
+    return nlohmann::json(
+               {{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}, {"progress", progress}})
+        .dump();
 }
 
 PlayGrade PlayGrade::FromJson(const std::string& line) {
@@ -107,11 +156,13 @@ PlayGrade PlayGrade::FromJson(const std::string& line) {
     g.stars = j.value("stars", 0);
     g.score = j.value("score", 0);
     g.fill = j.value("fill", 0.0f);
+    g.progress = j.value("progress", 0.0f);
     return g;
 }
 
 bool PlayGrade::operator<(const PlayGrade& o) const {
-    return std::tie(won, stars, score, fill) < std::tie(o.won, o.stars, o.score, o.fill);
+    return std::tie(won, stars, score, progress, fill) <
+           std::tie(o.won, o.stars, o.score, o.progress, o.fill);
 }
 
 std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level,
@@ -120,6 +171,7 @@ std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level,
         static_cast<long>(scripts.size()),
         [&](long i, PlaySession& session) {
             session.ChooseLevel(level);
+            BallWatch watch(session);
             session.Play(scripts[static_cast<std::size_t>(i)]);
             PlayGrade grade;
             grade.won = session.Won();
@@ -133,6 +185,7 @@ std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level,
                     wanted += cup->BallsToWin();
                 }
             grade.fill = wanted > 0 ? static_cast<float>(caught) / static_cast<float>(wanted) : 0.0f;
+            grade.progress = static_cast<float>(caught) + watch.Progress();
             return grade.Json();
         },
         err);
@@ -149,7 +202,9 @@ std::string Solver::Result::Json(int level) const {
                            {"lines", best.lines.size()},
                            {"fewestLines", fewestLines},
                            {"plays", plays},
-                           {"seconds", std::round(seconds * 10) / 10}})
+                           {"seconds", std::round(seconds * 10) / 10},
+                           {"playsToWin", playsToWin},
+                           {"secondsToWin", std::round(secondsToWin * 10) / 10}})
         .dump();
 }
 
@@ -175,7 +230,8 @@ Placement::Line Solver::RandomLine(Random& random) const {
 
 Placement Solver::Fresh(Random& random, int maxLines) const {
     Placement p;
-    const int count = random.Range(1, maxLines + 1);
+    // Often a single line, for refinements to build on one line at a time.
+    const int count = random.Range(0, 2) == 0 ? 1 : random.Range(1, maxLines + 1);
     for (int i = 0; i < count; ++i) p.lines.push_back(RandomLine(random));
     p.press = Snap(m_Survey.field.RandomClearPoint(random));
     return p;
@@ -184,11 +240,12 @@ Placement Solver::Fresh(Random& random, int maxLines) const {
 Placement Solver::Nudge(const Placement& from, Random& random, int maxLines) const {
     Placement p = from;
     const int kind = random.Range(0, 10);
-    if (kind == 0 && static_cast<int>(p.lines.size()) < maxLines) {
+    // Lines are built up one at a time: a placement that got somewhere is often given one more.
+    if (kind <= 2 && static_cast<int>(p.lines.size()) < maxLines) {
         p.lines.push_back(RandomLine(random));
-    } else if (kind == 1 && p.lines.size() > 1) {
+    } else if (kind == 3 && p.lines.size() > 1) {
         p.lines.erase(p.lines.begin() + random.Range(0, static_cast<int>(p.lines.size())));
-    } else if (kind == 2 && !p.lines.empty()) {
+    } else if (kind == 4 && !p.lines.empty()) {
         p.lines[static_cast<std::size_t>(random.Range(0, static_cast<int>(p.lines.size())))] =
             RandomLine(random);
     } else {
@@ -211,6 +268,10 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     // The best few placements so far, best first; refinements start from each in turn, so one
     // promising dead end does not hold the whole search.
     std::vector<std::pair<PlayGrade, Placement>> elite;
+    // The best from searches abandoned at a dead end, and when the current one last gained a ball.
+    std::optional<std::pair<PlayGrade, Placement>> abandoned;
+    float gainedProgress = 0;
+    long gainedAt = 0;
     long stale = 0;
     for (long b = 0; b < options.maxBatches; ++b) {
         std::vector<Placement> batch;
@@ -242,9 +303,25 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
         const PlayGrade& top = elite.front().first;
         stale = (top.won && before < top) ? 0 : stale + 1;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+        if (top.won && result.playsToWin == 0) {
+            result.playsToWin = result.plays;
+            result.secondsToWin = elapsed;
+        }
         if (top.won && (top.stars >= 3 || stale >= kStaleBatches)) break;
         if (elapsed >= options.seconds) break;
+        if (!top.won && top.progress >= gainedProgress + 1) {
+            gainedProgress = top.progress;
+            gainedAt = b;
+        } else if (!top.won && b - gainedAt >= kRestartBatches) {
+            // Stuck short of a win: start over from fresh placements, keeping the best loss.
+            if (!abandoned || abandoned->first < top) abandoned = elite.front();
+            elite.clear();
+            gainedProgress = 0;
+            gainedAt = b;
+        }
     }
+    if (abandoned && (elite.empty() || elite.front().first < abandoned->first))
+        elite.insert(elite.begin(), *abandoned);
     const PlayGrade bestGrade = elite.empty() ? PlayGrade{} : elite.front().first;
     const Placement* best = elite.empty() ? nullptr : &elite.front().second;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -40,10 +40,13 @@ struct Placement {
 struct PlayGrade {
     bool won = false;
     int stars = 0, score = 0;
-    float fill = 0; // share of the cups' targets caught, 0..1
+    float fill = 0;     // share of the cups' targets caught, 0..1
+    float progress = 0; // how far a lost play got: balls caught, made by gates and spent on walls
 
     std::string Json() const;
     static PlayGrade FromJson(const std::string& line);
+    // Wins by stars and score; losses by progress, which sees a gate or a wall reached before any
+    // ball reaches a cup.
     bool operator<(const PlayGrade& o) const;
 };
 
@@ -58,8 +61,11 @@ public:
 // Searches placements of up to `lines` straight lines and the press for a win with the most stars,
 // by playing the real game. Candidates come in fixed batches made from the seed and the best so
 // far; the best is chosen by (won, stars, score, fill, lowest candidate index), so one seed gives
-// one result on any number of jobs. The search ends after a batch that holds a three-star win, once
-// a win has not been bettered for a few batches, or when `seconds` have passed.
+// one result on any number of jobs. Lost plays rank by progress, so lines are kept that bring balls
+// to a gate or a wall before any reach a cup; refinements often add a line, and a search that gains
+// no ball of progress for a while starts over from fresh placements. The search ends after a batch
+// that holds a three-star win, once a win has not been bettered for a few batches, or when
+// `seconds` have passed.
 class Solver {
 public:
     struct Options {
@@ -78,6 +84,8 @@ public:
         int fewestLines = 0; // fewest lines among the wins found, 0: none
         long plays = 0;
         double seconds = 0;
+        long playsToWin = 0; // plays and seconds until the first win, 0: none
+        double secondsToWin = 0;
 
         std::string Json(int level) const;
     };
