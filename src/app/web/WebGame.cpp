@@ -12,13 +12,14 @@ namespace brimful {
 namespace {
 
 // The page hears when the graphics are back (it stops waiting to offer a reload) or cannot be.
+// The JavaScript in EM_JS and EM_ASM is not C++: clang-format would turn !== into != =.
+// clang-format off
 EM_JS(void, brimful_page_graphics_restored, (), {
-    if (typeof Module.brimfulGraphicsRestored == = "function") Module.brimfulGraphicsRestored();
+    if (typeof Module.brimfulGraphicsRestored === "function") Module.brimfulGraphicsRestored();
 });
 
 EM_JS(void, brimful_page_graphics_failed, (const char* message), {
-    if (typeof Module.brimfulGraphicsFailed == = "function")
-        Module.brimfulGraphicsFailed(UTF8ToString(message));
+    if (typeof Module.brimfulGraphicsFailed === "function") Module.brimfulGraphicsFailed(UTF8ToString(message));
 });
 
 } // namespace
@@ -91,3 +92,4 @@ bool WebGame::DrawingPossible() {
 }
 
 } // namespace brimful
+// clang-format on

@@ -13,13 +13,15 @@ namespace {
 
 brimful::WebGame* g_Game = nullptr; // lives as long as the page
 
+// The JavaScript in EM_JS and EM_ASM is not C++: clang-format would turn !== into != =.
+// clang-format off
 EM_JS(void, brimful_page_failed, (const char* message), {
     const text = UTF8ToString(message);
-    if (typeof Module.brimfulFailed == = "function") Module.brimfulFailed(text);
+    if (typeof Module.brimfulFailed === "function") Module.brimfulFailed(text);
 });
 
 EM_JS(void, brimful_page_first_frame, (), {
-    if (typeof Module.brimfulFirstFrame == = "function") Module.brimfulFirstFrame();
+    if (typeof Module.brimfulFirstFrame === "function") Module.brimfulFirstFrame();
 });
 
 void OnFrame(float realSeconds) {
@@ -30,9 +32,7 @@ void OnFrame(float realSeconds) {
 } // namespace
 
 namespace brimful {
-WebGame* BrowserGame() {
-    return g_Game;
-}
+WebGame* BrowserGame() { return g_Game; }
 } // namespace brimful
 
 int main() {
@@ -45,3 +45,4 @@ int main() {
     }
     brimful::WebFrameLoop::Run(&OnFrame);
 }
+// clang-format on

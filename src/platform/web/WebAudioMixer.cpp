@@ -12,6 +12,8 @@ namespace brimful {
 
 namespace {
 
+// The JavaScript in EM_JS and EM_ASM is not C++: clang-format would turn !== into != =.
+// clang-format off
 EM_JS(void, brimful_audio_init, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
     const audio = {context : null, master : null, buffers : [], voices : new Map()};
@@ -24,18 +26,15 @@ EM_JS(void, brimful_audio_init, (), {
             audio.context = null;
         }
     }
-    audio.running = function() {
-        return audio.context != = null && audio.context.state == = "running";
-    };
+    audio.running = function() { return audio.context !== null && audio.context.state === "running"; };
     audio.resume = function() {
-        if (audio.context != = null&& audio.context.state != = "running" && audio.context.state !=
-            = "closed") {
-            audio.context.resume().catch(function(){});
+        if (audio.context !== null && audio.context.state !== "running" && audio.context.state !== "closed") {
+            audio.context.resume().catch(function() {});
         }
     };
     audio.stop = function(key) {
         const voice = audio.voices.get(key);
-        if (voice == = undefined) return;
+        if (voice === undefined) return;
         audio.voices.delete(key);
         voice.onended = null;
         try {
@@ -45,37 +44,36 @@ EM_JS(void, brimful_audio_init, (), {
         voice.disconnect();
     };
     // Browsers let audio start only inside a user gesture: every gesture tries until it runs.
-    const gestures = [ "touchend", "mousedown", "pointerup", "keydown" ];
+    const gestures = ["touchend", "mousedown", "pointerup", "keydown"];
     const onGesture = function() {
         audio.resume();
-        if (audio.context == = null || audio.running()) {
+        if (audio.context === null || audio.running()) {
             for (const name of gestures) window.removeEventListener(name, onGesture, true);
         }
     };
-    if (audio.context != = null) {
+    if (audio.context !== null) {
         for (const name of gestures) window.addEventListener(name, onGesture, true);
         // Silent while the page is hidden (another app, a locked phone); back when it shows again.
         let wasRunning = false;
-        document.addEventListener(
-            "visibilitychange", function() {
-                if (audio.context == = null || audio.context.state == = "closed") return;
-                if (document.hidden) {
-                    wasRunning = audio.running();
-                    if (wasRunning) audio.context.suspend().catch(function(){});
-                } else if (wasRunning) {
-                    audio.resume();
-                }
-            });
+        document.addEventListener("visibilitychange", function() {
+            if (audio.context === null || audio.context.state === "closed") return;
+            if (document.hidden) {
+                wasRunning = audio.running();
+                if (wasRunning) audio.context.suspend().catch(function() {});
+            } else if (wasRunning) {
+                audio.resume();
+            }
+        });
     }
     Module.brimfulAudio = audio;
 });
 
-EM_JS(int, brimful_audio_available, (), { return Module.brimfulAudio.context != = null ? 1 : 0; });
+EM_JS(int, brimful_audio_available, (), { return Module.brimfulAudio.context !== null ? 1 : 0; });
 EM_JS(int, brimful_audio_running, (), { return Module.brimfulAudio.running() ? 1 : 0; });
 
 EM_JS(int, brimful_audio_make_buffer, (const float* samples, int count, int sampleRate), {
     const audio = Module.brimfulAudio;
-    if (audio.context == = null || count <= 0) return -1;
+    if (audio.context === null || count <= 0) return -1;
     const buffer = audio.context.createBuffer(1, count, sampleRate);
     buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
     audio.buffers.push(buffer);
@@ -85,13 +83,13 @@ EM_JS(int, brimful_audio_make_buffer, (const float* samples, int count, int samp
 EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop), {
     const audio = Module.brimfulAudio;
     audio.stop(key);
-    if (audio.context == = null || buffer < 0) return;
+    if (audio.context === null || buffer < 0) return;
     if (!loop && !audio.running()) return;
     const voice = audio.context.createBufferSource();
     voice.buffer = audio.buffers[buffer];
-    voice.loop = loop != = 0;
+    voice.loop = loop !== 0;
     let target = audio.master;
-    if (volume != = 1) {
+    if (volume !== 1) {
         const gain = audio.context.createGain();
         gain.gain.value = volume;
         gain.connect(audio.master);
@@ -99,8 +97,8 @@ EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop), {
     }
     voice.connect(target);
     voice.onended = function() {
-        if (audio.voices.get(key) == = voice) audio.voices.delete(key);
-        target != = audio.master && target.disconnect();
+        if (audio.voices.get(key) === voice) audio.voices.delete(key);
+        target !== audio.master && target.disconnect();
     };
     audio.voices.set(key, voice);
     voice.start();
@@ -111,22 +109,20 @@ EM_JS(int, brimful_audio_playing, (int key), { return Module.brimfulAudio.voices
 
 EM_JS(void, brimful_audio_set_master, (float volume), {
     const audio = Module.brimfulAudio;
-    if (audio.master != = null) audio.master.gain.value = volume;
+    if (audio.master !== null) audio.master.gain.value = volume;
 });
 
 EM_JS(void, brimful_audio_close, (), {
     const audio = Module.brimfulAudio;
     for (const key of Array.from(audio.voices.keys())) audio.stop(key);
     audio.buffers = [];
-    if (audio.context != = null) audio.context.close().catch(function(){});
+    if (audio.context !== null) audio.context.close().catch(function() {});
     audio.context = null;
     audio.master = null;
 });
 
 // A source's key on the page side: its address (wasm32 addresses fit an int).
-int KeyOf(const SoundSource& source) {
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(&source));
-}
+int KeyOf(const SoundSource& source) { return static_cast<int>(reinterpret_cast<std::uintptr_t>(&source)); }
 
 } // namespace
 
@@ -135,9 +131,7 @@ WebAudioMixer::WebAudioMixer() {
     m_Clips.reserve(64);
 }
 
-WebAudioMixer::~WebAudioMixer() {
-    brimful_audio_close();
-}
+WebAudioMixer::~WebAudioMixer() { brimful_audio_close(); }
 
 std::uint32_t WebAudioMixer::Fingerprint(const SoundClip& clip) {
     // Clips go away with their scene and a new one may take the same address: the entry is known
@@ -164,8 +158,8 @@ int WebAudioMixer::BufferOf(const SoundClip& clip) {
     const std::uint32_t fingerprint = Fingerprint(clip);
     for (const ClipEntry& entry : m_Clips)
         if (entry.clip == &clip && entry.fingerprint == fingerprint) return entry.buffer;
-    const int buffer = brimful_audio_make_buffer(clip.Samples().data(),
-                                                 static_cast<int>(clip.Samples().size()), clip.SampleRate());
+    const int buffer = brimful_audio_make_buffer(clip.Samples().data(), static_cast<int>(clip.Samples().size()),
+                                                 clip.SampleRate());
     std::erase_if(m_Clips, [&clip](const ClipEntry& entry) { return entry.clip == &clip; });
     m_Clips.push_back({&clip, fingerprint, buffer});
     return buffer;
@@ -177,33 +171,23 @@ void WebAudioMixer::Play(SoundSource& source) {
         brimful_audio_stop(KeyOf(source));
         return;
     }
-    brimful_audio_play(KeyOf(source), BufferOf(*clip), std::clamp(source.m_Volume, 0.0f, 1.0f),
-                       source.m_Loop ? 1 : 0);
+    brimful_audio_play(KeyOf(source), BufferOf(*clip), std::clamp(source.m_Volume, 0.0f, 1.0f), source.m_Loop ? 1 : 0);
 }
 
-void WebAudioMixer::Stop(SoundSource& source) {
-    brimful_audio_stop(KeyOf(source));
-}
+void WebAudioMixer::Stop(SoundSource& source) { brimful_audio_stop(KeyOf(source)); }
 
-bool WebAudioMixer::IsPlaying(const SoundSource& source) const {
-    return brimful_audio_playing(KeyOf(source)) != 0;
-}
+bool WebAudioMixer::IsPlaying(const SoundSource& source) const { return brimful_audio_playing(KeyOf(source)) != 0; }
 
 void WebAudioMixer::SetMasterVolume(float volume) {
     m_MasterVolume = std::clamp(volume, 0.0f, 1.0f);
     brimful_audio_set_master(m_MasterVolume);
 }
 
-void WebAudioMixer::Forget(SoundSource& source) {
-    brimful_audio_stop(KeyOf(source));
-}
+void WebAudioMixer::Forget(SoundSource& source) { brimful_audio_stop(KeyOf(source)); }
 
-bool WebAudioMixer::IsAvailable() const {
-    return brimful_audio_available() != 0;
-}
+bool WebAudioMixer::IsAvailable() const { return brimful_audio_available() != 0; }
 
-bool WebAudioMixer::IsRunning() const {
-    return brimful_audio_running() != 0;
-}
+bool WebAudioMixer::IsRunning() const { return brimful_audio_running() != 0; }
 
 } // namespace brimful
+// clang-format on

@@ -14,6 +14,8 @@ namespace {
 // full screen, then the portrait lock that most browsers allow only in full screen. A page
 // launched from the home screen is already standalone and asks for nothing, and a page that embeds
 // the game can set Module.brimfulNoFullscreen to keep its own layout.
+// The JavaScript in EM_JS and EM_ASM is not C++: clang-format would turn !== into != =.
+// clang-format off
 EM_JS(void, brimful_canvas_install_gesture_requests, (), {
     const standalone = window.matchMedia && (window.matchMedia("(display-mode: standalone)").matches ||
                                              window.matchMedia("(display-mode: fullscreen)").matches);
@@ -24,13 +26,12 @@ EM_JS(void, brimful_canvas_install_gesture_requests, (), {
         const root = document.documentElement;
         const request = root.requestFullscreen || root.webkitRequestFullscreen;
         const lock = function() {
-            if (screen.orientation && screen.orientation.lock)
-                screen.orientation.lock("portrait").catch(function(){});
+            if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function() {});
         };
         if (!request) return lock();
         try {
             const pending = request.call(root, {navigationUI : "hide"});
-            if (pending && pending.then) pending.then(lock, function(){});
+            if (pending && pending.then) pending.then(lock, function() {});
         } catch (e) {
         }
     };
@@ -99,3 +100,4 @@ bool WebCanvas::UpdateSize() {
 }
 
 } // namespace brimful
+// clang-format on
