@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/common/GameRuntime.h"
-#include "app/common/PlaySession.h"
 #include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
 #include "platform/ContentReport.h"
@@ -14,6 +12,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "progress/RealGameTest.h"
 #include "screens/EndingUI.h"
 #include "screens/LevelMapUI.h"
 #include "screens/LevelTile.h"
@@ -24,28 +23,16 @@ namespace brimful {
 namespace {
 
 // The real game on a save in memory: the level map, replays of solved levels and the ending.
-class LevelMapInGameTest : public ::testing::Test {
+class LevelMapInGameTest : public testing::RealGameTest {
 protected:
-    LevelMapInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
-
-    static GameRuntime::Options Options() {
-        GameRuntime::Options options;
-        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
-        options.memoryStore = true;
-        return options;
-    }
     void BootAt(int level) {
-        ContentReport report;
-        ASSERT_TRUE(runtime.Open(report));
-        ASSERT_TRUE(session.Boot(level));
+        ASSERT_NO_FATAL_FAILURE(OpenAt(level));
         session.Frame();
         map = GetScene().FindComponent<LevelMapUI>();
         levels = GetScene().FindComponent<LevelsManager>();
         ASSERT_NE(map, nullptr);
         ASSERT_NE(levels, nullptr);
     }
-    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
-    SettingsStore& Store() { return runtime.Store(); }
     SceneNode& NodeAt(const std::string& path) {
         SceneNode* node = GetScene().FindPath(path);
         EXPECT_NE(node, nullptr) << path;
@@ -53,29 +40,6 @@ protected:
     }
     std::string TextAt(const std::string& path) {
         return std::string(NodeAt(path).GetComponent<TextLabel>()->Text());
-    }
-    // A finger on the middle of the node's element, as the player would press it.
-    // Whether the node is the given one or one of its ancestors.
-    static bool Holds(const SceneNode& node, const SceneNode& inner) {
-        for (const SceneNode* n = &inner; n != nullptr; n = n->Parent())
-            if (n == &node) return true;
-        return false;
-    }
-    bool Press(const std::string& path) {
-        SceneNode& node = NodeAt(path);
-        if (!node.ActiveInHierarchy()) return false;
-        Vec2 min, size;
-        GetScene().Get<UiCanvas>().ScreenRect(*node.GetComponent<UiElement>(), min, size);
-        const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
-        // Only what the player can see takes the finger: not a panel still faded out.
-        std::vector<UiElement*> under;
-        GetScene().Get<UiCanvas>().Raycast(centre, under);
-        if (under.empty() || !Holds(node, under.front()->Node())) return false;
-        runtime.Touches().FingerDown(0, centre);
-        session.Frame();
-        runtime.Touches().FingerUp(0, centre);
-        session.Frame();
-        return true;
     }
     // The map as the player reaches it: from the wallet between levels, or from the pause panel
     // during play (a level whose tutorial starts play at once has no "between").
@@ -90,10 +54,7 @@ protected:
     LevelTile& TileAt(int index) { return *NodeAt(Tile(index)).GetComponent<LevelTile>(); }
     void PlaySolution(int level) {
         InputScript script;
-        ContentReport report;
-        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-0" +
-                                          std::to_string(level) + ".json",
-                                      "solution", script, report));
+        ASSERT_NO_FATAL_FAILURE(LoadSolution(level, script));
         session.Play(script);
     }
     bool PressWhenShown(const std::string& path) {
@@ -110,8 +71,6 @@ protected:
         session.Frame();
     }
 
-    GameRuntime runtime;
-    PlaySession session;
     LevelMapUI* map = nullptr;
     LevelsManager* levels = nullptr;
 };

@@ -3,13 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/common/GameRuntime.h"
-#include "app/common/PlaySession.h"
 #include "core/EventsManager.h"
 #include "platform/ContentReport.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/TextLabel.h"
+#include "progress/RealGameTest.h"
 #include "screens/ScoreUIPanel.h"
 #include "screens/WalletUIPanel.h"
 
@@ -17,22 +16,11 @@ namespace brimful {
 namespace {
 
 // The real game on a save in memory, level 1 played by its solution.
-class LiveNumbersInGameTest : public ::testing::Test {
+class LiveNumbersInGameTest : public testing::RealGameTest {
 protected:
-    LiveNumbersInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
-
-    static GameRuntime::Options Options() {
-        GameRuntime::Options options;
-        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
-        options.memoryStore = true;
-        return options;
-    }
     void SetUp() override {
-        ContentReport report;
-        ASSERT_TRUE(runtime.Open(report));
-        ASSERT_TRUE(session.Boot(1));
-        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-01.json",
-                                      "level-01", script, report));
+        ASSERT_NO_FATAL_FAILURE(OpenAt(1));
+        ASSERT_NO_FATAL_FAILURE(LoadSolution(1, script));
     }
     // Presses the button once it is on screen (panels fade in after a decision).
     bool TapWhenShown(const char* operation) {
@@ -42,13 +30,10 @@ protected:
         }
         return false;
     }
-    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
     std::string HudScore() {
         return std::string(GetScene().FindComponent<ScoreUIPanel>()->m_ScoreText->Text());
     }
 
-    GameRuntime runtime;
-    PlaySession session;
     InputScript script;
 };
 

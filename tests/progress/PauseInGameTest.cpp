@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/common/GameRuntime.h"
-#include "app/common/PlaySession.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "core/EventsManager.h"
@@ -16,35 +14,24 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "progress/RealGameTest.h"
 #include "screens/PauseUIPanel.h"
 
 namespace brimful {
 namespace {
 
 // The real game on a save in memory, level 1 played by its solution and paused midway.
-class PauseInGameTest : public ::testing::Test {
+class PauseInGameTest : public testing::RealGameTest {
 protected:
-    PauseInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
-
-    static GameRuntime::Options Options() {
-        GameRuntime::Options options;
-        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
-        options.memoryStore = true;
-        return options;
-    }
     void SetUp() override {
-        ContentReport report;
-        ASSERT_TRUE(runtime.Open(report));
-        ASSERT_TRUE(session.Boot(1));
-        ASSERT_TRUE(InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-01.json",
-                                      "level-01", script, report));
+        ASSERT_NO_FATAL_FAILURE(OpenAt(1));
+        ASSERT_NO_FATAL_FAILURE(LoadSolution(1, script));
         pause = GetScene().FindComponent<PauseUIPanel>();
         ASSERT_NE(pause, nullptr);
         EventsManager& bus = *EventsManager::Instance;
         bus.LevelWon().Subscribe(Delegate<void(int, int)>([this](int, int) { ++decisions; }));
         bus.LevelLost().Subscribe(Delegate<void()>([this] { ++decisions; }));
     }
-    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
     float GameTimeNow() { return runtime.GetEngine().Time().Time(); }
 
     // Plays the solution to its last step: the cannons are empty and the balls settling.
@@ -67,7 +54,6 @@ protected:
         session.LiftFingers();
         session.Frame();
     }
-    // A finger on the middle of the node's element, as the player would press it.
     bool Press(const char* path) {
         SceneNode* node = GetScene().FindPath(path);
         if (node == nullptr || !node->ActiveInHierarchy()) return false;
@@ -87,8 +73,6 @@ protected:
         return at;
     }
 
-    GameRuntime runtime;
-    PlaySession session;
     InputScript script;
     PauseUIPanel* pause = nullptr;
     int decisions = 0;

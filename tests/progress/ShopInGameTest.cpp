@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "app/common/GameRuntime.h"
-#include "app/common/PlaySession.h"
 #include "core/EventsManager.h"
 #include "platform/ContentReport.h"
 #include "platform/render/AssetLibrary.h"
@@ -13,6 +11,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "progress/RealGameTest.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
 #include "screens/WalletUIPanel.h"
@@ -21,48 +20,14 @@ namespace brimful {
 namespace {
 
 // The real game on a save in memory, with the shop opened from the level map between levels.
-class ShopInGameTest : public ::testing::Test {
+class ShopInGameTest : public testing::RealGameTest {
 protected:
-    ShopInGameTest() : runtime(Options(), nullptr, nullptr), session(runtime) {}
-
-    static GameRuntime::Options Options() {
-        GameRuntime::Options options;
-        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
-        options.memoryStore = true;
-        return options;
-    }
     void SetUp() override {
-        ContentReport report;
-        ASSERT_TRUE(runtime.Open(report));
-        ASSERT_TRUE(session.Boot(3)); // a level that starts between levels, with the wallet up
+        ASSERT_NO_FATAL_FAILURE(OpenAt(3)); // a level that starts between levels, with the wallet up
         session.Frame();
         ASSERT_TRUE(Press("Screens/Wallet/Panel/Map"));
         ASSERT_TRUE(Press("Screens/Map/Panel/Card/Shop"));
         shop = GetScene().FindComponent<ShopUI>();
-    }
-    Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
-    SettingsStore& Store() { return runtime.Store(); }
-    // Whether the node is the given one or one of its ancestors.
-    static bool Holds(const SceneNode& node, const SceneNode& inner) {
-        for (const SceneNode* n = &inner; n != nullptr; n = n->Parent())
-            if (n == &node) return true;
-        return false;
-    }
-    bool Press(const std::string& path) {
-        SceneNode* node = GetScene().FindPath(path);
-        if (node == nullptr || !node->ActiveInHierarchy()) return false;
-        Vec2 min, size;
-        GetScene().Get<UiCanvas>().ScreenRect(*node->GetComponent<UiElement>(), min, size);
-        const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
-        // Only what the player can see takes the finger: not a panel still faded out.
-        std::vector<UiElement*> under;
-        GetScene().Get<UiCanvas>().Raycast(centre, under);
-        if (under.empty() || !Holds(*node, under.front()->Node())) return false;
-        runtime.Touches().FingerDown(0, centre);
-        session.Frame();
-        runtime.Touches().FingerUp(0, centre);
-        session.Frame();
-        return true;
     }
     bool PressItem(int index) { return Press("Screens/Shop/Panel/Card/Items/Item" + std::to_string(index)); }
     ShopItem& Item(int index) {
@@ -81,8 +46,6 @@ protected:
         shop->Open(); // shown afresh
     }
 
-    GameRuntime runtime;
-    PlaySession session;
     ShopUI* shop = nullptr;
 };
 
