@@ -13,21 +13,11 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/sim/PipeWrite.h"
 
 namespace brimful {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 struct Child {
     pid_t pid = -1;

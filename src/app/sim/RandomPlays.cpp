@@ -12,20 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/sim/PipeWrite.h"
+
 namespace brimful {
 
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 // Each line is "index result-json".
 void TakeLine(const std::string& line, std::vector<std::optional<RandomPlay::Result>>& results) {
