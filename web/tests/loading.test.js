@@ -85,6 +85,8 @@ test("a new version is announced and taken when the next level is set up", async
     await h.waitForFrames(page);
     assert.equal(await page.evaluate(() => window.__sameDocument), undefined, "the page was loaded again");
     assert.equal(await page.evaluate(() => document.getElementById("update").hidden), true);
+    // A slow machine draws the boot scene's frames before the game scene has set up its level.
+    await h.waitFor(page, () => window.brimful.currentLevel !== null, null, 30000);
     assert.equal(await page.evaluate(() => window.brimful.currentLevel), 3, "at the level the player was on");
   } finally {
     await context.close();
