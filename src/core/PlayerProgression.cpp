@@ -191,4 +191,23 @@ void PlayerProgression::ChangeStatusSound() {
     Toggle(m_SoundStatusID);
 }
 
+bool PlayerProgression::GetMusicStatus() const {
+    return !Store().HasKey(m_MusicStatusID) || Read(m_MusicStatusID) != 0;
+}
+void PlayerProgression::ChangeStatusMusic() {
+    Write(m_MusicStatusID, GetMusicStatus() ? 0 : 1);
+}
+bool PlayerProgression::GetReducedMotion() const {
+    return Read(m_ReducedMotionID) == 1;
+}
+void PlayerProgression::ChangeReducedMotion() {
+    Write(m_ReducedMotionID, GetReducedMotion() ? 0 : 1);
+}
+bool PlayerProgression::HasSeenPieceIntro(std::string_view kind) const {
+    return Store().HasKey(m_KeyBuffer.Clear().Append(kPieceIntroSeenPrefix).Append(kind).View());
+}
+void PlayerProgression::MarkPieceIntroSeen(std::string_view kind) {
+    Write(m_KeyBuffer.Clear().Append(kPieceIntroSeenPrefix).Append(kind).View(), 1);
+}
+
 } // namespace brimful

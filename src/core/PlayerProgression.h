@@ -90,6 +90,21 @@ public:
     bool GetSoundStatus() const;
     void ChangeStatusSound();
 
+    // Preferences kept beside the record's first keys; an absent one reads as its default, so saves
+    // from before they existed play on unchanged. Music is on unless "MusicStatus" is 0; motion is
+    // calmed (no shakes, punches or particle bursts) only when "ReducedMotion" is 1.
+    const std::string_view m_MusicStatusID = "MusicStatus";
+    const std::string_view m_ReducedMotionID = "ReducedMotion";
+    bool GetMusicStatus() const;
+    void ChangeStatusMusic();
+    bool GetReducedMotion() const;
+    void ChangeReducedMotion();
+    // The introduction card of each kind of piece shows once per save: "PieceIntroSeen<kind>" is
+    // written when it has been shown.
+    static constexpr std::string_view kPieceIntroSeenPrefix = "PieceIntroSeen";
+    bool HasSeenPieceIntro(std::string_view kind) const;
+    void MarkPieceIntroSeen(std::string_view kind);
+
     // Plain 32-bit arithmetic on stored values: wraps instead of overflowing.
     static int WrappingAdd(int a, int b);
     static int WrappingSub(int a, int b);

@@ -36,6 +36,32 @@ TEST_F(PlayerProgressionTest, FirstPlayIsAnsweredOncePerDeviceAlsoByALaterRecord
     EXPECT_FALSE(progression->IsThisFirstPlay());
 }
 
+// Preferences added after the first saves: an old save without them keeps music on, motion as it
+// was and every piece's card unseen; each switch flips and is kept.
+TEST_F(PlayerProgressionTest, PreferencesAbsentFromOldSavesReadAsDefaultsAndToggle) {
+    Start();
+    progression->CreateInitialValues();
+    EXPECT_TRUE(progression->GetMusicStatus());
+    EXPECT_FALSE(progression->GetReducedMotion());
+    EXPECT_FALSE(progression->HasSeenPieceIntro("Saw"));
+
+    progression->ChangeStatusMusic();
+    progression->ChangeReducedMotion();
+    progression->MarkPieceIntroSeen("Saw");
+    EXPECT_EQ(store.GetInt("MusicStatus"), 0);
+    EXPECT_EQ(store.GetInt("ReducedMotion"), 1);
+    EXPECT_TRUE(progression->HasSeenPieceIntro("Saw"));
+    EXPECT_FALSE(progression->HasSeenPieceIntro("BreakWall"));
+    EXPECT_FALSE(progression->GetMusicStatus());
+    EXPECT_TRUE(progression->GetReducedMotion());
+
+    progression->ChangeStatusMusic();
+    progression->ChangeReducedMotion();
+    EXPECT_TRUE(progression->GetMusicStatus());
+    EXPECT_FALSE(progression->GetReducedMotion());
+    engine.ReplaceScene(nullptr);
+}
+
 TEST_F(PlayerProgressionTest, FirstRunValuesAreWrittenInOrderAndReadBack) {
     WriteOrderStore ordered;
     engine.SetStore(&ordered);
