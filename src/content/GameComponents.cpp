@@ -28,6 +28,7 @@
 #include "pieces/MovingMultiplier.h"
 #include "pieces/MovingSaw.h"
 #include "pieces/Multiplier.h"
+#include "pieces/PieceRail.h"
 #include "pieces/RagdollController.h"
 #include "pieces/RandomColorChanger.h"
 #include "pieces/Saw.h"
@@ -62,6 +63,7 @@
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
 #include "screens/PauseUIPanel.h"
+#include "screens/PieceIntroUI.h"
 #include "screens/PreloadManager.h"
 #include "screens/SaveNoticeUI.h"
 #include "screens/ScoreUIPanel.h"
@@ -106,6 +108,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<Cup>();
         r.Register<MovingMultiplier>();
         r.Register<MovingSaw>();
+        r.Register<PieceRail>();
         r.Register<Multiplier>();
         r.Register<RagdollController>();
         r.Register<RandomColorChanger>();
@@ -154,6 +157,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<ShootingTutorial>();
         r.Register<StartGameUIPanel>();
         r.Register<TutorialCanvasUI>();
+        r.Register<PieceIntroUI>();
         r.Register<WalletUIPanel>();
         r.Register<WinUIPanel>();
         return r;

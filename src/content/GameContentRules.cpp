@@ -1,18 +1,24 @@
 #include "content/GameContentRules.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "cannons/BallsManager.h"
+#include "cannons/Cannon.h"
 #include "levels/Level.h"
 #include "look/LookNameRule.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundSynthesizer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/ShootingTutorial.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
+#include "screens/TutorialCanvasUI.h"
 
 namespace brimful {
 
@@ -55,6 +61,24 @@ private:
     const ContentOrigin& m_Origin;
     ContentReport& m_Report;
 };
+
+std::string ExpectedWording(std::string_view got) {
+    std::string message = "expected a hint worded as one of";
+    for (const std::string_view wording : GameContentRules::kInstructionWordings)
+        message.append(" \"").append(wording).append("\"");
+    return message.append(", got \"").append(got).append("\"");
+}
+
+// Every text under a hint's node reads one of the instruction wordings.
+void CheckWording(const SceneNode* hint, const ContentOrigin& o, const char* field, ContentReport& report) {
+    if (hint == nullptr) return;
+    std::vector<TextLabel*> labels;
+    hint->GetComponentsInChildren(labels);
+    const auto& wordings = GameContentRules::kInstructionWordings;
+    for (const TextLabel* label : labels)
+        if (std::find(wordings.begin(), wordings.end(), label->Text()) == wordings.end())
+            report.Add(o.file, o.path + "/" + field, ExpectedWording(label->Text()));
+}
 
 template <class T> void ForEach(Scene& scene, const ContentOrigins& origins, auto&& check) {
     std::vector<T*> all;
@@ -100,6 +124,16 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     ForEach<ShootingTutorial>(scene, origins, [&](ShootingTutorial& t, const ContentOrigin& o) {
         if (t.m_Level && t.m_Level->m_Cannons.empty())
             fault(o, "m_Level", "expected a level with at least one cannon");
+        CheckWording(t.m_TutPanel, o, "m_TutPanel", report);
+    });
+    ForEach<DrawLineTutorial>(scene, origins, [&](DrawLineTutorial& t, const ContentOrigin& o) {
+        CheckWording(t.m_PressToShootParent, o, "m_PressToShootParent", report);
+    });
+    ForEach<TutorialCanvasUI>(scene, origins, [&](TutorialCanvasUI& t, const ContentOrigin& o) {
+        CheckWording(t.m_Panel, o, "m_Panel", report);
+    });
+    ForEach<Cannon>(scene, origins, [&](Cannon& c, const ContentOrigin& o) {
+        CheckWording(c.m_TapRemainderGO, o, "m_TapRemainderGO", report);
     });
 }
 

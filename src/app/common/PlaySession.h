@@ -13,6 +13,7 @@
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
 #include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
 #include "pieces/Cup.h"
@@ -25,6 +26,7 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "screens/PieceIntroUI.h"
 
 namespace brimful {
 
@@ -47,6 +49,7 @@ public:
             Scene* scene = m_Runtime.GetEngine().CurrentScene();
             if (scene && scene->FindComponent<LevelsManager>() != nullptr) {
                 if (level > 0) m_Runtime.Store().SetInt("CurrentLevel", level);
+                if (!m_ShowsPieceIntros) MarkPieceIntrosSeen();
                 Attach();
                 return true;
             }
@@ -54,6 +57,10 @@ public:
         }
         return false;
     }
+
+    // A scripted run plays with every piece introduction already seen, so no card takes a stroke a
+    // stored solution draws; call before Boot to meet the cards as a new player does.
+    void ShowPieceIntros() { m_ShowsPieceIntros = true; }
 
     // Before the game scene's first frame: the stored level it will show, and the number the
     // outcome reports.
@@ -179,6 +186,9 @@ public:
     GameRuntime& Runtime() { return m_Runtime; }
 
 private:
+    static void MarkPieceIntrosSeen() {
+        for (const PieceKind& kind : kPieceKinds) PlayerProgression::Instance->MarkPieceIntroSeen(kind.key);
+    }
     void Attach() {
         // The configured order, kept before the manager's first switch drops any level from it.
         if (const LevelsManager* manager =
@@ -217,6 +227,7 @@ private:
     int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
     long m_Frames = 0, m_StartFrame = 0;
     float m_StartTime = 0;
+    bool m_ShowsPieceIntros = false;
     Subscriptions m_BusSubscriptions; // the session's handlers leave the bus with the session
 };
 
