@@ -79,8 +79,8 @@ void PaintRail(ShapeBatch& batch, const PieceSpot& s) {
     const float r = std::max(1.0f, s.sy * 0.5f);
     const ColorRgba track = Faded(Shade(color, 0.85f), 0.9f);
     batch.Capsule(s.Point(-0.5f, 0), s.Point(0.5f, 0), r, 0, track, track);
-    batch.Circle(s.Point(-0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
-    batch.Circle(s.Point(0.5f, 0), r * 1.8f, r * 0.5f, Lighter(color, 0.2f), dark);
+    batch.Circle(s.Point(-0.5f, 0), r * 2.4f, r * 0.6f, Lighter(color, 0.2f), dark);
+    batch.Circle(s.Point(0.5f, 0), r * 2.4f, r * 0.6f, Lighter(color, 0.2f), dark);
 }
 
 // A star with a border of the given share of its size.
@@ -97,14 +97,14 @@ void PaintDot(ShapeBatch& batch, const PieceSpot& s) {
     batch.Circle(s.centre, minScale * 0.5f, std::max(1.0f, minScale * 0.06f), s.color, Shade(s.color, 0.75f));
 }
 
-// The materials' colours the pieces are drawn in during play.
+// The colours of the pieces' materials in play.
 constexpr ColorRgba kBallColor{1, 1, 1, 1};
 constexpr ColorRgba kGateColor{0.3f, 0.8f, 0.95f, 0.78f};
 constexpr ColorRgba kSawColor{0.902f, 0.224f, 0.275f, 1};
 constexpr ColorRgba kRailColor{0.553f, 0.6f, 0.682f, 1};
 constexpr ColorRgba kWallColor{0.957f, 0.635f, 0.38f, 1};
 constexpr ColorRgba kCupColor{0.945f, 0.98f, 0.933f, 1};
-constexpr ColorRgba kCannonColor{0.227f, 0.314f, 0.42f, 1};
+constexpr ColorRgba kCannonColor{0.33f, 0.45f, 0.6f, 1}; // a little lighter, on the dark card
 
 // A piece on a card: its centre and size in card units, where the card's half height is one unit.
 class CardSketch {
@@ -189,8 +189,8 @@ void RegisterPieceCards(LookRegistry& looks, const GamePictures& pictures) {
     card(kPieceCardPictures[7], [](const CardSketch& c) {
         PaintCannon(c.Batch(), c.At({-0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, -25));
         PaintCannon(c.Batch(), c.At({0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, 25));
-        c.Ball({-1.15f, 0.75f});
-        c.Ball({1.15f, 0.75f});
+        c.Ball({-0.3f, 0.8f}); // leaving each barrel
+        c.Ball({0.3f, 0.8f});
     });
 }
 

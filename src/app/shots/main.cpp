@@ -11,6 +11,7 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/shots/DocShots.h"
+#include "app/shots/IntroShots.h"
 #include "app/shots/LayoutReport.h"
 #include "app/shots/ShotRig.h"
 
@@ -70,6 +71,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
         return 1;
     }
     DocShots shots(rig, BRIMFUL_CONTENT_DIR, outDir);
+    if (only == "intro") return IntroShots(rig, BRIMFUL_CONTENT_DIR, outDir).TakeAll(); // cards and rails
     struct Shot {
         const char* name;
         bool (DocShots::*take)();
