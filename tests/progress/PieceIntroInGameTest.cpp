@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +143,29 @@ TEST_F(PieceIntroInGameTest, ALevelOfSeveralNewKindsShowsEachOnceInTurnThenPlay)
         EXPECT_TRUE(PlayerProgression::Instance->HasSeenPieceIntro(kind->key));
     }
     EXPECT_FALSE(CardShows());
+}
+
+TEST_F(PieceIntroInGameTest, PlayingEveryLevelInTurnShowsEachKindsCardOnceAtTheFirstLevelWithIt) {
+    ASSERT_NO_FATAL_FAILURE(Boot(1));
+    LevelsManager& manager = *GetScene().FindComponent<LevelsManager>();
+    const int levels = static_cast<int>(manager.m_Levels.size());
+    std::set<std::string_view> met;
+    std::map<std::string_view, int> cards;
+    for (int n = 1; n <= levels; ++n) {
+        manager.RequestLevel(n);
+        EventsManager::Instance->OnGoNextLevel();
+        session.Frame();
+        std::vector<std::string_view> expected, shown;
+        for (const PieceKind* kind : PieceKindsIn(*session.CurrentLevel()))
+            if (met.insert(kind->key).second) expected.push_back(kind->key);
+        for (int guard = 0; CardShows() && guard < 16; ++guard) {
+            shown.push_back(intro->Shown()->key);
+            ++cards[intro->Shown()->key];
+            intro->Close();
+        }
+        EXPECT_EQ(shown, expected) << "level " << n;
+    }
+    for (const PieceKind& kind : kPieceKinds) EXPECT_EQ(cards[kind.key], 1) << kind.key << " in no level";
 }
 
 TEST_F(PieceIntroInGameTest, TheCardsTextsAndItsTouchTargetMeetTheSmallestSizes) {
