@@ -31,6 +31,7 @@
 #include "pieces/RagdollController.h"
 #include "pieces/RandomColorChanger.h"
 #include "pieces/Saw.h"
+#include "pieces/HitFeedback.h"
 #include "platform/anim/StateAnimator.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/Body2D.h"
@@ -48,6 +49,8 @@
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "screens/AudioManager.h"
+#include "screens/MusicManager.h"
+#include "screens/ReducedMotionManager.h"
 #include "screens/AudioUIManager.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/EndingUI.h"
@@ -110,6 +113,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<RagdollController>();
         r.Register<RandomColorChanger>();
         r.Register<Saw>();
+        r.Register<HitFeedback>();
         r.Register<StateAnimator>();
         r.Register<SoundSource>();
         r.Register<Body2D>();
@@ -131,6 +135,8 @@ const ComponentRegistry& GameComponents() {
         r.Register<SliderControl>();
         r.Register<OpacityGroup>();
         r.Register<AudioManager>();
+        r.Register<MusicManager>();
+        r.Register<ReducedMotionManager>();
         r.Register<AudioUIManager>();
         r.Register<DrawLineTutorial>();
         r.Register<GameStateChangerUI>();
