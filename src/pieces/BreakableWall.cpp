@@ -42,7 +42,7 @@ void BreakableWall::DestroyBall(Shape2D& ball) {
     if (m_HighlightFx) m_HighlightFx->HitFlash();
     if (m_BallsRemaining == 0) {
         DisableBallDestroyer();
-        if (m_BreakFeedback) m_BreakFeedback->PlayHere();
+        if (m_BreakFeedback) m_BreakFeedback->PlayAll();
     } else if (m_HitFeedback) {
         m_HitFeedback->Play(at);
     }

@@ -12,6 +12,7 @@ void HitFeedback::Describe(FieldVisitor& v) {
     v.Ref("m_Flash", m_Flash);
     v.Refs("m_Bursts", m_Bursts);
     v.Operation("PlayHere", Delegate<void()>::Bind(this, &HitFeedback::PlayHere));
+    v.Operation("PlayAll", Delegate<void()>::Bind(this, &HitFeedback::PlayAll));
 }
 
 void HitFeedback::PlayHere() {
@@ -26,6 +27,13 @@ void HitFeedback::Play(Vec3 at) {
     m_NextBurst = (m_NextBurst + 1) % m_Bursts.size();
     burst.Node().SetWorldPosition(at);
     burst.Play();
+}
+
+void HitFeedback::PlayAll() {
+    if (m_Sound) m_Sound->Play();
+    if (m_Flash) m_Flash->HitFlash();
+    if (IsCalm()) return;
+    for (ParticleEffect* burst : m_Bursts) burst->Play();
 }
 
 bool HitFeedback::IsCalm() {

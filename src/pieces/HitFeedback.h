@@ -29,6 +29,8 @@ public:
     void Play(Vec3 at);
     // A hit at the piece itself.
     void PlayHere();
+    // The whole piece at once (a wall breaking): every burst where its node stands.
+    void PlayAll();
 
 private:
     bool IsCalm();

@@ -139,6 +139,8 @@ TEST_F(HitFeedbackTest, ReducedMotionStillsTheBurstsButKeepsTheSoundAndTheFlash)
         EXPECT_EQ(c.f.sound->m_AudioSource->PlayCount(), 1);
         EXPECT_EQ(c.f.flash->FlashCount(), 1);
     }
+    calm.feedback->PlayAll();
+    EXPECT_EQ(calm.BurstsPlayed(), 0);
     // Switched back, the bursts play again.
     Calm(false);
     world.Frame();
@@ -166,7 +168,7 @@ TEST_F(WallFeedbackTest, EachHitChipsTheWallAndTheLastOneBreaksItWithDebris) {
     Feedback hit = MakeFeedback("Hit");
     Feedback broke = MakeFeedback("Break");
     BreakableWall& wall = MakeWall(3, hit, broke);
-    broke.feedback->Node().SetWorldPosition({2, 1, 0});
+    broke.bursts[1]->Node().SetWorldPosition({2, 1, 0});
     Begin();
     for (int i = 0; i < 3; ++i) {
         world.Touch(wall.Node(), world.SpawnBall({0.5f * static_cast<float>(i), 0, 0}));
@@ -174,14 +176,14 @@ TEST_F(WallFeedbackTest, EachHitChipsTheWallAndTheLastOneBreaksItWithDebris) {
     }
     EXPECT_EQ(hit.BurstsPlayed(), 2);
     EXPECT_EQ(hit.sound->m_AudioSource->PlayCount(), 2);
-    EXPECT_EQ(broke.BurstsPlayed(), 1);
+    EXPECT_EQ(broke.BurstsPlayed(), kRing); // the whole wall at once
     EXPECT_EQ(broke.sound->m_AudioSource->PlayCount(), 1);
-    EXPECT_FLOAT_EQ(broke.bursts[0]->Origin().x, 2.0f); // the debris flies from the wall itself
+    EXPECT_FLOAT_EQ(broke.bursts[1]->Origin().x, 2.0f); // each piece of debris flies from its own place
     EXPECT_FALSE(wall.m_ComponentsParent->ActiveSelf());
 
     // A broken wall is heard no more.
     world.Touch(wall.Node(), world.SpawnBall({0, 0, 0}));
-    EXPECT_EQ(hit.BurstsPlayed() + broke.BurstsPlayed(), 3);
+    EXPECT_EQ(hit.BurstsPlayed() + broke.BurstsPlayed(), 2 + kRing);
 }
 
 } // namespace

@@ -40,6 +40,24 @@ TEST(SoundRecipeLayersTest, ALoopKeepsItsExactLengthWhateverItsNotes) {
     EXPECT_EQ(longest->Samples().size(), static_cast<std::size_t>(16 * SoundSynthesizer::kSampleRate));
 }
 
+TEST(SoundRecipeLayersTest, ATuneAtHalfTheRateKeepsItsSecondsAndPitch) {
+    const json tune = {{"layers", {{{"wave", "sine"}, {"notes", {{441, 0.0, 2.0}}}, {"attack", 0}, {"release", 0}}}},
+                       {"length", 2.0}, {"rate", 22050}};
+    const auto clip = SoundSynthesizer::Make("tune", tune);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_EQ(clip->Samples().size(), 44100u);
+    EXPECT_FLOAT_EQ(clip->Seconds(), 2.0f);
+    // 441 Hz at 22050 samples a second: one period every 50 samples.
+    EXPECT_NEAR(clip->Samples()[1000], clip->Samples()[1050], 1e-4f);
+    EXPECT_GT(std::fabs(clip->Samples()[1012]), 0.1f);
+    // Any other rate, or one that is not a number, is the full rate.
+    for (const json& rate : {json(11025), json("fast"), json(48000)}) {
+        json other = tune;
+        other["rate"] = rate;
+        EXPECT_EQ(SoundSynthesizer::Make("tune", other)->SampleRate(), SoundSynthesizer::kSampleRate) << rate;
+    }
+}
+
 TEST(SoundRecipeLayersTest, OnlyTheFirstEightLayersSound) {
     const json layer = {{"wave", "square"}, {"notes", {{100, 0.0, 0.01}}}, {"volume", 0.05}, {"attack", 0}, {"release", 0}};
     json layers = json::array();

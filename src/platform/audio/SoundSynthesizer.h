@@ -17,6 +17,7 @@ class SoundClip;
 // (a note is [frequency Hz, start s, length s]), or layers of those summed, cut or padded to an exact
 // length so a tune loops on the beat (at most 8 layers, 16 s):
 //   {"layers": [{"wave": "sine", "notes": [...]}, {"wave": "triangle", "notes": [...]}], "length": 9.6}
+// Any recipe may say "rate": 22050 to be made at half the sample rate (the mixers resample).
 // Unknown or bad values fall back to defaults.
 class SoundSynthesizer {
 public:
