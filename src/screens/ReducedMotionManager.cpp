@@ -7,7 +7,8 @@ namespace brimful {
 
 void ReducedMotionManager::Describe(FieldVisitor& v) {
     v.Visit("m_ReducedMotionImage", m_ReducedMotionImage);
-    v.Operation("ChangeReducedMotion", Delegate<void()>::Bind(this, &ReducedMotionManager::ChangeReducedMotion));
+    v.Operation("ChangeReducedMotion",
+                Delegate<void()>::Bind(this, &ReducedMotionManager::ChangeReducedMotion));
     v.Operation("SetMotion", Delegate<void()>::Bind(this, &ReducedMotionManager::SetMotion));
 }
 
@@ -21,7 +22,8 @@ void ReducedMotionManager::ChangeReducedMotion() {
 }
 
 void ReducedMotionManager::SetMotion() {
-    if (m_ReducedMotionImage) m_ReducedMotionImage->SetActive(PlayerProgression::Instance->GetReducedMotion());
+    if (m_ReducedMotionImage)
+        m_ReducedMotionImage->SetActive(PlayerProgression::Instance->GetReducedMotion());
 }
 
 } // namespace brimful

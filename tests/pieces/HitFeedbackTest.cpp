@@ -53,7 +53,8 @@ protected:
         f.sound = &world.Audio(node);
         f.sound->m_AudioTimer = kThrottle;
         f.flash = &node.AddComponent<HighlightFx>();
-        for (int i = 0; i < kRing; ++i) f.bursts.push_back(&world.Node("Burst", &node).AddComponent<ParticleEffect>());
+        for (int i = 0; i < kRing; ++i)
+            f.bursts.push_back(&world.Node("Burst", &node).AddComponent<ParticleEffect>());
         f.feedback->m_Sound = f.sound;
         f.feedback->m_Flash = f.flash;
         f.feedback->m_Bursts = f.bursts;

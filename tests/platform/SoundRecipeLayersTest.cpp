@@ -13,8 +13,10 @@ namespace {
 using nlohmann::json;
 
 TEST(SoundRecipeLayersTest, LayersAreSummedSampleBySample) {
-    const json low = {{"wave", "square"}, {"notes", {{200, 0.0, 0.1}}}, {"volume", 0.2}, {"attack", 0}, {"release", 0}};
-    const json high = {{"wave", "square"}, {"notes", {{300, 0.05, 0.1}}}, {"volume", 0.3}, {"attack", 0}, {"release", 0}};
+    const json low = {
+        {"wave", "square"}, {"notes", {{200, 0.0, 0.1}}}, {"volume", 0.2}, {"attack", 0}, {"release", 0}};
+    const json high = {
+        {"wave", "square"}, {"notes", {{300, 0.05, 0.1}}}, {"volume", 0.3}, {"attack", 0}, {"release", 0}};
     const auto a = SoundSynthesizer::Make("a", low);
     const auto b = SoundSynthesizer::Make("b", high);
     const auto both = SoundSynthesizer::Make("ab", json{{"layers", {low, high}}});
@@ -41,8 +43,10 @@ TEST(SoundRecipeLayersTest, ALoopKeepsItsExactLengthWhateverItsNotes) {
 }
 
 TEST(SoundRecipeLayersTest, ATuneAtHalfTheRateKeepsItsSecondsAndPitch) {
-    const json tune = {{"layers", {{{"wave", "sine"}, {"notes", {{441, 0.0, 2.0}}}, {"attack", 0}, {"release", 0}}}},
-                       {"length", 2.0}, {"rate", 22050}};
+    const json tune = {
+        {"layers", {{{"wave", "sine"}, {"notes", {{441, 0.0, 2.0}}}, {"attack", 0}, {"release", 0}}}},
+        {"length", 2.0},
+        {"rate", 22050}};
     const auto clip = SoundSynthesizer::Make("tune", tune);
     EXPECT_EQ(clip->SampleRate(), 22050);
     EXPECT_EQ(clip->Samples().size(), 44100u);
@@ -59,7 +63,8 @@ TEST(SoundRecipeLayersTest, ATuneAtHalfTheRateKeepsItsSecondsAndPitch) {
 }
 
 TEST(SoundRecipeLayersTest, OnlyTheFirstEightLayersSound) {
-    const json layer = {{"wave", "square"}, {"notes", {{100, 0.0, 0.01}}}, {"volume", 0.05}, {"attack", 0}, {"release", 0}};
+    const json layer = {
+        {"wave", "square"}, {"notes", {{100, 0.0, 0.01}}}, {"volume", 0.05}, {"attack", 0}, {"release", 0}};
     json layers = json::array();
     for (int i = 0; i < 20; ++i) layers.push_back(layer);
     const auto clip = SoundSynthesizer::Make("many", json{{"layers", layers}});

@@ -30,8 +30,9 @@ protected:
 
 TEST_F(SettingsBarInGameTest, EverySwitchAndTheBarButtonAreAtLeastAFingerWide) {
     ASSERT_NO_FATAL_FAILURE(OpenAt(3));
-    for (const std::string& path : {std::string(kGear), kBar + std::string("Sound"), kBar + std::string("Music"),
-                                   kBar + std::string("Haptics"), kBar + std::string("Motion")}) {
+    for (const std::string& path :
+         {std::string(kGear), kBar + std::string("Sound"), kBar + std::string("Music"),
+          kBar + std::string("Haptics"), kBar + std::string("Motion")}) {
         SCOPED_TRACE(path);
         const Vec2 size = CanvasSize(path);
         EXPECT_GE(size.x, 144.0f);
