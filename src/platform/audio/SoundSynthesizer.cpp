@@ -101,7 +101,8 @@ std::unique_ptr<SoundClip> SoundSynthesizer::Make(const std::string& name, const
     int rate = kSampleRate;
     if (recipe.is_object()) {
         // A long tune without high notes is made at half the rate: half the time and the memory.
-        if (Number(recipe, "rate", kSampleRate, 0, kSampleRate) == kSampleRate / 2) rate = kSampleRate / 2;
+        constexpr int kHalfRate = kSampleRate / 2;
+        if (Number(recipe, "rate", kSampleRate, 0, kSampleRate) == kHalfRate) rate = kHalfRate;
         if (auto layers = recipe.find("layers"); layers != recipe.end() && layers->is_array()) {
             int made = 0;
             for (const auto& layer : *layers)
