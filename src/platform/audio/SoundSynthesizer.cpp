@@ -52,8 +52,8 @@ double Oscillator(Wave wave, double phase, std::uint32_t& noise) {
 }
 
 // Adds one tone with a linear pitch sweep and an attack/release envelope.
-void AddTone(std::vector<float>& out, double rate, Wave wave, double start, double length, double from, double to,
-             double volume, double attack, double release) {
+void AddTone(std::vector<float>& out, double rate, Wave wave, double start, double length, double from,
+             double to, double volume, double attack, double release) {
     const auto first = static_cast<std::size_t>(start * rate);
     const auto count = static_cast<std::size_t>(length * rate);
     if (out.size() < first + count) out.resize(first + count, 0.0f);

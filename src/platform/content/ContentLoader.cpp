@@ -74,7 +74,8 @@ bool RecipeIsSound(const json& recipe, const std::string& file, const std::strin
             return false;
         }
         for (std::size_t i = 0; i < layers.size(); ++i)
-            if (!RecipeIsSound(layers[i], file, at + "/layers/" + std::to_string(i), report, true)) return false;
+            if (!RecipeIsSound(layers[i], file, at + "/layers/" + std::to_string(i), report, true))
+                return false;
     }
     return true;
 }
