@@ -25,6 +25,7 @@
 #include "pieces/BallDestroyer.h"
 #include "pieces/BreakableWall.h"
 #include "pieces/Cup.h"
+#include "pieces/HitFeedback.h"
 #include "pieces/MovingMultiplier.h"
 #include "pieces/MovingSaw.h"
 #include "pieces/Multiplier.h"
@@ -62,9 +63,11 @@
 #include "screens/LevelTile.h"
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
+#include "screens/MusicManager.h"
 #include "screens/PauseUIPanel.h"
 #include "screens/PieceIntroUI.h"
 #include "screens/PreloadManager.h"
+#include "screens/ReducedMotionManager.h"
 #include "screens/SaveNoticeUI.h"
 #include "screens/ScoreUIPanel.h"
 #include "screens/SettingsUIPanel.h"
@@ -113,6 +116,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<RagdollController>();
         r.Register<RandomColorChanger>();
         r.Register<Saw>();
+        r.Register<HitFeedback>();
         r.Register<StateAnimator>();
         r.Register<SoundSource>();
         r.Register<Body2D>();
@@ -134,6 +138,8 @@ const ComponentRegistry& GameComponents() {
         r.Register<SliderControl>();
         r.Register<OpacityGroup>();
         r.Register<AudioManager>();
+        r.Register<MusicManager>();
+        r.Register<ReducedMotionManager>();
         r.Register<AudioUIManager>();
         r.Register<DrawLineTutorial>();
         r.Register<GameStateChangerUI>();

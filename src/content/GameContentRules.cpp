@@ -26,6 +26,8 @@ namespace {
 
 // References that may be left empty; every other reference must name something.
 const std::set<std::string, std::less<>> kOptionalReferences{
+    "HitFeedback.m_Flash",
+    "HitFeedback.m_Sound",
     "InputDetector.m_TapObject",
     "UiButton.m_ClickSound",
 };

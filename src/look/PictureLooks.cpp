@@ -55,6 +55,18 @@ constexpr IconSpec kIcons[] = {
      R"(        d.x = r - 0.95;
         d.y = Segment(abs(q), vec2(0.0), vec2(0.36, 0.36)) - 0.13;)",
      IconColours::Badge},
+    {"music", // two beamed notes
+     R"(        d.x = min(length(q - vec2(-0.4, -0.44)) - 0.22, length(q - vec2(0.4, -0.32)) - 0.22);
+        d.x = min(d.x, Segment(q, vec2(-0.2, -0.44), vec2(-0.2, 0.5)) - 0.07);
+        d.x = min(d.x, Segment(q, vec2(0.6, -0.32), vec2(0.6, 0.62)) - 0.07);
+        d.x = min(d.x, Segment(q, vec2(-0.2, 0.5), vec2(0.6, 0.62)) - 0.12);)",
+     IconColours::Detail},
+    {"motion", // a ball speeding to the right
+     R"(        d.x = length(q - vec2(0.4, 0.0)) - 0.34;
+        d.x = min(d.x, Segment(q, vec2(-0.7, 0.3), vec2(-0.12, 0.3)) - 0.07);
+        d.x = min(d.x, Segment(q, vec2(-0.85, 0.0), vec2(-0.12, 0.0)) - 0.07);
+        d.x = min(d.x, Segment(q, vec2(-0.7, -0.3), vec2(-0.12, -0.3)) - 0.07);)",
+     IconColours::Detail},
     {"restart", // a clockwise round arrow
      R"(        d.x = Arc(q, radians(-85.0), radians(145.0), 0.55, 0.11);
         vec2 at = 0.55 * vec2(cos(radians(120.0)), sin(radians(120.0)));

@@ -1,10 +1,11 @@
 #include "pieces/BreakableWall.h"
 
+#include "pieces/HitFeedback.h"
+#include "platform/physics/Shape2D.h"
 #include "platform/render/MeshView.h"
-#include "platform/ui/TextLabel.h"
-
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
 
 namespace brimful {
 
@@ -15,6 +16,8 @@ void BreakableWall::Describe(FieldVisitor& v) {
     v.Ref("m_MeshView", m_MeshView);
     v.Visit("m_ComponentsParent", m_ComponentsParent);
     v.Ref("m_HighlightFx", m_HighlightFx);
+    v.Ref("m_HitFeedback", m_HitFeedback);
+    v.Ref("m_BreakFeedback", m_BreakFeedback);
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &BreakableWall::LevelReset));
     v.Operation("SetSize", Delegate<void()>::Bind(this, &BreakableWall::SetSize));
 }
@@ -32,11 +35,17 @@ void BreakableWall::OnTriggerBegan(Shape2D& other) {
 }
 
 void BreakableWall::DestroyBall(Shape2D& ball) {
+    const Vec3 at = ball.Node().WorldPosition();
     BallDestroyer::DestroyBall(ball);
     --m_BallsRemaining;
     SetText();
     if (m_HighlightFx) m_HighlightFx->HitFlash();
-    if (m_BallsRemaining == 0) DisableBallDestroyer();
+    if (m_BallsRemaining == 0) {
+        DisableBallDestroyer();
+        if (m_BreakFeedback) m_BreakFeedback->PlayAll();
+    } else if (m_HitFeedback) {
+        m_HitFeedback->Play(at);
+    }
 }
 
 void BreakableWall::SetText() {

@@ -10,6 +10,7 @@ class SceneNode;
 class TextLabel;
 class MeshView;
 class HighlightFx;
+class HitFeedback;
 
 // Destroys a fixed number of balls, counting down on its label, then breaks open.
 class BreakableWall : public BallDestroyer {
@@ -23,6 +24,10 @@ public:
     // Holds the visible parts and the trigger area, so a broken wall neither shows nor touches balls.
     SceneNode* m_ComponentsParent = nullptr;
     HighlightFx* m_HighlightFx = nullptr;
+    // Chips and a tick at each hit, debris and a crunch when it breaks; may be left empty. They
+    // live outside m_ComponentsParent, so the break is still seen and heard once the parts are off.
+    HitFeedback* m_HitFeedback = nullptr;
+    HitFeedback* m_BreakFeedback = nullptr;
 
     void Describe(FieldVisitor& v) override;
 

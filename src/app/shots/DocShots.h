@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "app/common/GameRuntime.h"
@@ -33,6 +34,8 @@ public:
     bool Pause();
     bool Shop();
     bool Ending();
+    // A saw cutting balls and a wall breaking (FeedbackShots.cpp).
+    bool Hits();
     const std::string& Error() const { return m_Error; }
 
 private:
@@ -52,6 +55,8 @@ private:
     void Frames(Game& game, int count);
     bool Save(Game& game, const std::string& name);
     bool Fail(std::string message);
+    // Plays a level until `shows` sees the hit, then saves the picture (FeedbackShots.cpp).
+    bool PlayToHit(std::span<const int> levels, bool (*shows)(const Scene&), const std::string& name);
 
     ShotRig& m_Rig;
     std::string m_ContentRoot;

@@ -80,6 +80,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"win", &DocShots::Win},           {"lose", &DocShots::Lose},
                         {"settings", &DocShots::Settings}, {"levels", &DocShots::Levels},
                         {"map", &DocShots::LevelMap},      {"pause", &DocShots::Pause},
+                        {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
                         {"shop", &DocShots::Shop},         {"ending", &DocShots::Ending}};
     int taken = 0;
     for (const Shot& shot : all) {

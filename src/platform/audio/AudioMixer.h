@@ -4,8 +4,9 @@ namespace brimful {
 
 class SoundSource;
 
-// The device side of audio: plays and stops sources, and holds the master listener volume that
-// scales everything the game plays.
+// The device side of audio: plays and stops sources. Two channels: the master listener volume
+// scales the sound effects, and the music channel (sources marked m_IsMusic) has its own volume,
+// so the sound switch and the music switch act apart.
 class AudioMixer {
 public:
     virtual ~AudioMixer() = default;
@@ -14,6 +15,9 @@ public:
     virtual bool IsPlaying(const SoundSource& source) const = 0;
     virtual void SetMasterVolume(float volume) = 0;
     virtual float MasterVolume() const = 0;
+    // A mixer that sounds nothing has no music to scale.
+    virtual void SetMusicVolume(float) {}
+    virtual float MusicVolume() const { return 1.0f; }
     // A source goes away: forget it.
     virtual void Forget(SoundSource& source) = 0;
 };

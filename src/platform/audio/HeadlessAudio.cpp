@@ -14,7 +14,7 @@ HeadlessAudio::HeadlessAudio() {
 }
 
 void HeadlessAudio::Play(SoundSource& source) {
-    m_Plays.push_back({&source, source.Clip(), source.m_Volume, m_MasterVolume});
+    m_Plays.push_back({&source, source.Clip(), source.m_Volume, m_MasterVolume, m_MusicVolume});
     Forget(source); // playing again starts the clip over
     if (const SoundClip* clip = source.Clip()) m_Voices.push_back({&source, clip->Seconds(), source.m_Loop});
 }

@@ -19,6 +19,7 @@ public:
         const SoundClip* m_Clip;
         float m_Volume;       // the source's own volume at the time
         float m_MasterVolume; // the master volume at the time
+        float m_MusicVolume;  // the music channel's volume at the time
     };
 
     // Room for this many records is made at once, so recording during play allocates nothing.
@@ -31,6 +32,8 @@ public:
     bool IsPlaying(const SoundSource& source) const override;
     void SetMasterVolume(float volume) override { m_MasterVolume = volume; }
     float MasterVolume() const override { return m_MasterVolume; }
+    void SetMusicVolume(float volume) override { m_MusicVolume = volume; }
+    float MusicVolume() const override { return m_MusicVolume; }
     void Forget(SoundSource& source) override;
 
     // Lets this much time pass for the sources that are playing.
@@ -54,6 +57,7 @@ private:
     std::vector<const SoundSource*> m_Stops;
     std::vector<Voice> m_Voices;
     float m_MasterVolume = 1.0f;
+    float m_MusicVolume = 1.0f;
 };
 
 } // namespace brimful

@@ -14,6 +14,7 @@ void SoundSource::Describe(FieldVisitor& v) {
     v.Visit("m_Clip", m_Clip);
     v.Visit("m_Volume", m_Volume);
     v.Visit("m_Loop", m_Loop);
+    v.Visit("m_IsMusic", m_IsMusic);
 }
 
 void SoundSource::Play() {

@@ -13,6 +13,8 @@ public:
     SoundClip* m_Clip = nullptr;
     float m_Volume = 1.0f;
     bool m_Loop = false;
+    // On the music channel: scaled by the music volume, not the master volume.
+    bool m_IsMusic = false;
 
     ~SoundSource() override;
     void Describe(FieldVisitor& v) override;

@@ -12,7 +12,8 @@ namespace brimful {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kMaxSeconds = 8.0;
+constexpr double kMaxSeconds = 16.0;
+constexpr int kMaxLayers = 8;
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
@@ -51,17 +52,17 @@ double Oscillator(Wave wave, double phase, std::uint32_t& noise) {
 }
 
 // Adds one tone with a linear pitch sweep and an attack/release envelope.
-void AddTone(std::vector<float>& out, Wave wave, double start, double length, double from, double to,
-             double volume, double attack, double release) {
-    const auto first = static_cast<std::size_t>(start * SoundSynthesizer::kSampleRate);
-    const auto count = static_cast<std::size_t>(length * SoundSynthesizer::kSampleRate);
+void AddTone(std::vector<float>& out, double rate, Wave wave, double start, double length, double from,
+             double to, double volume, double attack, double release) {
+    const auto first = static_cast<std::size_t>(start * rate);
+    const auto count = static_cast<std::size_t>(length * rate);
     if (out.size() < first + count) out.resize(first + count, 0.0f);
     double phase = 0;
     std::uint32_t noise = 12345u;
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / SoundSynthesizer::kSampleRate;
+        const double t = static_cast<double>(i) / rate;
         const double f = from + (to - from) * (t / std::max(length, 1e-6));
-        phase += f / SoundSynthesizer::kSampleRate;
+        phase += f / rate;
         double env = 1;
         if (attack > 0 && t < attack) env = t / attack;
         const double left = length - t;
@@ -70,34 +71,52 @@ void AddTone(std::vector<float>& out, Wave wave, double start, double length, do
     }
 }
 
+// Adds one recipe's tones to the samples.
+void AddRecipe(std::vector<float>& samples, double rate, const nlohmann::json& recipe) {
+    const Wave wave = ReadWave(recipe);
+    const double volume = Number(recipe, "volume", 0.4, 0, 1);
+    const double attack = Number(recipe, "attack", 0.005, 0, 1);
+    const double release = Number(recipe, "release", 0.05, 0, 2);
+    if (auto notes = recipe.find("notes"); notes != recipe.end() && notes->is_array()) {
+        for (const auto& n : *notes) {
+            if (!n.is_array() || n.size() != 3 || !n[0].is_number() || !n[1].is_number() || !n[2].is_number())
+                continue;
+            const double f = std::clamp(n[0].get<double>(), 20.0, 12000.0);
+            const double start = std::clamp(n[1].get<double>(), 0.0, kMaxSeconds);
+            const double length = std::clamp(n[2].get<double>(), 0.0, kMaxSeconds - start);
+            AddTone(samples, rate, wave, start, length, f, f, volume, attack, release);
+        }
+    } else {
+        const double seconds = Number(recipe, "seconds", 0.1, 0, kMaxSeconds);
+        const double from = Number(recipe, "from", 440, 20, 12000);
+        const double to = Number(recipe, "to", from, 20, 12000);
+        AddTone(samples, rate, wave, 0, seconds, from, to, volume, attack, release);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SoundClip> SoundSynthesizer::Make(const std::string& name, const nlohmann::json& recipe) {
     std::vector<float> samples;
+    int rate = kSampleRate;
     if (recipe.is_object()) {
-        const Wave wave = ReadWave(recipe);
-        const double volume = Number(recipe, "volume", 0.4, 0, 1);
-        const double attack = Number(recipe, "attack", 0.005, 0, 1);
-        const double release = Number(recipe, "release", 0.05, 0, 2);
-        if (auto notes = recipe.find("notes"); notes != recipe.end() && notes->is_array()) {
-            for (const auto& n : *notes) {
-                if (!n.is_array() || n.size() != 3 || !n[0].is_number() || !n[1].is_number() ||
-                    !n[2].is_number())
-                    continue;
-                const double f = std::clamp(n[0].get<double>(), 20.0, 12000.0);
-                const double start = std::clamp(n[1].get<double>(), 0.0, kMaxSeconds);
-                const double length = std::clamp(n[2].get<double>(), 0.0, kMaxSeconds - start);
-                AddTone(samples, wave, start, length, f, f, volume, attack, release);
-            }
+        // A long tune without high notes is made at half the rate: half the time and the memory.
+        constexpr int kHalfRate = kSampleRate / 2;
+        if (Number(recipe, "rate", kSampleRate, 0, kSampleRate) == kHalfRate) rate = kHalfRate;
+        if (auto layers = recipe.find("layers"); layers != recipe.end() && layers->is_array()) {
+            int made = 0;
+            for (const auto& layer : *layers)
+                if (layer.is_object() && made++ < kMaxLayers) AddRecipe(samples, rate, layer);
+            // A tune that loops keeps its exact length, so the loop keeps the beat.
+            if (auto length = recipe.find("length"); length != recipe.end() && length->is_number())
+                samples.resize(static_cast<std::size_t>(Number(recipe, "length", 0, 0, kMaxSeconds) * rate),
+                               0.0f);
         } else {
-            const double seconds = Number(recipe, "seconds", 0.1, 0, kMaxSeconds);
-            const double from = Number(recipe, "from", 440, 20, 12000);
-            const double to = Number(recipe, "to", from, 20, 12000);
-            AddTone(samples, wave, 0, seconds, from, to, volume, attack, release);
+            AddRecipe(samples, rate, recipe);
         }
     }
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_unique<SoundClip>(name, std::move(samples), kSampleRate);
+    return std::make_unique<SoundClip>(name, std::move(samples), rate);
 }
 
 } // namespace brimful

@@ -52,8 +52,9 @@ namespace {
 // The shape of a sound recipe; the synthesizer bounds each value itself. Notes are bounded here, since
 // each one is synthesised in full.
 constexpr std::size_t kMaxNotes = 64;
-bool RecipeIsSound(const json& recipe, const std::string& file, const std::string& at,
-                   ContentReport& report) {
+constexpr std::size_t kMaxLayers = 8;
+bool RecipeIsSound(const json& recipe, const std::string& file, const std::string& at, ContentReport& report,
+                   bool isLayer = false) {
     if (!recipe.is_object()) {
         report.Add(file, at, "expected a recipe object");
         return false;
@@ -65,6 +66,16 @@ bool RecipeIsSound(const json& recipe, const std::string& file, const std::strin
     if (recipe.contains("notes") && (!recipe["notes"].is_array() || recipe["notes"].size() > kMaxNotes)) {
         report.Add(file, at + "/notes", "expected an array of at most 64 notes");
         return false;
+    }
+    if (recipe.contains("layers")) {
+        const json& layers = recipe["layers"];
+        if (isLayer || !layers.is_array() || layers.size() > kMaxLayers) {
+            report.Add(file, at + "/layers", "expected an array of at most 8 recipes without layers");
+            return false;
+        }
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            if (!RecipeIsSound(layers[i], file, at + "/layers/" + std::to_string(i), report, true))
+                return false;
     }
     return true;
 }

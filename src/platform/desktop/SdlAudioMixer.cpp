@@ -117,12 +117,13 @@ const SdlAudioMixer::Voice* SdlAudioMixer::VoiceOf(const SoundSource& source) co
 }
 
 SdlAudioMixer::Voice& SdlAudioMixer::FreeOrOldestVoice() {
-    Voice* oldest = &m_Voices[0];
+    Voice* oldest = nullptr;
     for (Voice& voice : m_Voices) {
         if (voice.m_Source == nullptr) return voice;
-        if (voice.m_Started < oldest->m_Started) oldest = &voice;
+        if (voice.m_IsMusic) continue; // a flood of hits never cuts the tune
+        if (oldest == nullptr || voice.m_Started < oldest->m_Started) oldest = &voice;
     }
-    return *oldest;
+    return oldest != nullptr ? *oldest : m_Voices[0];
 }
 
 void SdlAudioMixer::Play(SoundSource& source) {
@@ -142,6 +143,7 @@ void SdlAudioMixer::Play(SoundSource& source) {
     voice->m_Step = clip->SampleRate() > 0 ? static_cast<double>(clip->SampleRate()) / m_DeviceRate : 1.0;
     voice->m_Volume = std::clamp(source.m_Volume, 0.0f, 1.0f);
     voice->m_Loop = source.m_Loop;
+    voice->m_IsMusic = source.m_IsMusic;
     voice->m_Started = ++m_Plays;
 }
 
@@ -160,6 +162,12 @@ void SdlAudioMixer::SetMasterVolume(float volume) {
     m_MasterVolume = clamped;
 }
 
+void SdlAudioMixer::SetMusicVolume(float volume) {
+    const float clamped = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    Lock lock(*this);
+    m_MusicVolume = clamped;
+}
+
 void SdlAudioMixer::Forget(SoundSource& source) {
     Lock lock(*this);
     if (Voice* voice = VoiceOf(source)) *voice = Voice{};
@@ -175,7 +183,7 @@ void SdlAudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + std::max(frames, 0), 0.0f);
     for (Voice& voice : m_Voices) {
         if (voice.m_Source == nullptr) continue;
-        const float gain = voice.m_Volume * m_MasterVolume;
+        const float gain = voice.m_Volume * (voice.m_IsMusic ? m_MusicVolume : m_MasterVolume);
         const double length = static_cast<double>(voice.m_Count);
         for (int i = 0; i < frames; ++i) {
             if (voice.m_Position >= length) {

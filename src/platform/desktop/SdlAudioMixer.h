@@ -12,8 +12,9 @@ namespace brimful {
 // Plays sources on the default SDL audio output: one device, mono float samples, a fixed pool of
 // voices summed in the device's callback (clip sample x source volume x master volume, clamped).
 // A source has at most one voice: playing it again starts its clip over. When every voice is busy,
-// a new play takes the voice that started longest ago. The callback reads only the pool, never a
-// source, and allocates nothing; the game thread changes the pool under the device's lock.
+// a new play takes the sound effect that started longest ago; music voices are never taken. Music
+// sources are scaled by the music volume instead of the master volume. The callback reads only the pool,
+// never a source, and allocates nothing; the game thread changes the pool under the device's lock.
 //
 // Until Open succeeds nothing drives the voices but calls to Mix. When no device can be opened
 // the mixer stays silent: plays are dropped and nothing is ever playing.
@@ -40,6 +41,8 @@ public:
     bool IsPlaying(const SoundSource& source) const override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return m_MasterVolume; }
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const override { return m_MusicVolume; }
     void Forget(SoundSource& source) override;
 
     // Writes the next `frames` samples of every playing voice, summed, into `out`, and moves the
@@ -56,6 +59,7 @@ private:
         double m_Step = 1;     // clip samples per output sample
         float m_Volume = 1;
         bool m_Loop = false;
+        bool m_IsMusic = false;
         std::uint64_t m_Started = 0;
     };
 
@@ -68,6 +72,7 @@ private:
     std::array<Voice, kVoices> m_Voices{};
     std::uint64_t m_Plays = 0;
     float m_MasterVolume = 1.0f;
+    float m_MusicVolume = 1.0f;
     std::uint32_t m_Device = 0;
     int m_DeviceRate = kSampleRate;
     bool m_Silent = false;

@@ -16,12 +16,14 @@ namespace {
 // clang-format off
 EM_JS(void, brimful_audio_init, (), {
     const Context = window.AudioContext || window.webkitAudioContext;
-    const audio = {context : null, master : null, buffers : [], voices : new Map()};
+    const audio = {context : null, master : null, music : null, buffers : [], voices : new Map()};
     if (Context) {
         try {
             audio.context = new Context();
             audio.master = audio.context.createGain();
             audio.master.connect(audio.context.destination);
+            audio.music = audio.context.createGain();
+            audio.music.connect(audio.context.destination);
         } catch (e) {
             audio.context = null;
         }
@@ -80,7 +82,7 @@ EM_JS(int, brimful_audio_make_buffer, (const float* samples, int count, int samp
     return audio.buffers.length - 1;
 });
 
-EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop), {
+EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop, int music), {
     const audio = Module.brimfulAudio;
     audio.stop(key);
     if (audio.context === null || buffer < 0) return;
@@ -88,17 +90,18 @@ EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop), {
     const voice = audio.context.createBufferSource();
     voice.buffer = audio.buffers[buffer];
     voice.loop = loop !== 0;
-    let target = audio.master;
+    const channel = music !== 0 ? audio.music : audio.master;
+    let target = channel;
     if (volume !== 1) {
         const gain = audio.context.createGain();
         gain.gain.value = volume;
-        gain.connect(audio.master);
+        gain.connect(channel);
         target = gain;
     }
     voice.connect(target);
     voice.onended = function() {
         if (audio.voices.get(key) === voice) audio.voices.delete(key);
-        target !== audio.master && target.disconnect();
+        target !== channel && target.disconnect();
     };
     audio.voices.set(key, voice);
     voice.start();
@@ -112,6 +115,11 @@ EM_JS(void, brimful_audio_set_master, (float volume), {
     if (audio.master !== null) audio.master.gain.value = volume;
 });
 
+EM_JS(void, brimful_audio_set_music, (float volume), {
+    const audio = Module.brimfulAudio;
+    if (audio.music !== null) audio.music.gain.value = volume;
+});
+
 EM_JS(void, brimful_audio_close, (), {
     const audio = Module.brimfulAudio;
     for (const key of Array.from(audio.voices.keys())) audio.stop(key);
@@ -119,6 +127,7 @@ EM_JS(void, brimful_audio_close, (), {
     if (audio.context !== null) audio.context.close().catch(function() {});
     audio.context = null;
     audio.master = null;
+    audio.music = null;
 });
 
 // A source's key on the page side: its address (wasm32 addresses fit an int).
@@ -171,7 +180,8 @@ void WebAudioMixer::Play(SoundSource& source) {
         brimful_audio_stop(KeyOf(source));
         return;
     }
-    brimful_audio_play(KeyOf(source), BufferOf(*clip), std::clamp(source.m_Volume, 0.0f, 1.0f), source.m_Loop ? 1 : 0);
+    brimful_audio_play(KeyOf(source), BufferOf(*clip), std::clamp(source.m_Volume, 0.0f, 1.0f), source.m_Loop ? 1 : 0,
+                       source.m_IsMusic ? 1 : 0);
 }
 
 void WebAudioMixer::Stop(SoundSource& source) { brimful_audio_stop(KeyOf(source)); }
@@ -181,6 +191,11 @@ bool WebAudioMixer::IsPlaying(const SoundSource& source) const { return brimful_
 void WebAudioMixer::SetMasterVolume(float volume) {
     m_MasterVolume = std::clamp(volume, 0.0f, 1.0f);
     brimful_audio_set_master(m_MasterVolume);
+}
+
+void WebAudioMixer::SetMusicVolume(float volume) {
+    m_MusicVolume = std::clamp(volume, 0.0f, 1.0f);
+    brimful_audio_set_music(m_MusicVolume);
 }
 
 void WebAudioMixer::Forget(SoundSource& source) { brimful_audio_stop(KeyOf(source)); }

@@ -12,7 +12,8 @@ class SoundClip;
 // Plays sources through the browser's Web Audio: each clip is copied once into an audio buffer,
 // each play is a buffer source through the source's gain and the master gain. Browsers keep audio
 // silent until the page is touched; Resume (called from the first touch) starts it. Until then
-// one-shot sounds are dropped rather than all heard at once later; looping ones wait.
+// one-shot sounds are dropped rather than all heard at once later; looping ones (the music) wait
+// and start with it. Music sources go through a gain of their own beside the master gain.
 class WebAudioMixer : public AudioMixer {
 public:
     WebAudioMixer();
@@ -25,6 +26,8 @@ public:
     bool IsPlaying(const SoundSource& source) const override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return m_MasterVolume; }
+    void SetMusicVolume(float volume) override;
+    float MusicVolume() const override { return m_MusicVolume; }
     void Forget(SoundSource& source) override;
 
     // True when the browser gives the page an audio output at all.
@@ -44,6 +47,7 @@ private:
 
     std::vector<ClipEntry> m_Clips;
     float m_MasterVolume = 1.0f;
+    float m_MusicVolume = 1.0f;
 };
 
 } // namespace brimful
