@@ -13,7 +13,8 @@
 namespace brimful {
 namespace {
 
-// The tune on its own channel: scaled by the music volume only, and never cut by a flood of hits.
+// The tune on its own channel: scaled by the music volume under the master volume (the sound switch
+// silences everything), and never cut by a flood of hits.
 class SdlMusicChannelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,12 +44,12 @@ protected:
     SoundClip m_Hit{"hit", std::vector<float>(64, 0.25f)};
 };
 
-TEST_F(SdlMusicChannelTest, MusicFollowsTheMusicVolumeAndEffectsTheMasterVolume) {
+TEST_F(SdlMusicChannelTest, MusicFollowsBothVolumesAndEffectsTheMasterVolumeOnly) {
     struct Case {
         bool music;
         float master, musicVolume, expected;
     };
-    for (const Case c : {Case{true, 0, 1, 0.5f}, Case{true, 1, 0, 0}, Case{true, 1, 0.5f, 0.25f},
+    for (const Case c : {Case{true, 0, 1, 0}, Case{true, 1, 1, 0.5f}, Case{true, 1, 0, 0}, Case{true, 0.5f, 0.5f, 0.125f},
                          Case{false, 1, 0, 0.25f}, Case{false, 0, 1, 0}, Case{false, 0.5f, 1, 0.125f}}) {
         SCOPED_TRACE(::testing::Message() << (c.music ? "music" : "effect") << " master " << c.master
                                           << " music " << c.musicVolume);

@@ -4,9 +4,9 @@ namespace brimful {
 
 class SoundSource;
 
-// The device side of audio: plays and stops sources. Two channels: the master listener volume
-// scales the sound effects, and the music channel (sources marked m_IsMusic) has its own volume,
-// so the sound switch and the music switch act apart.
+// The device side of audio: plays and stops sources. The master listener volume scales everything
+// the game plays (the sound switch); the music channel (sources marked m_IsMusic) has a volume of its
+// own under it (the music switch), so music can be off while effects play, never the reverse.
 class AudioMixer {
 public:
     virtual ~AudioMixer() = default;

@@ -183,7 +183,7 @@ void SdlAudioMixer::Mix(float* out, int frames) {
     std::fill(out, out + std::max(frames, 0), 0.0f);
     for (Voice& voice : m_Voices) {
         if (voice.m_Source == nullptr) continue;
-        const float gain = voice.m_Volume * (voice.m_IsMusic ? m_MusicVolume : m_MasterVolume);
+        const float gain = voice.m_Volume * m_MasterVolume * (voice.m_IsMusic ? m_MusicVolume : 1.0f);
         const double length = static_cast<double>(voice.m_Count);
         for (int i = 0; i < frames; ++i) {
             if (voice.m_Position >= length) {

@@ -13,7 +13,7 @@ namespace brimful {
 // voices summed in the device's callback (clip sample x source volume x master volume, clamped).
 // A source has at most one voice: playing it again starts its clip over. When every voice is busy,
 // a new play takes the sound effect that started longest ago; music voices are never taken. Music
-// sources are scaled by the music volume instead of the master volume. The callback reads only the pool,
+// sources are scaled by the music volume as well as the master volume. The callback reads only the pool,
 // never a source, and allocates nothing; the game thread changes the pool under the device's lock.
 //
 // Until Open succeeds nothing drives the voices but calls to Mix. When no device can be opened

@@ -23,7 +23,7 @@ EM_JS(void, brimful_audio_init, (), {
             audio.master = audio.context.createGain();
             audio.master.connect(audio.context.destination);
             audio.music = audio.context.createGain();
-            audio.music.connect(audio.context.destination);
+            audio.music.connect(audio.master);
         } catch (e) {
             audio.context = null;
         }
