@@ -10,7 +10,9 @@
 #include "platform/physics/PhysicsWorld2D.h"
 #include "platform/physics/Shape2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/AssetLibrary.h"
 #include "platform/render/DisplayPose.h"
+#include "platform/render/PolylineView.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
@@ -75,6 +77,20 @@ TEST_F(DisplayPoseRenderTest, ScaleShrinksAboutTheNodeAndAlphaFades) {
     EXPECT_TRUE(WhiteAt({0.3f, 0, 0}));
     pose->Set({}, 1, 0);
     EXPECT_FALSE(WhiteAt({0, 0, 0})) << "fully faded out draws nothing";
+}
+
+TEST_F(DisplayPoseRenderTest, PolylineInWorldPointsMovesWithTheOffsetAbove) {
+    // A path drawn through world points (a cannon's aim) under the displaced parent.
+    auto& line = scene->CreateNode("aim", piece).AddComponent<PolylineView>();
+    line.m_StartWidth = line.m_EndWidth = 0.4f;
+    line.m_Material = &scene->Get<AssetLibrary>().AddMaterial("aim", kWhite);
+    line.SetPositionCount(2);
+    line.SetPosition(0, {-4, 5, 0});
+    line.SetPosition(1, {0, 5, 0});
+    EXPECT_TRUE(WhiteAt({-2, 5, 0}));
+    pose->Set({0, -2, 0}, 1, 1);
+    EXPECT_FALSE(WhiteAt({-2, 5, 0}));
+    EXPECT_TRUE(WhiteAt({-2, 3, 0}));
 }
 
 TEST_F(DisplayPoseRenderTest, BodiesStayAtTheNodesPlaceAndStatic) {

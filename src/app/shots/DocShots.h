@@ -33,6 +33,7 @@ public:
     bool Pause();
     bool Shop();
     bool Ending();
+    bool Transition(); // the next level entering (MotionShots.cpp)
     const std::string& Error() const { return m_Error; }
 
 private:

@@ -78,7 +78,8 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"win", &DocShots::Win},           {"lose", &DocShots::Lose},
                         {"settings", &DocShots::Settings}, {"levels", &DocShots::Levels},
                         {"map", &DocShots::LevelMap},      {"pause", &DocShots::Pause},
-                        {"shop", &DocShots::Shop},         {"ending", &DocShots::Ending}};
+                        {"shop", &DocShots::Shop},         {"ending", &DocShots::Ending},
+                        {"transition", &DocShots::Transition}};
     int taken = 0;
     for (const Shot& shot : all) {
         if (!only.empty() && only != shot.name) continue;
