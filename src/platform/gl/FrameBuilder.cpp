@@ -155,7 +155,6 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
             if (c.Enabled()) {
                 style.display = display;
                 style.passed.alpha *= std::clamp(display->m_Alpha, 0.0f, 1.0f);
-                style.passed.displacement = style.passed.displacement + display->m_Offset;
             }
         } else if (const auto* highlight = As<HighlightFx>(c)) {
             style.highlight = highlight;
@@ -186,7 +185,6 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
                   .kind = ItemKind::Mesh,
                   .pressed = style.passed.pressed};
         if (!Classify(c, node, style, item)) continue;
-        item.displacement = style.passed.displacement;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
             item.band = kBandScreen;
@@ -377,13 +375,15 @@ void FrameBuilder::DrawPolyline(const Item& item) {
     const std::string_view texture = material ? std::string_view(material->Texture()) : std::string_view();
     const float tiling = material ? material->MainTextureScale().x : 1.0f;
     const std::size_t segments = points.size() - 1;
+    // Its points are in the world; a display pose above the line draws its node elsewhere, and the
+    // points go along.
+    const Vec3 displaced = item.pose.position - line.Node().WorldPosition();
     float travelled = 0; // pixels from the first point
     for (std::size_t i = 0; i < segments; ++i) {
         const float t = segments > 1 ? static_cast<float>(i) / static_cast<float>(segments - 1) : 0.0f;
         const float width = line.m_StartWidth + (line.m_EndWidth - line.m_StartWidth) * t;
         const float r = std::max(0.75f, width * 0.5f * m_PixelsPerUnit);
-        const Vec2 a = WorldToPixel(points[i] + item.displacement),
-                   b = WorldToPixel(points[i + 1] + item.displacement);
+        const Vec2 a = WorldToPixel(points[i] + displaced), b = WorldToPixel(points[i + 1] + displaced);
         if (texture.empty()) {
             m_Batch->Capsule(a, b, r, 0, color, color);
         } else {

@@ -62,7 +62,6 @@ private:
         const HighlightFx* highlight = nullptr;
         const UiElement* element = nullptr;
         WorldPose pose;
-        Vec3 displacement; // what display poses above it add: a polyline's world points move with it
         float alpha = 1;
         float depth = 0;
         int band = 0;
@@ -85,7 +84,6 @@ private:
     // images and texts show the press.
     struct Inherited {
         float alpha = 1;
-        Vec3 displacement; // the display poses' offsets down to here
         int uiOrder = 0;
         int clip = -1;
         bool pressed = false;
