@@ -121,6 +121,19 @@ TEST_F(LevelEntranceInGameTest, NextLevelSlidesInAndItsPiecesSettleWhileTheirBod
     EXPECT_TRUE(session.Won());
 }
 
+TEST_F(LevelEntranceInGameTest, ALevelPickedOnTheMapEntersTheSameWay) {
+    ASSERT_NO_FATAL_FAILURE(BootAt(2));
+    levels->RequestLevel(1); // what a tile of the map asks before it raises GoNextLevel
+    EventsManager::Instance->OnGoNextLevel();
+    Level& picked = *levels->CurrentLevel();
+    ASSERT_EQ(levels->CurrentLevelNumber(), 1);
+    EXPECT_TRUE(transition->IsRunning());
+    EXPECT_TRUE(settleIn->IsRunning());
+    EXPECT_FALSE(AllInPlace(picked));
+    const int frames = FramesUntilInPlace(picked, 120);
+    EXPECT_LE(static_cast<float>(frames) * kFrame, 0.8f + kFrame);
+}
+
 TEST_F(LevelEntranceInGameTest, ATouchDuringTheEntrancePutsEverythingInPlaceAndStillDraws) {
     ASSERT_NO_FATAL_FAILURE(BootAt(1));
     Level& next = GoTo(2);
