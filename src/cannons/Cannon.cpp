@@ -6,6 +6,7 @@
 #include "cannons/AudioPlayer.h"
 #include "cannons/Ball.h"
 #include "core/EventsManager.h"
+#include "levels/ReducedMotion.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ObjectPool.h"
@@ -58,9 +59,12 @@ void Cannon::OnFrame() {
     if (m_BallsRemaining < 1) return;
     // The fixed step, not the frame's length: the reminder's delay follows the frame rate.
     m_RemainderTimer += Time().FixedDeltaTime();
-    if (m_RemainderTimer > m_RemainderInterval && !m_BallsRemainderSequence->IsPlaying()) {
+    // A calm reminder (reduced motion) is the hint alone, shown once until the next shot.
+    if (m_RemainderTimer > m_RemainderInterval && !m_BallsRemainderSequence->IsPlaying() &&
+        !(m_IsReminderCalm && m_TapRemainderGO->ActiveSelf())) {
         m_TapRemainderGO->SetActive(true);
-        m_BallsRemainderSequence->Restart();
+        m_IsReminderCalm = ReducedMotion::IsOn();
+        if (!m_IsReminderCalm) m_BallsRemainderSequence->Restart();
     }
 }
 
@@ -98,7 +102,7 @@ Wait Cannon::ShootingRoutine(int& step) {
     m_TempBall->ActivatePhysics();
     const Vec3 up = m_ExampleBall->Node().Up();
     m_TempBall->Rb2D().SetVelocity({up.x * m_LaunchForce, up.y * m_LaunchForce});
-    m_MuzzleParticles->Play();
+    if (!ReducedMotion::IsOn()) m_MuzzleParticles->Play();
     m_ShootingBallAudioPlayer->Play();
     SetBallsRemainingText();
     step = 1;

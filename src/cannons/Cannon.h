@@ -62,6 +62,7 @@ private:
     float m_TimeRot = 0;
     float m_RemainderInterval = 4;
     float m_RemainderTimer = 0;
+    bool m_IsReminderCalm = false; // the reminder showing is the hint alone, without the pulse
     TweenSequence* m_BallsRemainderSequence = nullptr;
     Ball* m_TempBall = nullptr;
     int m_BallsRemaining = 0;

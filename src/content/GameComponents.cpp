@@ -19,8 +19,10 @@
 #include "input/SplinesDrawer.h"
 #include "levels/Level.h"
 #include "levels/LevelCompleteChecker.h"
+#include "levels/LevelTransition.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
+#include "levels/PieceSettleIn.h"
 #include "levels/Resettable.h"
 #include "pieces/BallDestroyer.h"
 #include "pieces/BreakableWall.h"
@@ -106,6 +108,8 @@ const ComponentRegistry& GameComponents() {
         r.Register<LevelsManager>();
         r.Register<PerformanceComparer>();
         r.Register<Resettable>();
+        r.Register<LevelTransition>();
+        r.Register<PieceSettleIn>();
         r.Register<BallDestroyer>();
         r.Register<BreakableWall>();
         r.Register<Cup>();

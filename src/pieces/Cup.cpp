@@ -4,6 +4,7 @@
 
 #include "cannons/AudioPlayer.h"
 #include "core/EventsManager.h"
+#include "levels/ReducedMotion.h"
 #include "platform/Engine.h"
 #include "platform/physics/Shape2D.h"
 #include "platform/scene/ObjectPool.h"
@@ -70,7 +71,8 @@ void Cup::OnTriggerBegan(Shape2D& other) {
 }
 
 void Cup::BallOnCup() {
-    if (m_BallsInCupParticle) m_BallsInCupParticle->Play();
+    // A burst per ball is the busiest effect of a full cup: reduced motion keeps only the completion's.
+    if (m_BallsInCupParticle && !ReducedMotion::IsOn()) m_BallsInCupParticle->Play();
     if (m_BallInCupAudioPlayer) m_BallInCupAudioPlayer->Play();
     ++m_BallsInBasket;
     SetBallsInCupText();

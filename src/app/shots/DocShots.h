@@ -36,6 +36,7 @@ public:
     bool Ending();
     // A saw cutting balls and a wall breaking (FeedbackShots.cpp).
     bool Hits();
+    bool Transition(); // the next level entering (MotionShots.cpp)
     const std::string& Error() const { return m_Error; }
 
 private:

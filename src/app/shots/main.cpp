@@ -23,8 +23,9 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
     "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
-    "           ending}.png and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of\n"
-    "           boot hud win lose settings levels map pause shop ending)\n"
+    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws}.png and DIR/levels.png\n"
+    "           (DIR defaults to the repository's docs/; NAME is one of boot hud win lose settings levels\n"
+    "           map pause hits shop ending transition intro)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -71,17 +72,22 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
         return 1;
     }
     DocShots shots(rig, BRIMFUL_CONTENT_DIR, outDir);
-    if (only == "intro") return IntroShots(rig, BRIMFUL_CONTENT_DIR, outDir).TakeAll(); // cards and rails
     struct Shot {
         const char* name;
         bool (DocShots::*take)();
     };
-    const Shot all[] = {{"boot", &DocShots::Boot},         {"hud", &DocShots::Hud},
-                        {"win", &DocShots::Win},           {"lose", &DocShots::Lose},
-                        {"settings", &DocShots::Settings}, {"levels", &DocShots::Levels},
-                        {"map", &DocShots::LevelMap},      {"pause", &DocShots::Pause},
+    const Shot all[] = {{"boot", &DocShots::Boot},
+                        {"hud", &DocShots::Hud},
+                        {"win", &DocShots::Win},
+                        {"lose", &DocShots::Lose},
+                        {"settings", &DocShots::Settings},
+                        {"levels", &DocShots::Levels},
+                        {"map", &DocShots::LevelMap},
+                        {"pause", &DocShots::Pause},
                         {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
-                        {"shop", &DocShots::Shop},         {"ending", &DocShots::Ending}};
+                        {"shop", &DocShots::Shop},
+                        {"ending", &DocShots::Ending},
+                        {"transition", &DocShots::Transition}};
     int taken = 0;
     for (const Shot& shot : all) {
         if (!only.empty() && only != shot.name) continue;
@@ -90,6 +96,12 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
             return 1;
         }
         std::printf("%s\n", shot.name);
+        ++taken;
+    }
+    if (only.empty() || only == "intro") {
+        if (const int failed = IntroShots(rig, BRIMFUL_CONTENT_DIR, outDir).TakeAll(); failed != 0)
+            return failed;
+        std::printf("intro\n");
         ++taken;
     }
     if (taken == 0) {

@@ -22,6 +22,11 @@ EM_JS(void, brimful_page_graphics_failed, (const char* message), {
     if (typeof Module.brimfulGraphicsFailed === "function") Module.brimfulGraphicsFailed(UTF8ToString(message));
 });
 
+// Whether the browser asks for reduced motion (the player's system setting).
+EM_JS(int, brimful_page_prefers_reduced_motion, (), {
+    return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+
 } // namespace
 
 WebGame::WebGame() {
@@ -52,6 +57,9 @@ bool WebGame::Open(std::string& error) {
         for (const auto& fault : report.Faults()) error += "\n" + report.Format(fault);
         return false;
     }
+    // A player who never chose reduced motion in the game starts with the browser's choice.
+    if (!m_Store.HasKey("ReducedMotion") && brimful_page_prefers_reduced_motion() == 1)
+        m_Store.SetInt("ReducedMotion", 1);
     m_Runtime->StartAtBoot();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "platform/gl/draw/Colors.h"
 #include "platform/physics/Body3D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DisplayPose.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/PolylineView.h"
@@ -114,9 +115,10 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 
 void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
-    const Transform t = Compose(parent, node);
     NodeStyle style = ReadStyle(node, inherited);
     if (style.passed.alpha <= 0) return;
+    Transform t = Compose(parent, node);
+    if (style.display != nullptr) Displace(t, *style.display);
     CollectItems(node, t, style);
     style.passed.clip = ChildClip(style.element, inherited.clip);
     if (style.passed.clip == kClippedAway) return;
@@ -134,6 +136,13 @@ FrameBuilder::Transform FrameBuilder::Compose(const Transform& parent, const Sce
     return t;
 }
 
+void FrameBuilder::Displace(Transform& t, const DisplayPose& pose) {
+    t.origin = t.origin + pose.m_Offset;
+    t.axisX = t.axisX * pose.m_Scale;
+    t.axisY = t.axisY * pose.m_Scale;
+    t.axisZ = t.axisZ * pose.m_Scale;
+}
+
 FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inherited& inherited) {
     NodeStyle style;
     style.passed = inherited;
@@ -142,6 +151,11 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
         if (c.IsDestroyed()) continue;
         if (const auto* group = As<OpacityGroup>(c)) {
             if (c.Enabled()) style.passed.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+        } else if (const auto* display = As<DisplayPose>(c)) {
+            if (c.Enabled()) {
+                style.display = display;
+                style.passed.alpha *= std::clamp(display->m_Alpha, 0.0f, 1.0f);
+            }
         } else if (const auto* highlight = As<HighlightFx>(c)) {
             style.highlight = highlight;
         } else if (const auto* e = dynamic_cast<const UiElement*>(&c);
@@ -361,12 +375,15 @@ void FrameBuilder::DrawPolyline(const Item& item) {
     const std::string_view texture = material ? std::string_view(material->Texture()) : std::string_view();
     const float tiling = material ? material->MainTextureScale().x : 1.0f;
     const std::size_t segments = points.size() - 1;
+    // Its points are in the world; a display pose above the line draws its node elsewhere, and the
+    // points go along.
+    const Vec3 displaced = item.pose.position - line.Node().WorldPosition();
     float travelled = 0; // pixels from the first point
     for (std::size_t i = 0; i < segments; ++i) {
         const float t = segments > 1 ? static_cast<float>(i) / static_cast<float>(segments - 1) : 0.0f;
         const float width = line.m_StartWidth + (line.m_EndWidth - line.m_StartWidth) * t;
         const float r = std::max(0.75f, width * 0.5f * m_PixelsPerUnit);
-        const Vec2 a = WorldToPixel(points[i]), b = WorldToPixel(points[i + 1]);
+        const Vec2 a = WorldToPixel(points[i] + displaced), b = WorldToPixel(points[i + 1] + displaced);
         if (texture.empty()) {
             m_Batch->Capsule(a, b, r, 0, color, color);
         } else {

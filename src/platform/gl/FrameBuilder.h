@@ -11,6 +11,7 @@
 namespace brimful {
 
 class Component;
+class DisplayPose;
 class GlyphAtlas;
 class HighlightFx;
 class Scene;
@@ -91,12 +92,14 @@ private:
     struct NodeStyle {
         const HighlightFx* highlight = nullptr;
         const UiElement* element = nullptr;
+        const DisplayPose* display = nullptr; // drawn away from the node's own place
         Inherited passed;
     };
     static constexpr int kClippedAway = -2;
 
     void Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited);
     static Transform Compose(const Transform& parent, const SceneNode& node);
+    static void Displace(Transform& t, const DisplayPose& pose);
     static NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
     void CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style);
     // Fills in what kind of item the component makes; false for components that draw nothing.
