@@ -202,6 +202,15 @@ bool PlayerProgression::GetReducedMotion() const {
 }
 void PlayerProgression::ChangeReducedMotion() {
     Write(m_ReducedMotionID, GetReducedMotion() ? 0 : 1);
+    m_MotionReadFrame = -1;
+}
+bool PlayerProgression::IsMotionReducedThisFrame() {
+    const long frame = Time().FrameCount();
+    if (frame != m_MotionReadFrame) {
+        m_MotionReadFrame = frame;
+        m_MotionReduced = GetReducedMotion();
+    }
+    return m_MotionReduced;
 }
 bool PlayerProgression::HasSeenPieceIntro(std::string_view kind) const {
     return Store().HasKey(m_KeyBuffer.Clear().Append(kPieceIntroSeenPrefix).Append(kind).View());

@@ -99,6 +99,9 @@ public:
     void ChangeStatusMusic();
     bool GetReducedMotion() const;
     void ChangeReducedMotion();
+    // The preference as it was at this frame's first ask: pieces that animate per ball or per shot
+    // ask it often, and a thousand asks in a frame read the store once.
+    bool IsMotionReducedThisFrame();
     // The introduction card of each kind of piece shows once per save: "PieceIntroSeen<kind>" is
     // written when it has been shown.
     static constexpr std::string_view kPieceIntroSeenPrefix = "PieceIntroSeen";
@@ -118,6 +121,8 @@ private:
     std::string_view LevelKey(std::string_view prefix, int levelNumber) const;
 
     int m_ValuesReadAsFirstRun = 0;
+    long m_MotionReadFrame = -1;
+    bool m_MotionReduced = false;
     mutable TextBuffer m_KeyBuffer;
     SettingsStore& Store() const;
     int Read(std::string_view key) const;

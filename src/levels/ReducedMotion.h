@@ -4,13 +4,14 @@
 
 namespace brimful {
 
-// The player's reduced-motion preference, read at the moment something is about to move: shakes,
-// punches, pulses, the level's entrance and busy particle bursts are calmed while it is on. A scene
-// built without a player's record (a bench, a piece on its own) moves fully.
+// The player's reduced-motion preference, read when something is about to move (at most once a
+// frame from the store): shakes, punches, pulses, the level's entrance and busy particle bursts are
+// calmed while it is on. A scene built without a player's record (a bench, a piece on its own)
+// moves fully.
 struct ReducedMotion {
     static bool IsOn() {
-        const PlayerProgression* record = PlayerProgression::Instance;
-        return record != nullptr && record->GetReducedMotion();
+        PlayerProgression* record = PlayerProgression::Instance;
+        return record != nullptr && record->IsMotionReducedThisFrame();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "pieces/HitFeedback.h"
 
 #include "cannons/AudioPlayer.h"
-#include "core/PlayerProgression.h"
+#include "levels/ReducedMotion.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 
@@ -37,13 +37,7 @@ void HitFeedback::PlayAll() {
 }
 
 bool HitFeedback::IsCalm() {
-    // Read once a frame: a thousand hits in a frame ask the store once.
-    const long frame = Time().FrameCount();
-    if (frame != m_CalmReadFrame) {
-        m_CalmReadFrame = frame;
-        m_Calm = PlayerProgression::Instance->GetReducedMotion();
-    }
-    return m_Calm;
+    return ReducedMotion::IsOn();
 }
 
 } // namespace brimful

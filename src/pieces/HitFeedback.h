@@ -36,8 +36,6 @@ private:
     bool IsCalm();
 
     std::size_t m_NextBurst = 0;
-    long m_CalmReadFrame = -1;
-    bool m_Calm = false;
 };
 
 } // namespace brimful

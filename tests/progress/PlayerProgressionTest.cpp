@@ -62,6 +62,33 @@ TEST_F(PlayerProgressionTest, PreferencesAbsentFromOldSavesReadAsDefaultsAndTogg
     engine.ReplaceScene(nullptr);
 }
 
+// Counts the reads of one key.
+class ReadCountingStore : public MemorySettingsStore {
+public:
+    int GetInt(std::string_view key) const override {
+        if (key == "ReducedMotion") ++m_MotionReads;
+        return MemorySettingsStore::GetInt(key);
+    }
+    mutable int m_MotionReads = 0;
+};
+
+// Cups and cannons ask for every ball and shot: a frame's asks read the store once, and a switch
+// flipped mid-frame is seen at once.
+TEST_F(PlayerProgressionTest, ReducedMotionIsReadOnceAFrameAndAFlipIsSeenAtOnce) {
+    ReadCountingStore counting;
+    engine.SetStore(&counting);
+    Start();
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(progression->IsMotionReducedThisFrame());
+    EXPECT_EQ(counting.m_MotionReads, 1);
+    progression->ChangeReducedMotion();
+    EXPECT_TRUE(progression->IsMotionReducedThisFrame());
+    engine.Frame(kFrame);
+    const int before = counting.m_MotionReads;
+    for (int i = 0; i < 1000; ++i) EXPECT_TRUE(progression->IsMotionReducedThisFrame());
+    EXPECT_EQ(counting.m_MotionReads, before + 1);
+    engine.ReplaceScene(nullptr);
+}
+
 TEST_F(PlayerProgressionTest, FirstRunValuesAreWrittenInOrderAndReadBack) {
     WriteOrderStore ordered;
     engine.SetStore(&ordered);
