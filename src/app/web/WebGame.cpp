@@ -59,7 +59,7 @@ bool WebGame::Open(std::string& error) {
 void WebGame::Frame(float realSeconds) {
     m_Canvas.UpdateSize();
     const Vec2Int drawable = m_Canvas.DrawableSize();
-    m_Input->SetLayout(m_Canvas.CssOrigin(), m_Canvas.CssSize(), drawable, PlayfieldViewport::Fit(drawable));
+    m_Input->SetLayout(m_Canvas.CssOrigin(), m_Canvas.CssSize(), drawable, PlayfieldViewport::Fill(drawable));
     const double start = emscripten_get_now();
     m_Runtime->Frame(realSeconds);
     const double updated = emscripten_get_now();

@@ -83,7 +83,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Canvas = &scene.Get<UiCanvas>();
     m_CameraXY = camera.Position().XY();
     m_PixelsPerUnit =
-        camera.OrthographicSize() > 0 ? m_Viewport.y / (2.0f * camera.OrthographicSize()) : 0.0f;
+        camera.VisibleHalfHeight() > 0 ? m_Viewport.y / (2.0f * camera.VisibleHalfHeight()) : 0.0f;
     m_Seconds = scene.Time().PreciseTime();
 
     m_Items.clear();
