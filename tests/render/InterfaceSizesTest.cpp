@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
+#include "platform/ContentReport.h"
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GlyphAtlas.h"
+#include "platform/gl/PlayfieldViewport.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiElement.h"
+
+namespace brimful {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kMinTargetCss = 48; // a fingertip
+constexpr float kMinTextCss = 12;
+
+// A phone screen: CSS pixels and device pixels per CSS pixel.
+struct PhoneCase {
+    const char* name;
+    Vec2 css;
+    float ratio;
+};
+
+// Every button and every screen text of the game scene, shown or not, as large as it is drawn on
+// the phone: screens added later are measured without being named here.
+class InterfaceSizesTest : public ::testing::TestWithParam<PhoneCase> {
+protected:
+    static GameRuntime::Options Options() {
+        GameRuntime::Options options;
+        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
+        options.memoryStore = true;
+        return options;
+    }
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(m_Atlas.Load(kFont, error)) << error;
+        ContentReport report;
+        ASSERT_TRUE(m_Runtime.Open(report));
+        ASSERT_TRUE(m_Session.Boot(1));
+        const Vec2Int drawable{static_cast<int>(std::lround(GetParam().css.x * GetParam().ratio)),
+                               static_cast<int>(std::lround(GetParam().css.y * GetParam().ratio))};
+        PlayfieldViewport::Apply(GetScene(), PlayfieldViewport::Fill(drawable));
+        GetScene().Get<UiCanvas>().SetPixelsPerCssPixel(GetParam().ratio);
+    }
+    Scene& GetScene() { return *m_Runtime.GetEngine().CurrentScene(); }
+    static std::string PathOf(const SceneNode& node) {
+        std::string path = node.Name();
+        for (const SceneNode* n = node.Parent(); n != nullptr; n = n->Parent()) path = n->Name() + "/" + path;
+        return path;
+    }
+    Vec2 CssSize(const UiElement& element) {
+        Vec2 min, size;
+        GetScene().Get<UiCanvas>().ScreenRect(element, min, size);
+        return size * (1.0f / GetParam().ratio);
+    }
+
+    GlyphAtlas m_Atlas;
+    GameRuntime m_Runtime{Options(), nullptr, nullptr};
+    PlaySession m_Session{m_Runtime};
+};
+
+TEST_P(InterfaceSizesTest, EveryButtonIsAFingertipWide) {
+    std::vector<UiButton*> buttons;
+    GetScene().FindComponents(buttons);
+    int measured = 0;
+    for (const UiButton* button : buttons) {
+        if (button->m_OnClick.Empty() || !button->m_RaycastTarget) continue;
+        const Vec2 size = CssSize(*button);
+        EXPECT_GE(size.x, kMinTargetCss) << PathOf(button->Node());
+        EXPECT_GE(size.y, kMinTargetCss) << PathOf(button->Node());
+        ++measured;
+    }
+    EXPECT_GT(measured, 20) << "the game's buttons were found";
+}
+
+TEST_P(InterfaceSizesTest, EveryScreenTextIsReadable) {
+    std::vector<TextLabel*> labels;
+    GetScene().FindComponents(labels);
+    const float cssPerUnit = GetScene().Get<UiCanvas>().CssPixelsPerUnit();
+    int measured = 0;
+    for (const TextLabel* label : labels) {
+        if (label->m_WorldSpace) continue;
+        const auto* element = label->Node().GetComponent<UiElement>();
+        if (element == nullptr) continue;
+        const float nodeScale = label->Node().WorldScale().x;
+        const float fontCss = label->m_FontSize * cssPerUnit * nodeScale;
+        // The authored size, and what is left of it once the text shrinks to fit its box.
+        EXPECT_GE(fontCss, kMinTextCss) << PathOf(label->Node());
+        if (!label->Text().empty()) {
+            const Vec2 box = CssSize(*element);
+            EXPECT_GE(FrameBuilder::FittedFontPixels(m_Atlas, label->Text(), fontCss, box), kMinTextCss)
+                << PathOf(label->Node()) << " '" << label->Text() << "'";
+        }
+        ++measured;
+    }
+    EXPECT_GT(measured, 40) << "the game's texts were found";
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, InterfaceSizesTest,
+                         ::testing::Values(PhoneCase{"Small360x640", {360, 640}, 3},
+                                           PhoneCase{"Tall390x844", {390, 844}, 3},
+                                           PhoneCase{"TwentyByNine360x800", {360, 800}, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace brimful
