@@ -112,5 +112,30 @@ INSTANTIATE_TEST_SUITE_P(Phones, InterfaceSizesTest,
                                            PhoneCase{"TwentyByNine360x800", {360, 800}, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A phone on its side asks to be turned upright, in words that are readable there.
+class LandscapeNoticeSizesTest : public InterfaceSizesTest {};
+
+TEST_P(LandscapeNoticeSizesTest, TheNoticeToTurnThePhoneIsShownAndReadable) {
+    m_Session.Frame();
+    const SceneNode* notice = GetScene().FindPath("Screens/Upright/Panel");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->ActiveInHierarchy());
+    std::vector<TextLabel*> labels;
+    notice->GetComponentsInChildren(labels);
+    ASSERT_FALSE(labels.empty());
+    const float cssPerUnit = GetScene().Get<UiCanvas>().CssPixelsPerUnit();
+    for (const TextLabel* label : labels) {
+        const Vec2 box = CssSize(*label->Node().GetComponent<UiElement>());
+        EXPECT_GE(FrameBuilder::FittedFontPixels(m_Atlas, label->Text(), label->m_FontSize * cssPerUnit, box),
+                  kMinTextCss)
+            << PathOf(label->Node());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, LandscapeNoticeSizesTest,
+                         ::testing::Values(PhoneCase{"Landscape844x390", {844, 390}, 3},
+                                           PhoneCase{"Landscape640x360", {640, 360}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace brimful
