@@ -7,11 +7,14 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "platform/ContentReport.h"
+#include "platform/Random.h"
+#include "platform/TextBuffer.h"
 #include "platform/gl/FrameBuilder.h"
 #include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/PlayfieldViewport.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/services/NameGenerator.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
@@ -104,6 +107,28 @@ TEST_P(InterfaceSizesTest, EveryScreenTextIsReadable) {
         ++measured;
     }
     EXPECT_GT(measured, 40) << "the game's texts were found";
+}
+
+TEST_P(InterfaceSizesTest, EveryNameTheLeaderboardCanShowIsReadableInItsRow) {
+    const SceneNode* name = GetScene().FindPath("Screens/Win/Panel/Board/View/List/Row0/Name");
+    ASSERT_NE(name, nullptr);
+    const TextLabel& label = *name->GetComponent<TextLabel>();
+    const Vec2 box = CssSize(*name->GetComponent<UiElement>());
+    const float fontCss = label.m_FontSize * GetScene().Get<UiCanvas>().CssPixelsPerUnit();
+    Random random(7);
+    NameGenerator names(random);
+    TextBuffer buffer;
+    float smallest = fontCss;
+    std::string smallestName;
+    for (int i = 0; i < 4000; ++i) {
+        names.AppendRandomName(buffer.Clear());
+        const float height = FrameBuilder::FittedFontPixels(m_Atlas, buffer.View(), fontCss, box);
+        if (height < smallest) {
+            smallest = height;
+            smallestName = std::string(buffer.View());
+        }
+    }
+    EXPECT_GE(smallest, kMinTextCss) << smallestName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, InterfaceSizesTest,
