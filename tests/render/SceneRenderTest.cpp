@@ -164,7 +164,8 @@ struct ScreenShapeCase {
     Vec2Int drawable;
 };
 
-class ScreenShapeRenderTest : public SceneRenderTest, public ::testing::WithParamInterface<ScreenShapeCase> {};
+class ScreenShapeRenderTest : public SceneRenderTest,
+                              public ::testing::WithParamInterface<ScreenShapeCase> {};
 
 TEST_P(ScreenShapeRenderTest, PlayfieldStaysWholeAndCentredWithWorldToTheEdges) {
     const Vec2Int size = GetParam().drawable;

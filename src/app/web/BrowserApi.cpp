@@ -126,7 +126,8 @@ EMSCRIPTEN_KEEPALIVE char* brimful_interface_at(double x, double y) {
 
 EMSCRIPTEN_KEEPALIVE char* brimful_interface_sizes() {
     WebGame* game = Running();
-    const std::string sizes = game != nullptr ? game->Probe().InterfaceSizes(game->Renderer().Atlas()) : std::string();
+    const std::string sizes =
+        game != nullptr ? game->Probe().InterfaceSizes(game->Renderer().Atlas()) : std::string();
     char* block = static_cast<char*>(std::malloc(sizes.size() + 1));
     if (block != nullptr) std::memcpy(block, sizes.c_str(), sizes.size() + 1);
     return block;

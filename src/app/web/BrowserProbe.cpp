@@ -20,9 +20,9 @@
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
-#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "platform/web/WebTouchInput.h"
@@ -149,8 +149,10 @@ std::string BrowserProbe::InterfaceSizes(const GlyphAtlas& atlas) const {
         canvas.ScreenRect(*element, min, size);
         const Vec2 box = cssSize(min, size);
         const float cssPerPixel = size.x > 0 ? box.x / size.x : 0;
-        const float font = label->m_FontSize * canvas.ScaleFactor() * label->Node().WorldScale().x * cssPerPixel;
-        std::snprintf(line, sizeof line, "text %.1f ", FrameBuilder::FittedFontPixels(atlas, label->Text(), font, box));
+        const float font =
+            label->m_FontSize * canvas.ScaleFactor() * label->Node().WorldScale().x * cssPerPixel;
+        std::snprintf(line, sizeof line, "text %.1f ",
+                      FrameBuilder::FittedFontPixels(atlas, label->Text(), font, box));
         out += line + PathOf(label->Node()) + "\n";
     }
     return out;

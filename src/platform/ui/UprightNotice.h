@@ -10,7 +10,7 @@ namespace brimful {
 class UprightNotice : public Component {
     BRIMFUL_COMPONENT(UprightNotice)
 public:
-    SceneNode* m_Panel = nullptr;         // the notice, covering the screen while shown
+    SceneNode* m_Panel = nullptr;           // the notice, covering the screen while shown
     float m_MinCssPixelsPerUnit = 1.0f / 3; // the interface's scale below which the notice shows
 
     void Describe(FieldVisitor& v) override;

@@ -31,7 +31,9 @@ public:
     Vec2 CssOrigin() const { return m_CssOrigin; }      // its top-left corner in the viewport
     SafeInsets SafeCss() const { return m_SafeCss; }    // the device's safe edges, CSS pixels
     // Drawing-buffer pixels per CSS pixel.
-    float PixelsPerCssPixel() const { return m_Css.x > 0 ? static_cast<float>(m_Drawable.x) / m_Css.x : 1.0f; }
+    float PixelsPerCssPixel() const {
+        return m_Css.x > 0 ? static_cast<float>(m_Drawable.x) / m_Css.x : 1.0f;
+    }
     // The safe edges in drawing-buffer pixels.
     SafeInsets SafePixels() const {
         const float k = PixelsPerCssPixel();
