@@ -51,6 +51,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UprightNotice.h"
 #include "screens/AudioManager.h"
 #include "screens/AudioUIManager.h"
 #include "screens/DrawLineTutorial.h"
@@ -138,6 +139,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<TextLabel>();
         r.Register<UiButton>();
         r.Register<UiElement>();
+        r.Register<UprightNotice>();
         r.Register<UiImage>();
         r.Register<SliderControl>();
         r.Register<OpacityGroup>();

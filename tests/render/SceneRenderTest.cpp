@@ -159,38 +159,53 @@ TEST_F(SceneRenderTest, ShapesFollowTheirParentsTransform) {
     EXPECT_FALSE(Looks(At({3, -2, 0}), kYellow));
 }
 
-struct LetterboxCase {
+struct ScreenShapeCase {
     const char* name;
     Vec2Int drawable;
 };
 
-class LetterboxRenderTest : public SceneRenderTest, public ::testing::WithParamInterface<LetterboxCase> {};
+class ScreenShapeRenderTest : public SceneRenderTest,
+                              public ::testing::WithParamInterface<ScreenShapeCase> {};
 
-TEST_P(LetterboxRenderTest, PlayfieldStaysWholeAndCentredWithBarsAround) {
+TEST_P(ScreenShapeRenderTest, PlayfieldStaysWholeAndCentredWithWorldToTheEdges) {
     const Vec2Int size = GetParam().drawable;
-    // Balls near two opposite corners of the 9 x 16 playfield.
+    // Balls near two opposite corners of the 9 x 16 playfield, and one just beyond its long side.
     Mesh(Node({4.2f, 7.6f, 0}, {0.5f, 0.5f, 1}), "circle", kRed);
     Mesh(Node({-4.2f, -7.6f, 0}, {0.5f, 0.5f, 1}), "circle", kGreen);
+    const bool tall = size.x * 16 < size.y * 9;
+    const Vec3 beyond = tall ? Vec3{0, 8.6f, 0} : Vec3{5.1f, 0, 0};
+    Mesh(Node(beyond, {0.5f, 0.5f, 1}), "circle", kYellow);
     Render(size);
-    const PixelRect& field = Gpu().Renderer().Playfield();
-    EXPECT_NEAR(static_cast<float>(field.width) / field.height, 9.0f / 16.0f, 0.01f);
-    EXPECT_TRUE(field.width == size.x || field.height == size.y) << "the playfield fills one side";
-    EXPECT_NEAR(field.x * 2 + field.width, size.x, 1);
-    EXPECT_NEAR(field.y * 2 + field.height, size.y, 1);
+    const PixelRect& screen = Gpu().Renderer().Playfield();
+    EXPECT_EQ(screen, (PixelRect{0, 0, size.x, size.y})) << "the whole drawable is drawn";
 
     EXPECT_TRUE(Looks(At({4.2f, 7.6f, 0}), kRed));
     EXPECT_TRUE(Looks(At({-4.2f, -7.6f, 0}), kGreen));
-    // Outside the playfield only the bars show.
-    if (field.width == size.x && field.height == size.y) return;
-    const Vec2 beyond = field.width < size.x ? Vec2{static_cast<float>(field.x) * 0.5f, size.y * 0.5f}
-                                             : Vec2{size.x * 0.5f, static_cast<float>(field.y) * 0.5f};
-    EXPECT_TRUE(Looks(Gpu().PixelAt(beyond), GlRenderer::kBarColor, 0.02f));
+    // The playfield's centre is the screen's, and its corners lie on the screen.
+    const Vec2 centre = Gpu().Project(S(), {0, 0, 0});
+    EXPECT_NEAR(centre.x, size.x * 0.5f, 1);
+    EXPECT_NEAR(centre.y, size.y * 0.5f, 1);
+    for (const Vec3 corner : {Vec3{-4.5f, -8, 0}, Vec3{4.5f, 8, 0}}) {
+        const Vec2 p = Gpu().Project(S(), corner);
+        EXPECT_GE(p.x, -1);
+        EXPECT_LE(p.x, size.x + 1);
+        EXPECT_GE(p.y, -1);
+        EXPECT_LE(p.y, size.y + 1);
+    }
+    // Beyond the playfield the world goes on, over the background: no bars anywhere.
+    for (const Vec2 edge : {Vec2{1, 1}, Vec2{size.x - 2.0f, size.y - 2.0f}, Vec2{1, size.y - 2.0f}})
+        EXPECT_FALSE(Looks(Gpu().PixelAt(edge), GlRenderer::kBarColor, 0.02f)) << edge.x << "," << edge.y;
+    const Vec2 extra = Gpu().Project(S(), beyond);
+    if (size.x * 16 == size.y * 9) return; // the playfield is the screen: nothing beyond it
+    ASSERT_TRUE(extra.x >= 0 && extra.x < size.x && extra.y >= 0 && extra.y < size.y);
+    EXPECT_TRUE(Looks(Gpu().PixelAt(extra), kYellow));
 }
 
-INSTANTIATE_TEST_SUITE_P(Drawables, LetterboxRenderTest,
-                         ::testing::Values(LetterboxCase{"Wide", {640, 360}},
-                                           LetterboxCase{"Tall", {300, 800}},
-                                           LetterboxCase{"Exact", {360, 640}}),
+INSTANTIATE_TEST_SUITE_P(Drawables, ScreenShapeRenderTest,
+                         ::testing::Values(ScreenShapeCase{"Wide", {640, 360}},
+                                           ScreenShapeCase{"Tall", {300, 800}},
+                                           ScreenShapeCase{"TwentyByNine", {360, 800}},
+                                           ScreenShapeCase{"Exact", {360, 640}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneRenderTest, OpacityGroupFadesEverythingBelowIt) {

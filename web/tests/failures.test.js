@@ -166,11 +166,13 @@ test("the settings bar's buttons take no touch while the bar is closed", async (
     await h.waitClock(page, 1);
     assert.deepEqual(await position(), closed);
 
-    assert.ok(closed.x > 0 && closed.x < h.PHONE.viewport.width && closed.y > 0 && closed.y < h.PHONE.viewport.height,
-              `the closed bar's haptics button lies on the page (${closed.x}, ${closed.y})`);
-    const under = await page.evaluate(([x, y]) => window.brimful.interfaceAt(x, y), [closed.x, closed.y]);
+    // Shut, the button may lie above the screen's top edge: the finger goes as near as the page allows.
+    assert.ok(closed.x > 0 && closed.x < h.PHONE.viewport.width && closed.y < h.PHONE.viewport.height,
+              `the closed bar's haptics button lies over the page (${closed.x}, ${closed.y})`);
+    const reach = {x: closed.x, y: Math.max(1, closed.y)};
+    const under = await page.evaluate(([x, y]) => window.brimful.interfaceAt(x, y), [reach.x, reach.y]);
     assert.ok(!under.some((path) => path.includes("Haptics")), under.join(", "));
-    await phone.finger.tap(closed);
+    await phone.finger.tap(reach);
     await h.waitClock(page, 0.3);
     assert.equal(await haptics(), 1, "haptics stay on");
   } finally {

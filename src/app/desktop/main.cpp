@@ -29,6 +29,7 @@
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenTarget.h"
+#include "platform/gl/PlayfieldViewport.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/TouchSource.h"
 #include "platform/scene/Scene.h"
@@ -191,6 +192,8 @@ int RunScreenshot(const Options& o) {
             return 1;
         }
         engineInUse = &runtime->GetEngine();
+        // The game plays on the picture's screen from the first frame, as it would in a window of that shape.
+        PlayfieldViewport::Apply(*engineInUse->CurrentScene(), PlayfieldViewport::Fill(o.size));
         player = std::make_unique<ScriptPlayer>(script, runtime->Touches(),
                                                 engineInUse->CurrentScene()->Get<Camera>());
     }

@@ -68,7 +68,7 @@ bool DocShots::Start(int level, bool pressPlay, Game& game) {
     if (!Open(game)) return false;
     if (!game.session->Boot(level)) return Fail("the game scene did not load");
     // Touches are screen pixels: camera and canvas see the picture's playfield from the first frame.
-    PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fit(kShotSize));
+    PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fill(kShotSize));
     Frames(game, 2);
     // A tutorial level starts play by itself and the start button is already out of sight then.
     if (pressPlay) game.session->Tap("StartGameUIPanel.StartGame");

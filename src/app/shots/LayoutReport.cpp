@@ -14,17 +14,18 @@
 namespace brimful {
 
 void LayoutReport::Print(Scene& scene, Vec2Int window, std::FILE* out) {
-    const PixelRect field = PlayfieldViewport::Fit(window);
+    const PixelRect field = PlayfieldViewport::Fill(window);
     PlayfieldViewport::Apply(scene, field);
+    const PixelRect playfield = PlayfieldViewport::Fit(window);
     // Playfield pixels grow upwards from its bottom-left; window pixels downwards from the top-left.
     const auto toWindow = [&](Vec2 p) {
         return Vec2{static_cast<float>(field.x) + p.x, static_cast<float>(window.y - field.y) - p.y};
     };
     std::fprintf(out, "window %d %d\n", window.x, window.y);
-    std::fprintf(out, "playfield %d %d %d %d\n", field.x, window.y - field.y - field.height, field.width,
-                 field.height);
+    std::fprintf(out, "playfield %d %d %d %d\n", playfield.x, window.y - playfield.y - playfield.height,
+                 playfield.width, playfield.height);
     const Camera& camera = scene.Get<Camera>();
-    const float ppu = camera.OrthographicSize() > 0 ? field.height / (2.0f * camera.OrthographicSize()) : 0;
+    const float ppu = camera.VisibleHalfHeight() > 0 ? field.height / (2.0f * camera.VisibleHalfHeight()) : 0;
     const Vec2 origin = toWindow(
         {field.width * 0.5f - camera.Position().x * ppu, field.height * 0.5f - camera.Position().y * ppu});
     std::fprintf(out, "world %.1f %.1f %.3f\n", origin.x, origin.y, ppu);

@@ -124,6 +124,15 @@ EMSCRIPTEN_KEEPALIVE char* brimful_interface_at(double x, double y) {
     return block;
 }
 
+EMSCRIPTEN_KEEPALIVE char* brimful_interface_sizes() {
+    WebGame* game = Running();
+    const std::string sizes =
+        game != nullptr ? game->Probe().InterfaceSizes(game->Renderer().Atlas()) : std::string();
+    char* block = static_cast<char*>(std::malloc(sizes.size() + 1));
+    if (block != nullptr) std::memcpy(block, sizes.c_str(), sizes.size() + 1);
+    return block;
+}
+
 EMSCRIPTEN_KEEPALIVE int brimful_spawn_balls(int count) {
     WebGame* game = Running();
     return game != nullptr ? game->Probe().SpawnBalls(count) : 0;

@@ -124,6 +124,23 @@
         _free(block);
       }
     },
+    // Every button the player can press and every text shown, with their CSS sizes:
+    // {kind: "button", path, width, height} and {kind: "text", path, height}.
+    interfaceSizes: function () {
+      if (!ready()) return [];
+      const block = call("brimful_interface_sizes", "number", [], []);
+      try {
+        return Object.freeze(UTF8ToString(block).split("\n").filter(function (line) { return line.length > 0; })
+          .map(function (line) {
+            const parts = line.split(" ");
+            return parts[0] === "button"
+              ? Object.freeze({kind: "button", width: Number(parts[1]), height: Number(parts[2]), path: parts.slice(3).join(" ")})
+              : Object.freeze({kind: "text", height: Number(parts[1]), path: parts.slice(2).join(" ")});
+          }));
+      } finally {
+        _free(block);
+      }
+    },
     // For measuring only: adds balls falling over the upper playfield; returns how many.
     spawnBalls: function (count) {
       return ready() ? call("brimful_spawn_balls", "number", ["number"], [count | 0]) : 0;

@@ -1,5 +1,7 @@
 #include "app/web/BrowserProbe.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "app/common/GameRuntime.h"
@@ -10,15 +12,19 @@
 #include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
+#include "platform/gl/FrameBuilder.h"
+#include "platform/gl/GlyphAtlas.h"
 #include "platform/input/TouchSource.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/TextLabel.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
+#include "platform/ui/UiImage.h"
 #include "platform/web/WebTouchInput.h"
 #include "screens/SaveNoticeUI.h"
 
@@ -94,6 +100,62 @@ Vec2 BrowserProbe::WorldToPage(Vec2 world) const {
     if (scene == nullptr) return {};
     const Vec3 screen = scene->Get<Camera>().WorldToScreen({world.x, world.y, 0});
     return m_Input.ToClient({screen.x, screen.y});
+}
+
+namespace {
+std::string PathOf(const SceneNode& node) {
+    std::string path = node.Name();
+    for (const SceneNode* n = node.Parent(); n != nullptr; n = n->Parent()) path = n->Name() + "/" + path;
+    return path;
+}
+// Shown: active, and under no opacity group faded out entirely.
+bool Shown(const UiElement& element) {
+    if (!element.IsActiveAndEnabled()) return false;
+    for (const SceneNode* n = &element.Node(); n != nullptr; n = n->Parent()) {
+        const auto* group = n->GetComponent<OpacityGroup>();
+        if (group != nullptr && group->Enabled() && group->Alpha() <= 0) return false;
+    }
+    return true;
+}
+} // namespace
+
+std::string BrowserProbe::InterfaceSizes(const GlyphAtlas& atlas) const {
+    Scene* scene = m_Runtime.GetEngine().CurrentScene();
+    if (scene == nullptr) return {};
+    const UiCanvas& canvas = scene->Get<UiCanvas>();
+    // Page corners of a rectangle of screen pixels, as a CSS size.
+    const auto cssSize = [&](Vec2 min, Vec2 size) {
+        const Vec2 a = m_Input.ToClient(min), b = m_Input.ToClient(min + size);
+        return Vec2{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    };
+    std::string out;
+    char line[64];
+    std::vector<UiButton*> buttons;
+    scene->FindComponents(buttons);
+    for (const UiButton* button : buttons) {
+        if (button->m_OnClick.Empty() || !button->m_RaycastTarget || !Shown(*button)) continue;
+        Vec2 min, size;
+        canvas.ScreenRect(*button, min, size);
+        const Vec2 css = cssSize(min, size);
+        std::snprintf(line, sizeof line, "button %.1f %.1f ", css.x, css.y);
+        out += line + PathOf(button->Node()) + "\n";
+    }
+    std::vector<TextLabel*> labels;
+    scene->FindComponents(labels);
+    for (const TextLabel* label : labels) {
+        const auto* element = label->Node().GetComponent<UiElement>();
+        if (label->m_WorldSpace || label->Text().empty() || element == nullptr || !Shown(*element)) continue;
+        Vec2 min, size;
+        canvas.ScreenRect(*element, min, size);
+        const Vec2 box = cssSize(min, size);
+        const float cssPerPixel = size.x > 0 ? box.x / size.x : 0;
+        const float font =
+            label->m_FontSize * canvas.ScaleFactor() * label->Node().WorldScale().x * cssPerPixel;
+        std::snprintf(line, sizeof line, "text %.1f ",
+                      FrameBuilder::FittedFontPixels(atlas, label->Text(), font, box));
+        out += line + PathOf(label->Node()) + "\n";
+    }
+    return out;
 }
 
 bool BrowserProbe::ButtonPosition(std::string_view operation, Vec2& page) const {

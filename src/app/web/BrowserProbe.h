@@ -10,6 +10,7 @@
 namespace brimful {
 
 class GameRuntime;
+class GlyphAtlas;
 class Level;
 class LevelsManager;
 class Scene;
@@ -49,6 +50,10 @@ public:
     // The paths of the interface elements that take a touch at a page point, topmost first, one a
     // line: what keeps a touch there from reaching the playfield.
     std::string InterfaceAt(Vec2 page) const;
+    // Every button the player can press and every text shown now, with their sizes in CSS pixels,
+    // one a line: "button WIDTH HEIGHT PATH" and "text HEIGHT PATH" (the height a text is drawn at,
+    // after shrinking to its box).
+    std::string InterfaceSizes(const GlyphAtlas& atlas) const;
     // Spawns balls of the level's ball template over the upper playfield, falling; returns how
     // many. Only for measuring: the level's rules count them like any other ball.
     int SpawnBalls(int count);

@@ -6,6 +6,7 @@
 #include "platform/ContentReport.h"
 #include "platform/gl/PlayfieldViewport.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace brimful {
 
@@ -67,7 +68,14 @@ bool WebGame::Open(std::string& error) {
 void WebGame::Frame(float realSeconds) {
     m_Canvas.UpdateSize();
     const Vec2Int drawable = m_Canvas.DrawableSize();
-    m_Input->SetLayout(m_Canvas.CssOrigin(), m_Canvas.CssSize(), drawable, PlayfieldViewport::Fit(drawable));
+    m_Input->SetLayout(m_Canvas.CssOrigin(), m_Canvas.CssSize(), drawable, PlayfieldViewport::Fill(drawable));
+    if (Scene* scene = m_Runtime->GetEngine().CurrentScene()) {
+        // The interface keeps to the device's safe edges and knows how large a CSS pixel is.
+        PlayfieldViewport::Apply(*scene, PlayfieldViewport::Fill(drawable));
+        UiCanvas& canvas = scene->Get<UiCanvas>();
+        canvas.SetSafeInsets(m_Canvas.SafePixels());
+        canvas.SetPixelsPerCssPixel(m_Canvas.PixelsPerCssPixel());
+    }
     const double start = emscripten_get_now();
     m_Runtime->Frame(realSeconds);
     const double updated = emscripten_get_now();

@@ -34,7 +34,7 @@ void DesktopLoop::Run() {
     for (;;) {
         const double seconds = m_Pacer.Pace(m_Engine.Time().TargetFrameRate());
         const Vec2Int drawable = m_Window.DrawableSize();
-        const PixelRect playfield = PlayfieldViewport::Fit(drawable);
+        const PixelRect playfield = PlayfieldViewport::Fill(drawable);
         m_Input.SetLayout(m_Window.WindowSize(), drawable, playfield);
         if (!PumpEvents()) return;
         // The frame converts touches with the camera, which must know the playfield's size first.

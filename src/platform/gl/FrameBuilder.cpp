@@ -84,7 +84,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Canvas = &scene.Get<UiCanvas>();
     m_CameraXY = camera.Position().XY();
     m_PixelsPerUnit =
-        camera.OrthographicSize() > 0 ? m_Viewport.y / (2.0f * camera.OrthographicSize()) : 0.0f;
+        camera.VisibleHalfHeight() > 0 ? m_Viewport.y / (2.0f * camera.VisibleHalfHeight()) : 0.0f;
     m_Seconds = scene.Time().PreciseTime();
 
     m_Items.clear();
@@ -415,23 +415,32 @@ void FrameBuilder::DrawParticles(const Item& item) {
     }
 }
 
-void FrameBuilder::DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels,
-                            int alignment, ColorRgba color) {
-    if (fontPixels <= 0.5f || color.a <= 0 || !m_Atlas.IsLoaded()) return;
+float FrameBuilder::FittedFontPixels(const GlyphAtlas& atlas, std::string_view text, float fontPixels,
+                                     Vec2 rect) {
+    if (!atlas.IsLoaded() || atlas.PixelHeight() <= 0) return 0;
     int lines = 1;
     float widest = 0;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find('\n', start);
-        widest = std::max(widest, m_Atlas.MeasureLine(text.substr(start, end - start)));
+        widest = std::max(widest, atlas.MeasureLine(text.substr(start, end - start)));
         if (end == std::string_view::npos) break;
         ++lines;
         start = end + 1;
     }
-    float k = fontPixels / m_Atlas.PixelHeight();
+    float k = fontPixels / atlas.PixelHeight();
     // Texts that do not fit their box shrink to fit it.
     if (rect.x > 0 && widest * k > rect.x) k = rect.x / widest;
-    const float blockHeight = m_Atlas.PixelHeight() + (lines - 1) * m_Atlas.LineHeight();
+    const float blockHeight = atlas.PixelHeight() + static_cast<float>(lines - 1) * atlas.LineHeight();
     if (rect.y > 0 && blockHeight * k > rect.y) k = rect.y / blockHeight;
+    return k * atlas.PixelHeight();
+}
+
+void FrameBuilder::DrawText(std::string_view text, Vec2 centre, Vec2 ux, Vec2 uy, Vec2 rect, float fontPixels,
+                            int alignment, ColorRgba color) {
+    if (fontPixels <= 0.5f || color.a <= 0 || !m_Atlas.IsLoaded()) return;
+    int lines = 1;
+    for (const char c : text) lines += c == '\n' ? 1 : 0;
+    const float k = FittedFontPixels(m_Atlas, text, fontPixels, rect) / m_Atlas.PixelHeight();
     if (k * m_Atlas.PixelHeight() < 1.0f) return;
 
     // Capitals of the block centred on the box.

@@ -34,6 +34,10 @@ public:
     void Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch);
 
     int ItemCount() const { return static_cast<int>(m_Items.size()); }
+    // The height in pixels at which a text is drawn: its font size, or smaller when it must shrink
+    // to fit its box (a box side of 0 sets no limit).
+    static float FittedFontPixels(const GlyphAtlas& atlas, std::string_view text, float fontPixels,
+                                  Vec2 rect);
 
 private:
     enum class ItemKind : std::uint8_t {

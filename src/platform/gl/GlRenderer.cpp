@@ -567,7 +567,9 @@ void GlRenderer::DrawBackground() {
 
 void GlRenderer::Render(Scene& scene, Vec2Int drawable) {
     m_Stats = {};
-    m_Playfield = PlayfieldViewport::Fit(drawable);
+    // The whole drawable: the background and the world reach every edge, the camera keeps the
+    // playfield whole inside.
+    m_Playfield = PlayfieldViewport::Fill(drawable);
     PlayfieldViewport::Apply(scene, m_Playfield);
 
     const auto start = Clock::now();

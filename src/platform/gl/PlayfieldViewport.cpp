@@ -25,9 +25,16 @@ PixelRect PlayfieldViewport::Fit(Vec2Int drawable, float aspect) {
     return r;
 }
 
+PixelRect PlayfieldViewport::Fill(Vec2Int drawable) {
+    if (drawable.x <= 0 || drawable.y <= 0) return {};
+    return {0, 0, drawable.x, drawable.y};
+}
+
 void PlayfieldViewport::Apply(Scene& scene, const PixelRect& rect) {
     const Vec2Int size{rect.width, rect.height};
-    scene.Get<Camera>().SetScreenSize(size);
+    Camera& camera = scene.Get<Camera>();
+    camera.SetScreenSize(size);
+    camera.SetFitAspect(kAspect);
     scene.Get<UiCanvas>().SetScreenSize(size);
 }
 

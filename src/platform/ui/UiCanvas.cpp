@@ -9,9 +9,23 @@
 namespace brimful {
 
 float UiCanvas::ScaleFactor() const {
-    const float sx = m_Screen.x / m_Reference.x;
-    const float sy = m_Screen.y / m_Reference.y;
-    return std::min(sx, sy);
+    // The reference fits the safe rectangle, so nothing the layout places inside it is cut.
+    const float sx = (static_cast<float>(m_Screen.x) - m_Safe.left - m_Safe.right) / m_Reference.x;
+    const float sy = (static_cast<float>(m_Screen.y) - m_Safe.top - m_Safe.bottom) / m_Reference.y;
+    return std::max(0.0f, std::min(sx, sy));
+}
+
+void UiCanvas::ContentRect(const UiElement* element, Vec2& min, Vec2& size) const {
+    if (element != nullptr && !element->m_FillScreen) {
+        ScreenRect(*element, min, size);
+        return;
+    }
+    Vec2 outer{0, 0};
+    Vec2 outerSize{static_cast<float>(m_Screen.x), static_cast<float>(m_Screen.y)};
+    if (element != nullptr) ScreenRect(*element, outer, outerSize);
+    min = {outer.x + m_Safe.left, outer.y + m_Safe.bottom};
+    size = {std::max(0.0f, outerSize.x - m_Safe.left - m_Safe.right),
+            std::max(0.0f, outerSize.y - m_Safe.top - m_Safe.bottom)};
 }
 
 void UiCanvas::ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const {
@@ -26,12 +40,19 @@ void UiCanvas::ScreenRect(const UiElement& element, Vec2& min, Vec2& size) const
     Vec2 parentMin{0, 0};
     Vec2 parentSize{static_cast<float>(m_Screen.x), static_cast<float>(m_Screen.y)};
     Vec3 moved = element.Node().WorldPosition();
-    if (parent != nullptr) {
-        ScreenRect(*parent, parentMin, parentSize);
-        moved = moved - parent->Node().WorldPosition();
+    if (parent != nullptr) moved = moved - parent->Node().WorldPosition();
+    // A filling element spans its parent's whole rectangle (the whole screen at the root); any other
+    // is placed in the parent's content rectangle.
+    if (element.m_FillScreen) {
+        if (parent != nullptr) ScreenRect(*parent, parentMin, parentSize);
+    } else {
+        ContentRect(parent, parentMin, parentSize);
     }
     const Vec3 nodeScale = element.Node().WorldScale();
-    size = {element.m_Rect.size.x * scale * nodeScale.x, element.m_Rect.size.y * scale * nodeScale.y};
+    const Vec2 own = element.m_FillScreen ? Vec2{std::max(element.m_Rect.size.x * scale, parentSize.x),
+                                                 std::max(element.m_Rect.size.y * scale, parentSize.y)}
+                                          : element.m_Rect.size * scale;
+    size = {own.x * nodeScale.x, own.y * nodeScale.y};
     const Vec2 centre{
         parentMin.x + element.m_Rect.anchor.x * parentSize.x + (element.m_Rect.offset.x + moved.x) * scale,
         parentMin.y + element.m_Rect.anchor.y * parentSize.y + (element.m_Rect.offset.y + moved.y) * scale};

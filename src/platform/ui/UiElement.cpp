@@ -12,6 +12,7 @@ void UiElement::Describe(FieldVisitor& v) {
     v.Visit("m_RaycastTarget", m_RaycastTarget);
     v.Visit("m_Order", m_Order);
     v.Visit("m_ClipChildren", m_ClipChildren);
+    v.Visit("m_FillScreen", m_FillScreen);
 }
 
 void UiElement::OnEnabled() {

@@ -20,6 +20,7 @@ public:
     bool m_RaycastTarget = true;
     int m_Order = 0;             // higher draws on top and is hit first
     bool m_ClipChildren = false; // elements below it are drawn only inside its rectangle
+    bool m_FillScreen = false;   // covers its parent's whole rectangle (the screen), at least its size
 
     void Describe(FieldVisitor& v) override;
 

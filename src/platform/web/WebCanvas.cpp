@@ -46,6 +46,26 @@ EM_JS(void, brimful_canvas_origin, (const char* selector, double* x, double* y),
     HEAPF64[y >> 3] = rect.top;
 });
 
+// The device's safe edges (notch, rounded corners, home bar) in CSS pixels, read from an invisible
+// element padded by env(safe-area-inset-*): the one way a page can read them.
+EM_JS(void, brimful_canvas_safe_insets, (double* left, double* right, double* top, double* bottom), {
+    let probe = document.getElementById("brimful-safe-area");
+    if (!probe) {
+        probe = document.createElement("div");
+        probe.id = "brimful-safe-area";
+        probe.setAttribute("aria-hidden", "true");
+        probe.style.cssText = "position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    const style = getComputedStyle(probe);
+    const read = function(v) { const n = parseFloat(v); return isFinite(n) && n > 0 ? n : 0; };
+    HEAPF64[left >> 3] = read(style.paddingLeft);
+    HEAPF64[right >> 3] = read(style.paddingRight);
+    HEAPF64[top >> 3] = read(style.paddingTop);
+    HEAPF64[bottom >> 3] = read(style.paddingBottom);
+});
+
 } // namespace
 
 WebCanvas::~WebCanvas() {
@@ -93,6 +113,10 @@ bool WebCanvas::UpdateSize() {
     const Vec2Int drawable{std::max(1, static_cast<int>(std::lround(cssWidth * ratio))),
                            std::max(1, static_cast<int>(std::lround(cssHeight * ratio)))};
     m_Css = {static_cast<float>(cssWidth), static_cast<float>(cssHeight)};
+    double safeLeft = 0, safeRight = 0, safeTop = 0, safeBottom = 0;
+    brimful_canvas_safe_insets(&safeLeft, &safeRight, &safeTop, &safeBottom);
+    m_SafeCss = {static_cast<float>(safeLeft), static_cast<float>(safeRight), static_cast<float>(safeTop),
+                 static_cast<float>(safeBottom)};
     if (drawable.x == m_Drawable.x && drawable.y == m_Drawable.y) return false;
     m_Drawable = drawable;
     emscripten_set_canvas_element_size(m_Selector.c_str(), drawable.x, drawable.y);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Vec.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace brimful {
 
@@ -28,6 +29,16 @@ public:
     Vec2Int DrawableSize() const { return m_Drawable; } // pixels of the drawing buffer
     Vec2 CssSize() const { return m_Css; }              // CSS pixels of the canvas box
     Vec2 CssOrigin() const { return m_CssOrigin; }      // its top-left corner in the viewport
+    SafeInsets SafeCss() const { return m_SafeCss; }    // the device's safe edges, CSS pixels
+    // Drawing-buffer pixels per CSS pixel.
+    float PixelsPerCssPixel() const {
+        return m_Css.x > 0 ? static_cast<float>(m_Drawable.x) / m_Css.x : 1.0f;
+    }
+    // The safe edges in drawing-buffer pixels.
+    SafeInsets SafePixels() const {
+        const float k = PixelsPerCssPixel();
+        return {m_SafeCss.left * k, m_SafeCss.right * k, m_SafeCss.top * k, m_SafeCss.bottom * k};
+    }
 
 private:
     std::string m_Selector;
@@ -35,6 +46,7 @@ private:
     Vec2Int m_Drawable{0, 0};
     Vec2 m_Css{0, 0};
     Vec2 m_CssOrigin{0, 0};
+    SafeInsets m_SafeCss;
 };
 
 } // namespace brimful
