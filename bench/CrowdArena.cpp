@@ -114,10 +114,13 @@ void CrowdArena::DrawLine(Scene& scene, Vec2 from, Vec2 to) {
     m_Barriers.push_back({from, to});
 }
 
+int CrowdArena::RowSize() {
+    return static_cast<int>((2 * kHalfWidth - 1) / kBallPitch);
+}
+
 void CrowdArena::FillAndWarm(int frames) {
     // Bounded, so a box that drains faster than it is poured cannot hang the program.
-    const int row = static_cast<int>((2 * kHalfWidth - 1) / kBallPitch);
-    const int fillFrames = 4 * (m_Balls / row + 1);
+    const int fillFrames = 4 * (m_Balls / RowSize() + 1);
     for (int i = 0; i < fillFrames && LiveBalls() < m_Balls; ++i) Frame();
     for (int i = 0; i < frames; ++i) Frame();
 }
@@ -131,7 +134,7 @@ void CrowdArena::Frame() {
 void CrowdArena::Pour(int most) {
     m_JustPoured.clear();
     if (most <= 0) return;
-    const int row = static_cast<int>((2 * kHalfWidth - 1) / kBallPitch);
+    const int row = RowSize();
     const int count = most < row ? most : row;
     ObjectPool& pool = m_Physics->GetScene().Get<ObjectPool>();
     const int first = static_cast<int>(NextUnit() * static_cast<float>(row));

@@ -36,6 +36,8 @@ public:
     CrowdArena& operator=(const CrowdArena&) = delete;
     ~CrowdArena();
 
+    // How many balls one frame pours in at most.
+    static int RowSize();
     // Fills the box to its count, then runs `frames` more frames.
     void FillAndWarm(int frames);
     // One whole engine frame of one fixed step, with the balls that drained poured in again first.

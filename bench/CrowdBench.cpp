@@ -7,8 +7,8 @@
 //
 // Usage: brimful_crowd_bench [--balls 500,2000,4000,8000] [--frames F] [--warmup W]
 //                            [--reference PROGRAM] [--keep DIR]
-// With --reference, the world after the engine frames is written out and the program (linked with
-// Debian's own Box2D) steps it; without, the bare step is timed in this process.
+// After the engine frames the world is written out (in --keep, /tmp by default) and the reference
+// program, linked with Debian's own Box2D, steps it as many times (--reference names another one).
 
 #include <chrono>
 #include <cstdio>
@@ -31,8 +31,8 @@ constexpr float kPourSpeed = 20.0f;
 struct Options {
     std::vector<int> balls{500, 2000, 4000, 8000};
     int frames = 120;
-    int warmup = 240;
-    std::string reference;
+    int warmup = 360; // the first balls reach the drain after about 250 frames
+    std::string reference = BRIMFUL_BOX2D_REFERENCE;
     std::string keep = "/tmp";
 };
 

@@ -4,12 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
 #include <string>
 
+#include "WorldDescription.h"
 #include "platform/physics/PhysicsWorld2D.h"
 
 extern char** environ;
@@ -17,11 +17,9 @@ extern char** environ;
 namespace brimful {
 
 namespace {
-constexpr float kStep = 1.0f / 60.0f;
-
 // Runs a program with its arguments (no shell between) and returns what it printed; false when it
 // could not start or did not exit with 0.
-[[maybe_unused]] bool Run(const std::vector<std::string>& args, std::string& out) {
+bool Run(const std::vector<std::string>& args, std::string& out) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -51,22 +49,24 @@ constexpr float kStep = 1.0f / 60.0f;
 
 double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
     m_Fault.clear();
-    return m_Program.empty() ? InPlace(physics, steps) : ByReference(physics, balls, steps);
-}
-
-double DebianStep::InPlace(PhysicsWorld2D& physics, int steps) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point begin = Clock::now();
-    for (int i = 0; i < steps; ++i) physics.StepWorldOnly(kStep);
-    return std::chrono::duration<double>(Clock::now() - begin).count() / steps * 1e6;
-}
-
-double DebianStep::ByReference(PhysicsWorld2D& physics, int balls, int steps) {
-    (void)physics;
-    (void)balls;
-    (void)steps;
-    m_Fault = "this build cannot write a world for the reference program";
-    return 0;
+    const std::string file = m_Folder + "/crowd-" + std::to_string(balls) + ".world";
+    {
+        std::ofstream out(file);
+        box2d::WriteWorldDescription(physics.World(), out);
+        if (!out) {
+            m_Fault = "cannot write " + file;
+            return 0;
+        }
+    }
+    std::string printed;
+    if (!Run({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
+        m_Fault = m_Program + " failed on " + file;
+        return 0;
+    }
+    const std::size_t at = printed.find("step_us=");
+    const double us = at == std::string::npos ? 0 : std::strtod(printed.c_str() + at + 8, nullptr);
+    if (us <= 0) m_Fault = m_Program + " printed no step time: " + printed;
+    return us;
 }
 
 } // namespace brimful
