@@ -25,10 +25,10 @@
 namespace brimful {
 
 namespace {
-constexpr float kBallPitch = 0.42f;   // between poured balls in a row: a diameter and some room
-constexpr float kPourBelow = 0.5f;    // the poured row's height under the ceiling
+constexpr float kBallPitch = 0.42f; // between poured balls in a row: a diameter and some room
+constexpr float kPourBelow = 0.5f;  // the poured row's height under the ceiling
 constexpr float kWallThickness = 1.0f;
-constexpr float kRampGap = 3.5f;      // left open at a ramp's lower end for the stream to fall through
+constexpr float kRampGap = 3.5f;   // left open at a ramp's lower end for the stream to fall through
 constexpr float kRampDrop = 10.0f; // about 20 degrees: the stream rolls on, it does not pile up
 constexpr float kRampTops[] = {42.0f, 28.0f};
 constexpr float kDrainHalfWidth = 2.0f;
@@ -140,8 +140,8 @@ void CrowdArena::Pour(int most) {
     const int first = static_cast<int>(NextUnit() * static_cast<float>(row));
     for (int i = 0; i < count; ++i) {
         const int slot = (first + i * 7) % row; // spread over the row when only a few are missing
-        const float x = -kHalfWidth + 0.5f + kBallPitch * (static_cast<float>(slot) + 0.5f) +
-                        (NextUnit() - 0.5f) * 0.05f;
+        const float x =
+            -kHalfWidth + 0.5f + kBallPitch * (static_cast<float>(slot) + 0.5f) + (NextUnit() - 0.5f) * 0.05f;
         Ball* ball = pool.Spawn<Ball>(*m_BallTemplate, {x, kCeiling - kPourBelow, 0});
         if (ball == nullptr) break;
         ball->ActivatePhysics();

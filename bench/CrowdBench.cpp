@@ -129,8 +129,8 @@ int main(int argc, char** argv) {
                 status = 1;
                 continue;
             }
-            std::printf("crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f\n", balls, frameUs, debianUs,
-                        debianUs / frameUs);
+            std::printf("crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f\n", balls, frameUs,
+                        debianUs, debianUs / frameUs);
             std::fflush(stdout);
             // How lively the crowd was while the frames were timed.
             std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f\n", balls, live, awake,

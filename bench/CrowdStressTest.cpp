@@ -28,7 +28,9 @@ int StressFrames() {
 }
 
 bool Crosses(Vec2 p, Vec2 q, const CrowdArena::Segment& s) {
-    const auto side = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+    const auto side = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    };
     const float d1 = side(s.a, s.b, p), d2 = side(s.a, s.b, q);
     const float d3 = side(p, q, s.a), d4 = side(p, q, s.b);
     return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));

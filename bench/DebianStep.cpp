@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "WorldDescription.h"
 #include "platform/physics/PhysicsWorld2D.h"
@@ -39,7 +39,8 @@ bool Run(const std::vector<std::string>& args, std::string& out) {
     }
     char buffer[512];
     ssize_t got = 0;
-    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<std::size_t>(got));
     close(pipeEnds[0]);
     int status = 0;
     if (waitpid(child, &status, 0) != child) return false;

@@ -9,7 +9,8 @@
 // 1600 kbit/s shared by every connection and 150 ms by default; --list prints each request the
 // server answers during the visits).
 // --level N skips the visits and the topped-up balls: it plays level N's stored solution by touch and
-// reports the frame times (median, 95th percentile, worst) while it plays, with the peak ball count;
+// reports the frame times (median, 95th percentile, worst) while it plays and at most --seconds after,
+// with the peak ball count;
 // --crowd 500,2000,... instead fills the playfield to each count in turn and reports the same times.
 "use strict";
 const h = require("../tests/harness.js");
@@ -108,8 +109,9 @@ async function measureLevel(env, level) {
     await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);
     await phone.page.evaluate(sampleFramesInPage);
     await phone.finger.play(h.readSolution(level));
+    // A slow machine may not see the level decided in time: the frames drawn so far still count.
     await h.waitFor(phone.page, () => window.brimful.lastResult !== null || window.brimful.ballCount === 0,
-                    null, 180000);
+                    null, option("--seconds", 60) * 1000).catch(() => {});
     const samples = await phone.page.evaluate(() => window.crowdSamples);
     const result = await phone.page.evaluate(() => window.brimful.lastResult);
     const peak = Math.max(...samples.map((s) => s.balls));
