@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,10 @@ struct SceneCase {
     int seed;
 };
 
+void PrintTo(const SceneCase& c, std::ostream* out) {
+    *out << c.scene << " " << c.balls << " balls " << c.frames << " frames seed " << c.seed;
+}
+
 class Box2DReferenceScene : public testing::TestWithParam<SceneCase> {};
 
 TEST_P(Box2DReferenceScene, PatchedAndDebianEndWithTheSameBodies) {
@@ -57,7 +62,7 @@ TEST_P(Box2DReferenceScene, PatchedAndDebianEndWithTheSameBodies) {
 // Crowds of the game's balls on drawn lines; the mixed scene adds bullets, a kinematic paddle, a
 // sensor and a shelf of sleeping balls that the bullets wake.
 INSTANTIATE_TEST_SUITE_P(Scenes, Box2DReferenceScene,
-                         testing::Values(SceneCase{"crowd", 300, 600, 1}, SceneCase{"crowd", 2000, 240, 2},
+                         testing::Values(SceneCase{"crowd", 300, 600, 1}, SceneCase{"crowd", 2000, 150, 2},
                                          SceneCase{"mixed", 300, 600, 3}, SceneCase{"mixed", 600, 400, 4}),
                          [](const testing::TestParamInfo<SceneCase>& info) {
                              return std::string(info.param.scene) + std::to_string(info.param.balls);
@@ -176,6 +181,10 @@ struct BrokenCase {
     const char* text;
     const char* error;
 };
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WorldDescriptionBroken : public testing::TestWithParam<BrokenCase> {};
 

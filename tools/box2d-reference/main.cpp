@@ -55,7 +55,10 @@ private:
     uint32_t m_State;
 };
 
-void AddEdge(b2Body* host, b2Vec2 a, b2Vec2 b) {
+// Each wall and drawn line on a static body of its own, as the game's shapes are.
+void AddEdge(b2World& world, b2Vec2 a, b2Vec2 b) {
+    b2BodyDef ground;
+    b2Body* host = world.CreateBody(&ground);
     b2EdgeShape edge;
     edge.SetTwoSided(a, b);
     b2FixtureDef def;
@@ -96,15 +99,12 @@ std::unique_ptr<b2World> BuildCrowd(const Options& options, bool mixed) {
     const int rows = (options.balls + perRow - 1) / perRow;
     const float top = 12.0f + rows * spacing;
 
-    b2BodyDef ground;
-    b2Body* walls = world->CreateBody(&ground);
-    AddEdge(walls, {0.0f, 0.0f}, {width, 0.0f});
-    AddEdge(walls, {0.0f, 0.0f}, {0.0f, top + 4.0f});
-    AddEdge(walls, {width, 0.0f}, {width, top + 4.0f});
-    b2Body* lines = world->CreateBody(&ground);
-    AddEdge(lines, {2.0f, 8.0f}, {10.0f, 5.0f});
-    AddEdge(lines, {22.0f, 8.0f}, {14.0f, 5.0f});
-    AddEdge(lines, {6.0f, 3.0f}, {18.0f, 2.5f});
+    AddEdge(*world, {0.0f, 0.0f}, {width, 0.0f});
+    AddEdge(*world, {0.0f, 0.0f}, {0.0f, top + 4.0f});
+    AddEdge(*world, {width, 0.0f}, {width, top + 4.0f});
+    AddEdge(*world, {2.0f, 8.0f}, {10.0f, 5.0f});
+    AddEdge(*world, {22.0f, 8.0f}, {14.0f, 5.0f});
+    AddEdge(*world, {6.0f, 3.0f}, {18.0f, 2.5f});
 
     if (mixed) {
         // A kinematic paddle sweeping through the crowd, a sensor and a shelf of sleeping balls
@@ -129,7 +129,7 @@ std::unique_ptr<b2World> BuildCrowd(const Options& options, bool mixed) {
         sensor.isSensor = true;
         sensorHost->CreateFixture(&sensor);
 
-        AddEdge(lines, {15.0f, 11.0f}, {21.0f, 11.0f});
+        AddEdge(*world, {15.0f, 11.0f}, {21.0f, 11.0f});
         for (int i = 0; i < 12; ++i) {
             AddBall(*world, {15.5f + i * 2.05f * kBallRadius, 11.0f + kBallRadius}, {0.0f, 0.0f}, false,
                     false);
