@@ -3,10 +3,15 @@
 // visit (requests), a cold start on loopback, then the frame rate with many balls in flight (kept
 // topped up to the count while measuring).
 // Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--kbps K] [--latency MS] [--load-only] [--list]
+//                        [--level N | --crowd N,N,...]
 // (--dpr sets the phone's device pixel ratio, 3 by default: a lower one shows how much of a frame is
 // the software rasteriser filling pixels rather than the game; --kbps and --latency set the link,
 // 1600 kbit/s shared by every connection and 150 ms by default; --list prints each request the
 // server answers during the visits).
+// --level N skips the visits and the topped-up balls: it plays level N's stored solution by touch and
+// reports the frame times (median, 95th percentile, worst) while it plays and at most --seconds after,
+// with the peak ball count;
+// --crowd 500,2000,... instead fills the playfield to each count in turn and reports the same times.
 "use strict";
 const h = require("../tests/harness.js");
 const slowLink = require("./slow-link.js");
@@ -61,9 +66,103 @@ async function visits(env) {
   }
 }
 
+// Frame times in the page: from one animation frame to the next, with the balls alive and the game's
+// own cost (engine, renderer) of the frame just drawn.
+function sampleFramesInPage() {
+  const b = window.brimful;
+  const samples = window.crowdSamples = [];
+  let last = performance.now(), frames = b.frames;
+  const tick = (now) => {
+    if (window.crowdSamples !== samples) return;
+    if (b.frames !== frames) {
+      const cost = b.frameCost;
+      samples.push({ms: now - last, balls: b.ballCount, update: cost.update, render: cost.render});
+      frames = b.frames;
+      last = now;
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+const quantile = (values, q) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : NaN;
+};
+function frameTimes(label, samples) {
+  const ms = samples.map((s) => s.ms);
+  const at = (key) => quantile(samples.map((s) => s[key]), 0.5).toFixed(2);
+  console.log(`${label}: ${samples.length} frames, frame time median ${quantile(ms, 0.5).toFixed(1)} ms, ` +
+              `95th percentile ${quantile(ms, 0.95).toFixed(1)} ms, worst ${Math.max(...ms).toFixed(1)} ms; ` +
+              `median engine ${at("update")} ms, renderer ${at("render")} ms`);
+}
+
+// Plays a level's stored solution and times every frame while it plays.
+async function measureLevel(env, level) {
+  const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+  try {
+    // A first run writes the first level; the stored level is then set as a player who reached it.
+    await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
+    await phone.page.evaluate((n) => localStorage.setItem("CurrentLevel", String(n)), level);
+    await phone.page.reload();
+    await h.waitForFrames(phone.page);
+    await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);
+    await phone.page.evaluate(sampleFramesInPage);
+    await phone.finger.play(h.readSolution(level));
+    // A slow machine may not see the level decided in time: the frames drawn so far still count.
+    await h.waitFor(phone.page, () => window.brimful.lastResult !== null || window.brimful.ballCount === 0,
+                    null, option("--seconds", 60) * 1000).catch(() => {});
+    const samples = await phone.page.evaluate(() => window.crowdSamples);
+    const result = await phone.page.evaluate(() => window.brimful.lastResult);
+    const peak = Math.max(...samples.map((s) => s.balls));
+    console.log(`level ${level} played from its solution at ratio ${phoneOptions.deviceScaleFactor}, ` +
+                `${phoneOptions.viewport.width}x${phoneOptions.viewport.height}: ${result ? result.result : "undecided"}` +
+                `${result ? `, score ${result.score}` : ""}, peak ${peak} balls`);
+    frameTimes("  whole play", samples);
+    const crowded = samples.filter((s) => s.balls >= peak / 2);
+    frameTimes(`  frames with ${Math.ceil(peak / 2)} balls or more`, crowded);
+  } finally {
+    await phone.context.close();
+  }
+}
+
+// Fills the playfield to each count (kept topped up) and times the frames at each.
+async function measureCrowds(env, counts) {
+  const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+  try {
+    await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
+    for (const count of counts) {
+      await phone.page.evaluate(async ({count, seconds}) => {
+        const b = window.brimful;
+        const topUp = () => { const missing = count - b.ballCount; if (missing > 0) b.spawnBalls(missing); };
+        const begin = performance.now();
+        await new Promise((done) => {
+          const tick = () => { topUp(); if (performance.now() - begin < 1000) requestAnimationFrame(tick); else done(); };
+          requestAnimationFrame(tick);
+        });
+        window.crowdTopUp = topUp;
+        const keep = () => { if (window.crowdTopUp === topUp) { topUp(); requestAnimationFrame(keep); } };
+        requestAnimationFrame(keep);
+      }, {count, seconds});
+      await phone.page.evaluate(sampleFramesInPage);
+      await new Promise((r) => setTimeout(r, seconds * 1000));
+      const samples = await phone.page.evaluate(() => { const s = window.crowdSamples; window.crowdSamples = null;
+                                                       window.crowdTopUp = null; return s; });
+      const balls = samples.map((s) => s.balls);
+      frameTimes(`${count} balls (mean ${(balls.reduce((a, x) => a + x, 0) / balls.length).toFixed(0)}) ` +
+                 `at ratio ${phoneOptions.deviceScaleFactor}`, samples);
+    }
+  } finally {
+    await phone.context.close();
+  }
+}
+
 (async () => {
   const env = await h.launch();
   try {
+    if (process.argv.includes("--level")) return await measureLevel(env, option("--level", 0));
+    const crowd = process.argv.indexOf("--crowd");
+    if (crowd >= 0) return await measureCrowds(env, process.argv[crowd + 1].split(",").map(Number));
     await visits(env);
     const firstFrames = [];
     for (let i = 0; i < runs; ++i) {

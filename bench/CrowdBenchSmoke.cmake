@@ -1,0 +1,22 @@
+# Runs the crowd benchmark at two small counts and checks its lines: one per count, in order, each
+# `crowd balls=N frame_us=X debian_us=Y speedup=Z` with positive numbers and Z to two decimals.
+execute_process(COMMAND ${BENCH} --balls 60,150 --frames 5 --warmup 10 OUTPUT_VARIABLE out
+                RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the crowd benchmark failed (${status}):\n${out}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected two lines, got ${count}:\n${out}")
+endif()
+set(number "([0-9]+(\\.[0-9])?)")
+foreach(balls 60 150)
+  list(POP_FRONT lines line)
+  if(NOT line MATCHES "^crowd balls=${balls} frame_us=${number} debian_us=${number} speedup=([0-9]+\\.[0-9][0-9])$")
+    message(FATAL_ERROR "not a crowd line for ${balls} balls: '${line}'")
+  endif()
+  if(NOT CMAKE_MATCH_1 GREATER 0 OR NOT CMAKE_MATCH_3 GREATER 0 OR NOT CMAKE_MATCH_5 GREATER 0)
+    message(FATAL_ERROR "a figure is not positive: '${line}'")
+  endif()
+endforeach()
