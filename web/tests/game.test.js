@@ -121,7 +121,11 @@ test("the sound and haptics switches persist across a reload", async (t) => {
     await t.test("switched off by their buttons, they stay off after a reload", async () => {
       // Levels 1 and 2 start play at once with their tutorials, which puts the settings away; a
       // player who has reached level 3 finds the gear there before the first touch.
-      await phone.page.evaluate(() => localStorage.setItem("CurrentLevel", "3"));
+      // A player at level 3 has met its gate's card already, so a press there fires.
+      await phone.page.evaluate(() => {
+        localStorage.setItem("CurrentLevel", "3");
+        localStorage.setItem("PieceIntroSeenGate", "1");
+      });
       await reload(phone);
       await waitForLevel(phone.page, 3);
       const gear = await h.waitFor(phone.page, () => window.brimful.buttonPosition("SettingsUIPanel.InteractWithBar"),
@@ -145,8 +149,10 @@ test("the sound and haptics switches persist across a reload", async (t) => {
       await waitForLevel(phone.page, 3);
       await h.waitFor(phone.page, () => window.brimful.audio.masterVolume === 0, null, 5000);
       assert.deepEqual(await switches(), {sound: 0, haptics: 0, volume: 0});
+      const full = await phone.page.evaluate(() => window.brimful.ballsInCannons);
       await fireBriefly(phone);
       await h.waitClock(phone.page, 0.5);
+      assert.ok(await phone.page.evaluate(() => window.brimful.ballsInCannons) < full, "the press fired");
       assert.equal(await vibrations(), 0);
     });
     assert.deepEqual(phone.errors, []);
