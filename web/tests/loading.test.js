@@ -57,6 +57,7 @@ test("a new version is announced and taken when the next level is set up", async
     await context.addInitScript(`if (!localStorage.getItem("HasEverPlayedBefore")) {
       localStorage.setItem("HasEverPlayedBefore", JSON.stringify("true"));
       localStorage.setItem("CurrentLevel", "3");
+      localStorage.setItem("PieceIntroSeenGate", "1");
     }`);
     const page = await context.newPage();
     await page.goto(url);

@@ -101,7 +101,6 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
     if (only.empty() || only == "intro") {
         if (const int failed = IntroShots(rig, BRIMFUL_CONTENT_DIR, outDir).TakeAll(); failed != 0)
             return failed;
-        std::printf("intro\n");
         ++taken;
     }
     if (taken == 0) {
