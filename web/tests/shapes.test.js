@@ -57,6 +57,10 @@ for (const [width, height] of [[360, 640], [390, 844]]) {
     };
     try {
       await waitForLevel(page);
+      // Level 3 brings the first gate: its card shows over the level until a tap closes it.
+      await visit("a new piece's card");
+      await finger.tapButton("PieceIntroUI.Close");
+      await h.waitClock(page, 0.3);
       await visit("the start of a level");
       await visit("the settings bar open", () => finger.tapButton("SettingsUIPanel.InteractWithBar"));
       await finger.tapButton("SettingsUIPanel.InteractWithBar");
