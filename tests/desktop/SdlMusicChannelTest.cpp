@@ -49,8 +49,9 @@ TEST_F(SdlMusicChannelTest, MusicFollowsBothVolumesAndEffectsTheMasterVolumeOnly
         bool music;
         float master, musicVolume, expected;
     };
-    for (const Case c : {Case{true, 0, 1, 0}, Case{true, 1, 1, 0.5f}, Case{true, 1, 0, 0}, Case{true, 0.5f, 0.5f, 0.125f},
-                         Case{false, 1, 0, 0.25f}, Case{false, 0, 1, 0}, Case{false, 0.5f, 1, 0.125f}}) {
+    for (const Case c :
+         {Case{true, 0, 1, 0}, Case{true, 1, 1, 0.5f}, Case{true, 1, 0, 0}, Case{true, 0.5f, 0.5f, 0.125f},
+          Case{false, 1, 0, 0.25f}, Case{false, 0, 1, 0}, Case{false, 0.5f, 1, 0.125f}}) {
         SCOPED_TRACE(::testing::Message() << (c.music ? "music" : "effect") << " master " << c.master
                                           << " music " << c.musicVolume);
         SoundSource& source = Source(1.0f, c.music);
