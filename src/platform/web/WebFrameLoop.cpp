@@ -2,7 +2,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace brimful {
@@ -21,7 +20,7 @@ void OnAnimationFrame() {
     const float seconds =
         g_Loop.last < 0 ? WebFrameLoop::kFirstFrameSeconds : static_cast<float>((now - g_Loop.last) / 1000.0);
     g_Loop.last = now;
-    g_Loop.body(std::min(seconds, WebFrameLoop::kMaxFrameSeconds));
+    g_Loop.body(seconds);
 }
 
 } // namespace
