@@ -1,5 +1,5 @@
 // The web game's frame loop when a frame runs long: a frame slowed by the page catches up (up to
-// 0.1 s), while after an engine update longer than a display frame (a crowd the device cannot step
+// 0.1 s), while after an engine update longer than two display frames (a crowd the device cannot step
 // in real time) a frame counts as at most two physics steps, so catching up cannot make every
 // following frame slower still.
 "use strict";
@@ -9,7 +9,7 @@ const h = require("./harness.js");
 
 const STEP = 1 / 60;
 const MAX_CROWDED_FRAME = 2 * STEP;
-const DISPLAY_FRAME_MS = 1000 / 60;
+const ENGINE_BOUND_MS = 2 * 1000 / 60;
 
 let env;
 before(async () => { env = await h.launch(); });
@@ -53,13 +53,13 @@ test("a frame stalled by the page catches up on physics steps when the engine is
   }
 });
 
-test("after an engine update longer than a display frame, a frame counts as at most two steps", async () => {
+test("after an engine update longer than two display frames, a frame counts as at most two steps", async () => {
   const phone = await h.openPhone(env);
   try {
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
     await phone.page.evaluate(() => window.brimful.spawnBalls(4000));
     const frames = await phone.page.evaluate(framesAroundStalls, {stallMs: 400, stalls: 3});
-    const afterSlowUpdate = frames.filter((f, i) => i > 0 && frames[i - 1].update > DISPLAY_FRAME_MS);
+    const afterSlowUpdate = frames.filter((f, i) => i > 0 && frames[i - 1].update > ENGINE_BOUND_MS);
     assert.ok(afterSlowUpdate.length >= 5, `the crowd made the engine slow (${frames.map((f) => f.update.toFixed(1))})`);
     const longest = Math.max(...afterSlowUpdate.map((f) => f.moved));
     assert.ok(longest > STEP * 1.5, `a slow frame counted ${longest.toFixed(4)} s`);
