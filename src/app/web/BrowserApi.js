@@ -89,7 +89,7 @@
       return Object.freeze(records);
     },
     // The engine's clocks in seconds: {real (as the game counts it: a slow frame counts at most
-    // 0.1 s), game (at the game's time scale)}. Input scripts are timed on the real one.
+    // 0.1 s, and 1/30 s after an engine update longer than 1/30 s), game (at the game's time scale)}. Input scripts are timed on the real one.
     get clock() {
       if (!ready()) return null;
       return Object.freeze({real: call("brimful_real_seconds", "number", [], []),

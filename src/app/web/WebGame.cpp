@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
+
 #include "look/GameLooks.h"
 #include "platform/ContentReport.h"
 #include "platform/gl/PlayfieldViewport.h"
@@ -76,6 +78,7 @@ void WebGame::Frame(float realSeconds) {
         canvas.SetSafeInsets(m_Canvas.SafePixels());
         canvas.SetPixelsPerCssPixel(m_Canvas.PixelsPerCssPixel());
     }
+    if (m_UpdateMs > kEngineBoundMilliseconds) realSeconds = std::min(realSeconds, kEngineBoundFrameSeconds);
     const double start = emscripten_get_now();
     m_Runtime->Frame(realSeconds);
     const double updated = emscripten_get_now();

@@ -21,6 +21,14 @@ class WebGame {
 public:
     static constexpr const char* kContentRoot = "/content";
     static constexpr const char* kFontPath = "/fonts/brimful.ttf";
+    // When the engine's last update took longer than two display frames (the engine alone cannot
+    // keep 30 Hz), a frame counts as at most two physics steps (a 30 Hz display, or one missed
+    // frame at 60 Hz) and drops the rest:
+    // catching up would make the next update slower still, until every frame ran the engine's most
+    // steps. Under such a crowd the game plays slower than real time instead of stalling. A frame
+    // slow for other reasons (drawing, the page) still catches up, as those steps are cheap.
+    static constexpr double kEngineBoundMilliseconds = 2 * 1000.0 / 60.0;
+    static constexpr float kEngineBoundFrameSeconds = 2.0f / 60.0f;
 
     WebGame();
     ~WebGame();
