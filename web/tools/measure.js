@@ -103,7 +103,12 @@ async function measureLevel(env, level) {
   try {
     // A first run writes the first level; the stored level is then set as a player who reached it.
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
-    await phone.page.evaluate((n) => localStorage.setItem("CurrentLevel", String(n)), level);
+    await phone.page.evaluate((n) => {
+      localStorage.setItem("CurrentLevel", String(n));
+      // A player who reached the level has met its pieces' cards, so the solution's press plays.
+      for (const kind of ["Gate", "HiddenGate", "MovingGate", "Saw", "MovingSaw", "Wall", "Cups", "Cannons"])
+        localStorage.setItem("PieceIntroSeen" + kind, "1");
+    }, level);
     await phone.page.reload();
     await h.waitForFrames(phone.page);
     await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);

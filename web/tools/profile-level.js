@@ -28,7 +28,12 @@ function selfTimes(profile) {
   try {
     const phone = await h.openPhone(env, {contextOptions: {...h.PHONE, deviceScaleFactor: option("--dpr", 1)}});
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
-    await phone.page.evaluate((n) => localStorage.setItem("CurrentLevel", String(n)), level);
+    await phone.page.evaluate((n) => {
+      localStorage.setItem("CurrentLevel", String(n));
+      // A player who reached the level has met its pieces' cards, so the solution's press plays.
+      for (const kind of ["Gate", "HiddenGate", "MovingGate", "Saw", "MovingSaw", "Wall", "Cups", "Cannons"])
+        localStorage.setItem("PieceIntroSeen" + kind, "1");
+    }, level);
     await phone.page.reload();
     await h.waitForFrames(phone.page);
     await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);
