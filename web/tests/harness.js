@@ -211,4 +211,18 @@ function readSolution(level) {
 // A finger on a page opened some other way than openPhone.
 const openFinger = (page) => Finger.attach(page);
 
-module.exports = {launch, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};
+// Boots the game, then reloads it as a player who has reached the level and met its pieces' cards,
+// so a stored solution's first press plays; returns once that level is set up.
+async function reachLevel(page, level) {
+  await waitFor(page, () => window.brimful.currentLevel !== null);
+  await page.evaluate((n) => {
+    localStorage.setItem("CurrentLevel", String(n));
+    for (const kind of ["Gate", "HiddenGate", "MovingGate", "Saw", "MovingSaw", "Wall", "Cups", "Cannons"])
+      localStorage.setItem("PieceIntroSeen" + kind, "1");
+  }, level);
+  await page.reload();
+  await waitForFrames(page);
+  await waitFor(page, (n) => window.brimful.currentLevel === n, level);
+}
+
+module.exports = {launch, reachLevel, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};

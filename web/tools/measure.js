@@ -102,16 +102,7 @@ async function measureLevel(env, level) {
   const phone = await h.openPhone(env, {contextOptions: phoneOptions});
   try {
     // A first run writes the first level; the stored level is then set as a player who reached it.
-    await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
-    await phone.page.evaluate((n) => {
-      localStorage.setItem("CurrentLevel", String(n));
-      // A player who reached the level has met its pieces' cards, so the solution's press plays.
-      for (const kind of ["Gate", "HiddenGate", "MovingGate", "Saw", "MovingSaw", "Wall", "Cups", "Cannons"])
-        localStorage.setItem("PieceIntroSeen" + kind, "1");
-    }, level);
-    await phone.page.reload();
-    await h.waitForFrames(phone.page);
-    await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);
+    await h.reachLevel(phone.page, level);
     await phone.page.evaluate(sampleFramesInPage);
     await phone.finger.play(h.readSolution(level));
     // A slow machine may not see the level decided in time: the frames drawn so far still count.

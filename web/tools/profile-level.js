@@ -27,16 +27,7 @@ function selfTimes(profile) {
   const env = await h.launch();
   try {
     const phone = await h.openPhone(env, {contextOptions: {...h.PHONE, deviceScaleFactor: option("--dpr", 1)}});
-    await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
-    await phone.page.evaluate((n) => {
-      localStorage.setItem("CurrentLevel", String(n));
-      // A player who reached the level has met its pieces' cards, so the solution's press plays.
-      for (const kind of ["Gate", "HiddenGate", "MovingGate", "Saw", "MovingSaw", "Wall", "Cups", "Cannons"])
-        localStorage.setItem("PieceIntroSeen" + kind, "1");
-    }, level);
-    await phone.page.reload();
-    await h.waitForFrames(phone.page);
-    await h.waitFor(phone.page, (n) => window.brimful.currentLevel === n, level);
+    await h.reachLevel(phone.page, level);
     await phone.finger.play(h.readSolution(level));
     await h.waitFor(phone.page, (n) => window.brimful.ballCount >= n, afterBalls, 120000);
     const cdp = await phone.context.newCDPSession(phone.page);
