@@ -1,0 +1,27 @@
+# Plays a level's stored solution with the simulator's trace on and checks that it is won and that
+# the live ball count, sampled every 30 frames, goes past MIN_BALLS: the crowd level is only one
+# while its gates and kill zone keep that many balls alive at once.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env BRIMFUL_TRACE=1 ${SIM} replay --level ${LEVEL} --script ${SCRIPT}
+                OUTPUT_VARIABLE out ERROR_VARIABLE trace RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the replay failed (${status}):\n${out}\n${trace}")
+endif()
+if(NOT out MATCHES "\"result\":\"won\"")
+  message(FATAL_ERROR "the solution does not win level ${LEVEL}: ${out}")
+endif()
+string(REGEX MATCHALL "balls=[0-9]+" samples "${trace}")
+list(LENGTH samples count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "the trace has no ball counts:\n${trace}")
+endif()
+set(peak 0)
+foreach(sample IN LISTS samples)
+  string(REPLACE "balls=" "" balls "${sample}")
+  if(balls GREATER peak)
+    set(peak ${balls})
+  endif()
+endforeach()
+if(NOT peak GREATER ${MIN_BALLS})
+  message(FATAL_ERROR "level ${LEVEL} keeps at most ${peak} balls alive, not more than ${MIN_BALLS}")
+endif()
+message(STATUS "level ${LEVEL}: peak ${peak} live balls over ${count} samples")
