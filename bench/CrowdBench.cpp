@@ -20,6 +20,9 @@
 
 #include "CrowdArena.h"
 #include "DebianStep.h"
+#include "platform/physics/PhysicsWorld2D.h"
+
+#include <box2d/b2_world.h>
 
 namespace {
 
@@ -133,8 +136,9 @@ int main(int argc, char** argv) {
                         debianUs, debianUs / frameUs);
             std::fflush(stdout);
             // How lively the crowd was while the frames were timed.
-            std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f\n", balls, live, awake,
-                         static_cast<double>(poured) / options.frames);
+            std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f contacts=%d\n", balls, live,
+                         awake, static_cast<double>(poured) / options.frames,
+                         arena.Physics().World().GetContactCount());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "crowd bench: balls=%d: %s\n", balls, e.what());
             status = 1;
