@@ -1,16 +1,28 @@
 // The crowd benchmark: the game's balls poured through a box of the game's walls and drawn lines at
-// several ball counts. For each count it fills and warms the crowd, times whole engine frames (one
-// fixed step each), then times the same number of bare Box2D steps of the same world, and prints one
-// line a script can read:
+// several ball counts. For each count it fills and warms the crowd and times whole engine frames (one
+// fixed step each). The same program linked with Debian's own Box2D (brimful_crowd_bench_debian, run
+// with --engine-only) plays the same crowd frame for frame: the two Box2D builds give the same bodies
+// bit for bit, which the two runs' digests check. Then the world is written out and both reference
+// programs step it bare. One line per count, which a script can read:
 //
-//   crowd balls=N frame_us=<mean engine frame> debian_us=<mean Debian Box2D step> speedup=<debian/frame>
+//   crowd balls=N frame_us=<engine frame> debian_us=<engine frame on Debian's Box2D> speedup=<debian/frame>
+//         step_us=<bare step of the written world> debian_step_us=<same on Debian's> step_speedup=<ratio>
 //
-// Usage: brimful_crowd_bench [--balls 500,2000,4000,8000] [--frames F] [--warmup W]
-//                            [--reference PROGRAM] [--keep DIR]
-// After the engine frames the world is written out (in --keep, /tmp by default) and the reference
-// program, linked with Debian's own Box2D, steps it as many times (--reference names another one).
+// (one line, the second half after a space). The engine frames include what the game's own world
+// costs after thousands of balls came and went; the bare steps start from a world built afresh.
+//
+// Usage: brimful_crowd_bench [--balls 500,2000,4000,8000] [--frames F] [--warmup W] [--keep DIR]
+//                            [--reference PROGRAM] [--patched PROGRAM] [--debian-engine PROGRAM]
+//        brimful_crowd_bench_debian --engine-only [--balls ...] [--frames F] [--warmup W]
+// --keep names the folder for the written worlds (/tmp by default); the other options name other
+// builds of the comparison programs.
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
 
 #include <chrono>
+#include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +33,6 @@
 #include "CrowdArena.h"
 #include "DebianStep.h"
 #include "platform/physics/PhysicsWorld2D.h"
-
-#include <box2d/b2_world.h>
 
 namespace {
 
@@ -36,7 +46,10 @@ struct Options {
     int frames = 120;
     int warmup = 360; // the first balls reach the drain after about 250 frames
     std::string reference = BRIMFUL_BOX2D_REFERENCE;
+    std::string patched = BRIMFUL_BOX2D_PATCHED;
+    std::string debianEngine = BRIMFUL_CROWD_BENCH_DEBIAN;
     std::string keep = "/tmp";
+    bool engineOnly = false;
 };
 
 bool ReadCounts(const char* text, std::vector<int>& counts) {
@@ -67,6 +80,10 @@ bool ReadPositive(const char* text, int& value) {
 bool ReadOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
+        if (flag == "--engine-only") {
+            options.engineOnly = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "crowd bench: %s needs a value\n", flag.c_str());
             return false;
@@ -81,6 +98,10 @@ bool ReadOptions(int argc, char** argv, Options& options) {
             ok = ReadPositive(value, options.warmup);
         else if (flag == "--reference")
             options.reference = value;
+        else if (flag == "--patched")
+            options.patched = value;
+        else if (flag == "--debian-engine")
+            options.debianEngine = value;
         else if (flag == "--keep")
             options.keep = value;
         else {
@@ -110,6 +131,32 @@ double TimeFrames(CrowdArena& arena, int frames) {
     return total / frames * 1e6;
 }
 
+// Every body's place, angle and speed, bit for bit, in the world's order.
+std::uint64_t Digest(b2World& world) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetAngle());
+        mix(b->GetLinearVelocity().x);
+        mix(b->GetLinearVelocity().y);
+    }
+    return hash;
+}
+
+double Field(const std::string& text, const char* name) {
+    const std::size_t at = text.find(name);
+    return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + std::strlen(name), nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,22 +170,53 @@ int main(int argc, char** argv) {
             const long pouredBefore = arena.Poured();
             const double frameUs = TimeFrames(arena, options.frames);
             const long poured = arena.Poured() - pouredBefore;
-            const int awake = arena.AwakeBalls();
-            const int live = arena.LiveBalls();
-            brimful::DebianStep debian(options.reference, options.keep);
-            const double debianUs = debian.MeanStepUs(arena.Physics(), balls, options.frames);
-            if (debianUs <= 0) {
-                std::fprintf(stderr, "crowd bench: balls=%d: %s\n", balls, debian.Fault().c_str());
+            b2World& world = arena.Physics().World();
+            const std::uint64_t digest = Digest(world);
+            if (options.engineOnly) {
+                std::printf("engine balls=%d frame_us=%.1f digest=%016" PRIx64 "\n", balls, frameUs, digest);
+                std::fflush(stdout);
+                continue;
+            }
+
+            std::string printed;
+            const std::string count = std::to_string(balls);
+            if (!brimful::RunProgram({options.debianEngine, "--engine-only", "--balls", count, "--frames",
+                                      std::to_string(options.frames), "--warmup", std::to_string(options.warmup)},
+                                     printed)) {
+                std::fprintf(stderr, "crowd bench: balls=%d: %s failed\n", balls, options.debianEngine.c_str());
                 status = 1;
                 continue;
             }
-            std::printf("crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f\n", balls, frameUs,
-                        debianUs, debianUs / frameUs);
+            const double debianUs = Field(printed, "frame_us=");
+            const std::size_t digestAt = printed.find("digest=");
+            const std::string debianDigest = digestAt == std::string::npos ? "" : printed.substr(digestAt + 7, 16);
+            char ours[17];
+            std::snprintf(ours, sizeof ours, "%016" PRIx64, digest);
+            if (debianUs <= 0 || debianDigest != ours) {
+                std::fprintf(stderr, "crowd bench: balls=%d: the crowd on Debian's Box2D is not the same (%s): %s\n",
+                             balls, ours, printed.c_str());
+                status = 1;
+                continue;
+            }
+
+            brimful::DebianStep patchedStep(options.patched, options.keep);
+            brimful::DebianStep debianStep(options.reference, options.keep);
+            const double stepUs = patchedStep.MeanStepUs(arena.Physics(), balls, options.frames);
+            const double debianStepUs = stepUs > 0 ? debianStep.MeanStepUs(arena.Physics(), balls, options.frames) : 0;
+            if (debianStepUs <= 0) {
+                std::fprintf(stderr, "crowd bench: balls=%d: %s%s\n", balls, patchedStep.Fault().c_str(),
+                             debianStep.Fault().c_str());
+                status = 1;
+                continue;
+            }
+            std::printf("crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f step_us=%.1f debian_step_us=%.1f "
+                        "step_speedup=%.2f\n",
+                        balls, frameUs, debianUs, debianUs / frameUs, stepUs, debianStepUs, debianStepUs / stepUs);
             std::fflush(stdout);
             // How lively the crowd was while the frames were timed.
-            std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f contacts=%d\n", balls, live,
-                         awake, static_cast<double>(poured) / options.frames,
-                         arena.Physics().World().GetContactCount());
+            std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f contacts=%d\n", balls,
+                         arena.LiveBalls(), arena.AwakeBalls(), static_cast<double>(poured) / options.frames,
+                         world.GetContactCount());
         } catch (const std::exception& e) {
             std::fprintf(stderr, "crowd bench: balls=%d: %s\n", balls, e.what());
             status = 1;

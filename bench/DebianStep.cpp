@@ -16,10 +16,7 @@ extern char** environ;
 
 namespace brimful {
 
-namespace {
-// Runs a program with its arguments (no shell between) and returns what it printed; false when it
-// could not start or did not exit with 0.
-bool Run(const std::vector<std::string>& args, std::string& out) {
+bool RunProgram(const std::vector<std::string>& args, std::string& out) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -46,7 +43,6 @@ bool Run(const std::vector<std::string>& args, std::string& out) {
     if (waitpid(child, &status, 0) != child) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-} // namespace
 
 double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
     m_Fault.clear();
@@ -60,7 +56,7 @@ double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
         }
     }
     std::string printed;
-    if (!Run({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
+    if (!RunProgram({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
         m_Fault = m_Program + " failed on " + file;
         return 0;
     }
