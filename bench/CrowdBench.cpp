@@ -181,19 +181,23 @@ int main(int argc, char** argv) {
             std::string printed;
             const std::string count = std::to_string(balls);
             if (!brimful::RunProgram({options.debianEngine, "--engine-only", "--balls", count, "--frames",
-                                      std::to_string(options.frames), "--warmup", std::to_string(options.warmup)},
+                                      std::to_string(options.frames), "--warmup",
+                                      std::to_string(options.warmup)},
                                      printed)) {
-                std::fprintf(stderr, "crowd bench: balls=%d: %s failed\n", balls, options.debianEngine.c_str());
+                std::fprintf(stderr, "crowd bench: balls=%d: %s failed\n", balls,
+                             options.debianEngine.c_str());
                 status = 1;
                 continue;
             }
             const double debianUs = Field(printed, "frame_us=");
             const std::size_t digestAt = printed.find("digest=");
-            const std::string debianDigest = digestAt == std::string::npos ? "" : printed.substr(digestAt + 7, 16);
+            const std::string debianDigest =
+                digestAt == std::string::npos ? "" : printed.substr(digestAt + 7, 16);
             char ours[17];
             std::snprintf(ours, sizeof ours, "%016" PRIx64, digest);
             if (debianUs <= 0 || debianDigest != ours) {
-                std::fprintf(stderr, "crowd bench: balls=%d: the crowd on Debian's Box2D is not the same (%s): %s\n",
+                std::fprintf(stderr,
+                             "crowd bench: balls=%d: the crowd on Debian's Box2D is not the same (%s): %s\n",
                              balls, ours, printed.c_str());
                 status = 1;
                 continue;
@@ -202,16 +206,18 @@ int main(int argc, char** argv) {
             brimful::DebianStep patchedStep(options.patched, options.keep);
             brimful::DebianStep debianStep(options.reference, options.keep);
             const double stepUs = patchedStep.MeanStepUs(arena.Physics(), balls, options.frames);
-            const double debianStepUs = stepUs > 0 ? debianStep.MeanStepUs(arena.Physics(), balls, options.frames) : 0;
+            const double debianStepUs =
+                stepUs > 0 ? debianStep.MeanStepUs(arena.Physics(), balls, options.frames) : 0;
             if (debianStepUs <= 0) {
                 std::fprintf(stderr, "crowd bench: balls=%d: %s%s\n", balls, patchedStep.Fault().c_str(),
                              debianStep.Fault().c_str());
                 status = 1;
                 continue;
             }
-            std::printf("crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f step_us=%.1f debian_step_us=%.1f "
-                        "step_speedup=%.2f\n",
-                        balls, frameUs, debianUs, debianUs / frameUs, stepUs, debianStepUs, debianStepUs / stepUs);
+            std::printf(
+                "crowd balls=%d frame_us=%.1f debian_us=%.1f speedup=%.2f step_us=%.1f debian_step_us=%.1f "
+                "step_speedup=%.2f\n",
+                balls, frameUs, debianUs, debianUs / frameUs, stepUs, debianStepUs, debianStepUs / stepUs);
             std::fflush(stdout);
             // How lively the crowd was while the frames were timed.
             std::fprintf(stderr, "  balls=%d live=%d awake=%d poured_per_frame=%.1f contacts=%d\n", balls,
