@@ -5,12 +5,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "WorldDescription.h"
-#include "platform/physics/PhysicsWorld2D.h"
+#include "CrowdWorldFile.h"
 
 extern char** environ;
 
@@ -46,14 +44,10 @@ bool RunProgram(const std::vector<std::string>& args, std::string& out) {
 
 double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
     m_Fault.clear();
-    const std::string file = m_Folder + "/crowd-" + std::to_string(balls) + ".world";
-    {
-        std::ofstream out(file);
-        box2d::WriteWorldDescription(physics.World(), out);
-        if (!out) {
-            m_Fault = "cannot write " + file;
-            return 0;
-        }
+    const std::string file = WriteCrowdWorld(physics, m_Folder, balls);
+    if (file.empty()) {
+        m_Fault = "cannot write the world for " + std::to_string(balls) + " balls in " + m_Folder;
+        return 0;
     }
     std::string printed;
     if (!RunProgram({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
