@@ -23,7 +23,7 @@
 // (how the bench runs its Debian twin). --write-only starts no program: each line names the world
 // file for a script to step later,
 //
-//   crowd balls=N frame_us=<engine frame> world=<file>
+//   crowd balls=N frame_us=<engine frame> digest=<every body> world=<file>
 //
 // which is how the WebAssembly build (which cannot start a program) is measured.
 
@@ -242,7 +242,8 @@ bool MeasureCount(const Options& options, int balls) {
                          options.keep.c_str());
             return false;
         }
-        std::printf("crowd balls=%d frame_us=%.1f world=%s\n", balls, frameUs, file.c_str());
+        std::printf("crowd balls=%d frame_us=%.1f digest=%016" PRIx64 " world=%s\n", balls, frameUs,
+                    Digest(world), file.c_str());
     } else {
         const double debianUs = DebianEngineFrameUs(options, balls, Digest(world));
         if (debianUs <= 0) return false;

@@ -1,5 +1,5 @@
 # Runs the crowd benchmark with --write-only and checks that it only writes the worlds: one line per
-# count, `crowd balls=N frame_us=X world=FILE`, naming the very world a full run hands to the Debian
+# count, `crowd balls=N frame_us=X digest=D world=FILE`, naming the very world a full run hands to the Debian
 # step (the two files are the same), which the reference program loads and steps. A folder of content
 # that does not exist is refused rather than ignored.
 set(dir ${WORK}/crowd-write-only)
@@ -19,7 +19,7 @@ endif()
 foreach(balls 60 90)
   list(POP_FRONT lines line)
   set(world ${dir}/only/crowd-${balls}.world)
-  if(NOT line MATCHES "^crowd balls=${balls} frame_us=([0-9]+\\.[0-9]) world=(.+)$")
+  if(NOT line MATCHES "^crowd balls=${balls} frame_us=([0-9]+\\.[0-9]) digest=[0-9a-f]+ world=(.+)$")
     message(FATAL_ERROR "not a write-only crowd line for ${balls} balls: '${line}'")
   endif()
   if(NOT CMAKE_MATCH_1 GREATER 0 OR NOT CMAKE_MATCH_2 STREQUAL world)
