@@ -40,15 +40,16 @@ Prefab& Template(Scene& scene, const char* name) {
     return *prefab;
 }
 
-GameRuntime::Options InMemory() {
+GameRuntime::Options InMemory(const std::string& contentRoot) {
     GameRuntime::Options options;
     options.memoryStore = true;
+    if (!contentRoot.empty()) options.contentRoot = contentRoot;
     return options;
 }
 } // namespace
 
-CrowdArena::CrowdArena(int balls, float pourSpeed)
-    : m_Balls(balls), m_PourSpeed(pourSpeed), m_Runtime(InMemory(), nullptr, nullptr) {
+CrowdArena::CrowdArena(int balls, float pourSpeed, const std::string& contentRoot)
+    : m_Balls(balls), m_PourSpeed(pourSpeed), m_Runtime(InMemory(contentRoot), nullptr, nullptr) {
     ContentReport report;
     if (!m_Runtime.Open(report)) throw std::runtime_error("the game's content does not load");
     m_Runtime.StartAtGame();

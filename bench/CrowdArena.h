@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "app/common/GameRuntime.h"
@@ -30,8 +31,9 @@ public:
         Vec2 b;
     };
 
-    // `pourSpeed` is the downward speed each ball is thrown in with.
-    CrowdArena(int balls, float pourSpeed);
+    // `pourSpeed` is the downward speed each ball is thrown in with; `contentRoot` is the folder the
+    // game's content is read from (empty: the build's own).
+    CrowdArena(int balls, float pourSpeed, const std::string& contentRoot = {});
     CrowdArena(const CrowdArena&) = delete;
     CrowdArena& operator=(const CrowdArena&) = delete;
     ~CrowdArena();

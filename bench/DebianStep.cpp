@@ -5,21 +5,16 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "WorldDescription.h"
-#include "platform/physics/PhysicsWorld2D.h"
+#include "CrowdWorldFile.h"
 
 extern char** environ;
 
 namespace brimful {
 
-namespace {
-// Runs a program with its arguments (no shell between) and returns what it printed; false when it
-// could not start or did not exit with 0.
-bool Run(const std::vector<std::string>& args, std::string& out) {
+bool RunProgram(const std::vector<std::string>& args, std::string& out) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return false;
     posix_spawn_file_actions_t actions;
@@ -46,21 +41,16 @@ bool Run(const std::vector<std::string>& args, std::string& out) {
     if (waitpid(child, &status, 0) != child) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
-} // namespace
 
 double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
     m_Fault.clear();
-    const std::string file = m_Folder + "/crowd-" + std::to_string(balls) + ".world";
-    {
-        std::ofstream out(file);
-        box2d::WriteWorldDescription(physics.World(), out);
-        if (!out) {
-            m_Fault = "cannot write " + file;
-            return 0;
-        }
+    const std::string file = WriteCrowdWorld(physics, m_Folder, balls);
+    if (file.empty()) {
+        m_Fault = "cannot write the world for " + std::to_string(balls) + " balls in " + m_Folder;
+        return 0;
     }
     std::string printed;
-    if (!Run({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
+    if (!RunProgram({m_Program, "--load", file, "--frames", std::to_string(steps)}, printed)) {
         m_Fault = m_Program + " failed on " + file;
         return 0;
     }

@@ -2,13 +2,19 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace brimful {
 
 class PhysicsWorld2D;
 
-// The cost of Debian's own Box2D step on a world: the world is written out as text and the reference
-// program (linked with Debian's libbox2d) loads it and steps it.
+// Runs a program with its arguments (no shell between) and returns what it printed; false when it
+// could not start or did not exit with 0.
+bool RunProgram(const std::vector<std::string>& args, std::string& out);
+
+// The cost of a bare Box2D step on a world: the world is written out as text and a reference program
+// loads it and steps it (brimful-box2d-reference is linked with Debian's libbox2d,
+// brimful-box2d-patched with the game's own build of it).
 class DebianStep {
 public:
     DebianStep(std::string referenceProgram, std::string folder)

@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
             total +=
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         }
-        std::printf("step_us=%.1f", options.frames > 0 ? total / options.frames : 0.0);
+        std::printf("step_us=%.1f contacts=%d", options.frames > 0 ? total / options.frames : 0.0,
+                    world.GetContactCount());
         if (options.digest) std::printf(" digest=%016" PRIx64, Digest(world));
         std::printf("\n");
         return 0;
