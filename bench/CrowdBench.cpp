@@ -27,7 +27,6 @@
 //
 // which is how the WebAssembly build (which cannot start a program) is measured.
 
-#include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
 #include <chrono>
@@ -43,6 +42,7 @@
 #include "CrowdArena.h"
 #include "CrowdWorldFile.h"
 #include "DebianStep.h"
+#include "WorldDescription.h"
 #include "platform/physics/PhysicsWorld2D.h"
 
 namespace {
@@ -166,27 +166,6 @@ double TimeFrames(CrowdArena& arena, int frames) {
     return total / frames * 1e6;
 }
 
-// Every body's place, angle and speed, bit for bit, in the world's order.
-std::uint64_t Digest(b2World& world) {
-    std::uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](float value) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (bits >> (8 * i)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
-        mix(b->GetPosition().x);
-        mix(b->GetPosition().y);
-        mix(b->GetAngle());
-        mix(b->GetLinearVelocity().x);
-        mix(b->GetLinearVelocity().y);
-    }
-    return hash;
-}
-
 double Field(const std::string& text, const char* name) {
     const std::size_t at = text.find(name);
     return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + std::strlen(name), nullptr);
@@ -234,7 +213,8 @@ bool MeasureCount(const Options& options, int balls) {
     const int live = arena.LiveBalls();
     b2World& world = arena.Physics().World();
     if (options.engineOnly) {
-        std::printf("engine balls=%d frame_us=%.1f digest=%016" PRIx64 "\n", balls, frameUs, Digest(world));
+        std::printf("engine balls=%d frame_us=%.1f digest=%016" PRIx64 "\n", balls, frameUs,
+                    brimful::box2d::WorldDigest(world));
     } else if (options.writeOnly) {
         const std::string file = brimful::WriteCrowdWorld(arena.Physics(), options.keep, balls);
         if (file.empty()) {
@@ -243,9 +223,9 @@ bool MeasureCount(const Options& options, int balls) {
             return false;
         }
         std::printf("crowd balls=%d frame_us=%.1f digest=%016" PRIx64 " world=%s\n", balls, frameUs,
-                    Digest(world), file.c_str());
+                    brimful::box2d::WorldDigest(world), file.c_str());
     } else {
-        const double debianUs = DebianEngineFrameUs(options, balls, Digest(world));
+        const double debianUs = DebianEngineFrameUs(options, balls, brimful::box2d::WorldDigest(world));
         if (debianUs <= 0) return false;
         brimful::DebianStep patchedStep(options.patched, options.keep);
         brimful::DebianStep debianStep(options.reference, options.keep);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -317,6 +318,27 @@ LoadedWorld ReadWorldDescription(std::istream& in) {
     if (!ended) throw std::runtime_error("world description: no end line (cut short?)");
     if (!loaded.world) throw std::runtime_error("world description: no world line");
     return loaded;
+}
+
+std::uint64_t WorldDigest(const b2World& world) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetAngle());
+        mix(b->GetLinearVelocity().x);
+        mix(b->GetLinearVelocity().y);
+        mix(b->GetAngularVelocity());
+    }
+    return hash;
 }
 
 } // namespace brimful::box2d

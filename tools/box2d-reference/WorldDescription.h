@@ -5,6 +5,7 @@
 // sleep timer is not reachable through Box2D's interface, so a read body starts it at zero.
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 
@@ -28,5 +29,9 @@ void WriteWorldDescription(const b2World& world, std::ostream& out, const StepSe
 
 // Throws std::runtime_error naming the line when the text is not a world description.
 LoadedWorld ReadWorldDescription(std::istream& in);
+
+// Every body's place, angle and speeds, bit for bit, in the world's order: two builds of Box2D that
+// stepped the same world the same way give the same digest.
+std::uint64_t WorldDigest(const b2World& world);
 
 } // namespace brimful::box2d

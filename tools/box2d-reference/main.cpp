@@ -148,27 +148,6 @@ std::unique_ptr<b2World> BuildCrowd(const Options& options, bool mixed) {
     return world;
 }
 
-uint64_t Digest(const b2World& world) {
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&hash](float value) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (bits >> (8 * i)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const b2Body* b = world.GetBodyList(); b != nullptr; b = b->GetNext()) {
-        mix(b->GetPosition().x);
-        mix(b->GetPosition().y);
-        mix(b->GetAngle());
-        mix(b->GetLinearVelocity().x);
-        mix(b->GetLinearVelocity().y);
-        mix(b->GetAngularVelocity());
-    }
-    return hash;
-}
-
 int Number(const char* text, const char* name) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
@@ -236,7 +215,7 @@ int main(int argc, char** argv) {
         }
         std::printf("step_us=%.1f contacts=%d", options.frames > 0 ? total / options.frames : 0.0,
                     world.GetContactCount());
-        if (options.digest) std::printf(" digest=%016" PRIx64, Digest(world));
+        if (options.digest) std::printf(" digest=%016" PRIx64, brimful::box2d::WorldDigest(world));
         std::printf("\n");
         return 0;
     } catch (const std::exception& e) {
