@@ -34,14 +34,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
 
+#include "BareStep.h"
 #include "CrowdArena.h"
 #include "CrowdWorldFile.h"
-#include "DebianStep.h"
 #include "WorldDescription.h"
 #include "platform/physics/PhysicsWorld2D.h"
 
@@ -166,11 +165,6 @@ double TimeFrames(CrowdArena& arena, int frames) {
     return total / frames * 1e6;
 }
 
-double Field(const std::string& text, const char* name) {
-    const std::size_t at = text.find(name);
-    return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + std::strlen(name), nullptr);
-}
-
 // The same crowd's engine frame on Debian's Box2D, from the bench's twin; 0 with the reason printed
 // when it failed or its crowd is not this one bit for bit.
 double DebianEngineFrameUs(const Options& options, int balls, std::uint64_t digest) {
@@ -188,7 +182,7 @@ double DebianEngineFrameUs(const Options& options, int balls, std::uint64_t dige
         std::fprintf(stderr, "crowd bench: balls=%d: %s failed\n", balls, options.debianEngine.c_str());
         return 0;
     }
-    const double us = Field(printed, "frame_us=");
+    const double us = brimful::NumberAfter(printed, "frame_us=");
     const std::size_t at = printed.find("digest=");
     const std::string theirs = at == std::string::npos ? "" : printed.substr(at + 7, 16);
     char ours[17];
@@ -227,8 +221,8 @@ bool MeasureCount(const Options& options, int balls) {
     } else {
         const double debianUs = DebianEngineFrameUs(options, balls, brimful::box2d::WorldDigest(world));
         if (debianUs <= 0) return false;
-        brimful::DebianStep patchedStep(options.patched, options.keep);
-        brimful::DebianStep debianStep(options.reference, options.keep);
+        brimful::BareStep patchedStep(options.patched, options.keep);
+        brimful::BareStep debianStep(options.reference, options.keep);
         const double stepUs = patchedStep.MeanStepUs(arena.Physics(), balls, options.frames);
         const double debianStepUs =
             stepUs > 0 ? debianStep.MeanStepUs(arena.Physics(), balls, options.frames) : 0;

@@ -1,10 +1,11 @@
-#include "DebianStep.h"
+#include "BareStep.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,12 @@ bool RunProgram(const std::vector<std::string>& args, std::string& out) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
+double NumberAfter(const std::string& text, const char* name) {
+    const std::size_t at = text.find(name);
+    return at == std::string::npos ? 0 : std::strtod(text.c_str() + at + std::strlen(name), nullptr);
+}
+
+double BareStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
     m_Fault.clear();
     const std::string file = WriteCrowdWorld(physics, m_Folder, balls);
     if (file.empty()) {
@@ -54,8 +60,7 @@ double DebianStep::MeanStepUs(PhysicsWorld2D& physics, int balls, int steps) {
         m_Fault = m_Program + " failed on " + file;
         return 0;
     }
-    const std::size_t at = printed.find("step_us=");
-    const double us = at == std::string::npos ? 0 : std::strtod(printed.c_str() + at + 8, nullptr);
+    const double us = NumberAfter(printed, "step_us=");
     if (us <= 0) m_Fault = m_Program + " printed no step time: " + printed;
     return us;
 }
