@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/Simulator.h"
+#include "platform/store/SqliteSettingsStore.h"
 #include "services/TempDirectory.h"
 
 namespace brimful {
@@ -81,6 +82,21 @@ TEST_F(ReplayTest, PlayThroughContinuesASavePastTheLastLevel) {
     EXPECT_EQ(sim.PlayThrough(save, second, err), 0) << second.str() << err.str();
     EXPECT_NE(second.str().find(std::to_string(sim.LevelCount()) + " passed, 0 failed"), std::string::npos)
         << second.str();
+}
+
+// A player's save standing at the last level, as one killed while that level played is left:
+// winning it brings up the ending over the next level, which the play-through closes to play on.
+TEST_F(ReplayTest, PlayThroughFromTheLastLevelPlaysOnPastTheEnding) {
+    const std::string save = (dir.Path() / "last.db").string();
+    {
+        const auto store = SqliteSettingsStore::Open(save, nullptr);
+        store->SetString("HasEverPlayedBefore", "true");
+        store->SetInt("CurrentLevel", sim.LevelCount());
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(sim.PlayThrough(save, out, err), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find(std::to_string(sim.LevelCount()) + " passed, 0 failed"), std::string::npos)
+        << out.str();
 }
 
 } // namespace

@@ -108,31 +108,38 @@ public:
             touches.FingerUp(touches.GetTouch(i).fingerId, touches.GetTouch(i).position);
     }
 
-    // Presses the button that calls the given operation, like a finger would.
-    bool Tap(std::string_view operation) {
+    // Presses the first active button that calls the given operation (and, with `only`, nothing
+    // else), like a finger would.
+    bool Tap(std::string_view operation, bool only = false) {
         Scene& scene = *m_Runtime.GetEngine().CurrentScene();
         std::vector<UiButton*> buttons;
         scene.FindComponents(buttons);
         for (UiButton* button : buttons) {
             if (!button->IsActiveAndEnabled()) continue;
-            for (const auto& entry : button->m_OnClick.Entries()) {
-                if (entry.operation != operation) continue;
-                Vec2 min, size;
-                scene.Get<UiCanvas>().ScreenRect(*button, min, size);
-                const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
-                // A button still faded out, clipped away or covered takes no touch.
-                std::vector<UiElement*> under;
-                scene.Get<UiCanvas>().Raycast(centre, under);
-                if (std::find(under.begin(), under.end(), button) == under.end()) return false;
-                m_Runtime.Touches().FingerDown(0, centre);
-                Frame();
-                m_Runtime.Touches().FingerUp(0, centre);
-                Frame();
-                Frame();
-                return true;
-            }
+            const auto& entries = button->m_OnClick.Entries();
+            if (only && entries.size() != 1) continue;
+            for (const auto& entry : entries)
+                if (entry.operation == operation) return TapButton(*button);
         }
         return false;
+    }
+
+    // Presses the button at its centre; false, with no touch, when it is still faded out, clipped
+    // away or covered there.
+    bool TapButton(UiButton& button) {
+        Scene& scene = *m_Runtime.GetEngine().CurrentScene();
+        Vec2 min, size;
+        scene.Get<UiCanvas>().ScreenRect(button, min, size);
+        const Vec2 centre{min.x + size.x * 0.5f, min.y + size.y * 0.5f};
+        std::vector<UiElement*> under;
+        scene.Get<UiCanvas>().Raycast(centre, under);
+        if (std::find(under.begin(), under.end(), &button) == under.end()) return false;
+        m_Runtime.Touches().FingerDown(0, centre);
+        Frame();
+        m_Runtime.Touches().FingerUp(0, centre);
+        Frame();
+        Frame();
+        return true;
     }
 
     // A designer's view of the play: where the balls are and how full the cups are.

@@ -30,6 +30,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
+#include "screens/EndingUI.h"
 #include "screens/Leaderboard.h"
 #include "screens/WinUIPanel.h"
 #include <cstdio>
@@ -267,6 +268,18 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
                 wrong.push_back("no continue button to press");
             else if (session.LevelChanges() == changes)
                 wrong.push_back("continue did not change the level");
+            // The first time past the last level the ending screen comes up over the next one: a
+            // player who plays on closes it with the button that only closes it (the other one
+            // also opens the map).
+            const EndingUI* ending = scene.FindComponent<EndingUI>();
+            if (ending && ending->m_Panel && ending->m_Panel->ActiveInHierarchy()) {
+                bool closed = false;
+                for (long f = 0; f < kMaxPanelFrames && !closed; ++f) {
+                    closed = session.Tap("EndingUI.Close", true);
+                    if (!closed) session.Frame();
+                }
+                if (!closed) wrong.push_back("no button closes the ending");
+            }
         }
         if (!wrong.empty()) line["faults"] = wrong;
         out << line.dump() << "\n";
