@@ -63,6 +63,8 @@ test("a new version is announced and taken when the next level is set up", async
     await page.goto(url);
     await h.waitForFrames(page);
     await h.waitFor(page, () => navigator.serviceWorker.controller !== null, null, 20000);
+    // The player is in the level before the next build is announced.
+    await h.waitFor(page, () => window.brimful.currentLevel !== null, null, 30000);
 
     // The next build: another service worker (the same files, a new worker script).
     const worker = path.join(root, "sw.js");
