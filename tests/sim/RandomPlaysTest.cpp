@@ -7,11 +7,14 @@
 
 #include "app/sim/RandomPlays.h"
 #include "app/sim/Simulator.h"
+#include "support/TestSize.h"
 
 namespace brimful {
 namespace {
 
 const std::string kContent = BRIMFUL_TEST_CONTENT_DIR;
+// Enough plays to reach many levels (at full size, the crowd level too).
+constexpr int kPlays = LongPlayCount(20, 8);
 
 std::vector<std::string> Lines(const RandomPlays::Summary& summary) {
     std::vector<std::string> lines;
@@ -38,14 +41,14 @@ protected:
 };
 
 TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
-    const RandomPlays::Summary summary = Run(20, 7, 2);
-    EXPECT_EQ(summary.plays, 20);
-    EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, 20)
+    const RandomPlays::Summary summary = Run(kPlays, 7, 2);
+    EXPECT_EQ(summary.plays, kPlays);
+    EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, kPlays)
         << summary.Json();
     EXPECT_EQ(summary.crashed, 0) << summary.Json();
     EXPECT_EQ(summary.unfired, 0) << summary.Json();
     EXPECT_EQ(static_cast<long>(summary.undecidedPlays.size()), summary.undecided);
-    ASSERT_EQ(summary.results.size(), 20u);
+    ASSERT_EQ(summary.results.size(), static_cast<std::size_t>(kPlays));
     std::set<int> levelsPlayed;
     for (std::size_t i = 0; i < summary.results.size(); ++i) {
         const RandomPlay::Result& play = summary.results[i];
@@ -59,11 +62,11 @@ TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
 }
 
 TEST_F(RandomPlaysTest, ASeedGivesTheSamePlaysWhateverTheNumberOfWorkers) {
-    const RandomPlays::Summary alone = Run(20, 11, 1);
-    const RandomPlays::Summary spread = Run(20, 11, 3);
+    const RandomPlays::Summary alone = Run(kPlays, 11, 1);
+    const RandomPlays::Summary spread = Run(kPlays, 11, 3);
     EXPECT_EQ(Lines(alone), Lines(spread));
     EXPECT_EQ(alone.Json(), spread.Json());
-    const RandomPlays::Summary other = Run(20, 1011, 3);
+    const RandomPlays::Summary other = Run(kPlays, 1011, 3);
     EXPECT_NE(Lines(alone), Lines(other)) << "another seed plays other games";
 }
 

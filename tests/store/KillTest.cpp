@@ -16,6 +16,7 @@
 
 #include "services/TempDirectory.h"
 #include "store/ContentGame.h"
+#include "support/TestSize.h"
 
 namespace brimful {
 namespace {
@@ -119,8 +120,8 @@ struct Figures {
 
 class KillTest : public ::testing::Test {
 protected:
-    static constexpr int kKills = 300;
-    static constexpr auto kTimeBudget = std::chrono::seconds(40);
+    // A fixed number of kills, however slow the machine: each falls within a window measured on it.
+    static constexpr int kKills = LongPlayCount(300, 100);
     // A fresh save every so often, so first runs are cut too.
     static constexpr int kFreshSaveEvery = 10;
     static constexpr int kWinsInWindow = 8;
@@ -178,8 +179,7 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
 
     std::mt19937 random(20261224);
     Figures figures;
-    const auto deadline = std::chrono::steady_clock::now() + kTimeBudget;
-    while (figures.kills < kKills && std::chrono::steady_clock::now() < deadline) {
+    for (int attempt = 0; figures.kills < kKills && attempt < 2 * kKills; ++attempt) {
         if (figures.kills % kFreshSaveEvery == 0)
             for (const char* suffix : {"", "-journal"}) std::filesystem::remove(save.string() + suffix);
         if (!KillOnce(game, save, random, windowUs)) {
@@ -207,7 +207,7 @@ TEST_F(KillTest, AGameKilledAtAnyInstantLeavesASaveThatPlayCouldProduce) {
     RecordProperty("kills", figures.kills);
     RecordProperty("torn", figures.torn);
 
-    EXPECT_GE(figures.kills, 100) << "too few kills to judge";
+    EXPECT_EQ(figures.kills, kKills) << "children ended before they could be killed";
     EXPECT_EQ(figures.exitedEarly, 0);
     EXPECT_EQ(figures.torn, 0) << ::testing::PrintToString(figures.tornStates);
     EXPECT_GT(figures.furthestWins, 0) << "no kill fell after a win";
