@@ -1,5 +1,5 @@
-// Steps Box2D worlds and prints the mean step time and a digest of where every body ended up. Built
-// twice from this one source: against the game's patched Box2D and against Debian's packaged library,
+// Steps Box2D worlds and prints the mean step time (CPU time) and a digest of where every body ended up.
+// Built twice from this one source: against the game's patched Box2D and against Debian's packaged library,
 // so the two can be compared on the same scenes in the same run.
 //   PROG --scene SCENE --balls N [--seed S] --frames F [--worlds W [--threads]] [--renew-at R] [--digest]
 //   PROG --load FILE --frames F [--warmup W] [--digest]
@@ -13,12 +13,12 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -353,16 +353,22 @@ std::vector<SteppedWorld> Build(const Options& options) {
     return worlds;
 }
 
+// The CPU time the calling thread has used: it stands still while other programs run.
+double ThreadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
 // Steps every world frame by frame, in turn on this thread or each on its own; returns the
-// microseconds spent stepping, summed over the worlds.
+// CPU microseconds spent stepping, summed over the worlds.
 double StepAll(std::vector<SteppedWorld>& worlds, const Options& options) {
     std::vector<double> spent(worlds.size(), 0.0);
     auto run = [&](std::size_t index, int frame) {
         if (index == 0 && frame == options.renewAt) Renew(worlds[0]);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuMicroseconds();
         worlds[index].Step();
-        spent[index] +=
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        spent[index] += ThreadCpuMicroseconds() - start;
     };
     if (options.threads) {
         std::vector<std::thread> threads;
