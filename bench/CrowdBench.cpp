@@ -35,6 +35,7 @@
 #include <box2d/b2_world.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -161,7 +162,11 @@ bool ReadOptions(int argc, char** argv, Options& options) {
 // The CPU time this process has used, in microseconds: it stands still while other programs run.
 double CpuMicroseconds() {
     timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now) != 0) {
+        // No CPU clock here (it may be missing in WebAssembly): the wall clock.
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
 
