@@ -36,7 +36,8 @@ if(NOT box2d_status EQUAL 0 OR NOT EXISTS ${box2d_tree}/src/dynamics/b2_world.cp
   if(NOT box2d_error)
     set(box2d_error "scripts/box2d-source prepared no Box2D tree: run scripts/setup")
   endif()
-  message(FATAL_ERROR "${box2d_error}")
+  # Led by a space, CMake prints the line as it is instead of wrapping it.
+  message(FATAL_ERROR " ${box2d_error}")
 endif()
 # Configure again, and so rebuild, when the prepared tree is replaced (a patch changed).
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${box2d_tree}/.brimful-stamp)
