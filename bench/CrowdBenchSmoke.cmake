@@ -1,8 +1,8 @@
 # Runs the crowd benchmark at two small counts and checks its lines: one per count, in order, each
-# `crowd balls=N frame_us=X debian_us=Y speedup=Z step_us=X debian_step_us=Y step_speedup=Z` with
-# positive numbers and the ratios to two decimals. The benchmark itself fails when the crowd on
+# `crowd balls=N frame_us=X debian_us=Y speedup=Z spread=L..H step_us=X debian_step_us=Y
+# step_speedup=Z` with positive numbers, the ratios to two decimals and the median inside its spread. The benchmark itself fails when the crowd on
 # Debian's Box2D is not the game's bit for bit.
-execute_process(COMMAND ${BENCH} --balls 60,150 --frames 5 --warmup 10 OUTPUT_VARIABLE out
+execute_process(COMMAND ${BENCH} --balls 60,150 --frames 6 --warmup 10 --rounds 3 OUTPUT_VARIABLE out
                 RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the crowd benchmark failed (${status}):\n${out}")
@@ -22,6 +22,13 @@ foreach(balls 60 150)
   endif()
   if(NOT CMAKE_MATCH_1 GREATER 0 OR NOT CMAKE_MATCH_3 GREATER 0 OR NOT CMAKE_MATCH_5 GREATER 0)
     message(FATAL_ERROR "a figure is not positive: '${line}'")
+  endif()
+  set(median ${CMAKE_MATCH_5})
+  if(NOT line MATCHES " speedup=[0-9.]+ spread=${ratio}\\.\\.${ratio} ")
+    message(FATAL_ERROR "no spread of the rounds in the crowd line for ${balls} balls: '${line}'")
+  endif()
+  if(CMAKE_MATCH_1 GREATER median OR CMAKE_MATCH_2 LESS median OR NOT CMAKE_MATCH_1 GREATER 0)
+    message(FATAL_ERROR "the median is not inside its spread: '${line}'")
   endif()
   if(NOT line MATCHES " step_us=${number} debian_step_us=${number} step_speedup=${ratio}$")
     message(FATAL_ERROR "no bare steps in the crowd line for ${balls} balls: '${line}'")

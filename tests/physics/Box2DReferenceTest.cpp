@@ -35,14 +35,16 @@ std::string DigestOf(const std::string& output) {
 }
 
 struct SceneCase {
+    const char* name;
     const char* scene;
     int balls;
     int frames;
     int seed;
+    const char* more = ""; // how the worlds are stepped (the program's --worlds, --threads, --renew-at)
 };
 
 void PrintTo(const SceneCase& c, std::ostream* out) {
-    *out << c.scene << " " << c.balls << " balls " << c.frames << " frames seed " << c.seed;
+    *out << c.scene << " " << c.balls << " balls " << c.frames << " frames seed " << c.seed << " " << c.more;
 }
 
 class Box2DReferenceScene : public testing::TestWithParam<SceneCase> {};
@@ -51,7 +53,7 @@ TEST_P(Box2DReferenceScene, PatchedAndDebianEndWithTheSameBodies) {
     const SceneCase& c = GetParam();
     const std::string args = " --scene " + std::string(c.scene) + " --balls " + std::to_string(c.balls) +
                              " --frames " + std::to_string(c.frames) + " --seed " + std::to_string(c.seed) +
-                             " --digest";
+                             " " + c.more + " --digest";
     const std::string patched = RunProgram(BRIMFUL_BOX2D_PATCHED + args);
     const std::string reference = RunProgram(BRIMFUL_BOX2D_REFERENCE + args);
     ASSERT_EQ(DigestOf(patched).size(), 16u) << patched;
@@ -60,13 +62,25 @@ TEST_P(Box2DReferenceScene, PatchedAndDebianEndWithTheSameBodies) {
 }
 
 // Crowds of the game's balls on drawn lines; the mixed scene adds bullets, a kinematic paddle, a
-// sensor and a shelf of sleeping balls that the bullets wake.
-INSTANTIATE_TEST_SUITE_P(Scenes, Box2DReferenceScene,
-                         testing::Values(SceneCase{"crowd", 300, 600, 1}, SceneCase{"crowd", 2000, 150, 2},
-                                         SceneCase{"mixed", 300, 600, 3}, SceneCase{"mixed", 600, 400, 4}),
-                         [](const testing::TestParamInfo<SceneCase>& info) {
-                             return std::string(info.param.scene) + std::to_string(info.param.balls);
-                         });
+// sensor and a shelf of sleeping balls that the bullets wake. The others reach what the patches keep
+// per thread and per world: the time-of-impact pass sub-stepped (the walk of Collide must stay out
+// of it), the ragdoll's hinged figures (islands joined by joints), several worlds stepped in turn
+// or from threads of their own (each contact manager's pair table, found through a per-thread
+// cache), a world replaced by a new one mid-run (a new manager, maybe at the old one's address),
+// and a world stepped from a listener inside another world's step (each step depth's own queue).
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, Box2DReferenceScene,
+    testing::Values(
+        SceneCase{"crowd300", "crowd", 300, 600, 1}, SceneCase{"crowd2000", "crowd", 2000, 150, 2},
+        SceneCase{"mixed300", "mixed", 300, 600, 3}, SceneCase{"mixed600", "mixed", 600, 400, 4},
+        SceneCase{"substep", "substep", 300, 300, 5}, SceneCase{"ragdoll", "ragdoll", 300, 400, 6},
+        SceneCase{"worldsInTurn", "mixed", 300, 200, 7, "--worlds 3"},
+        SceneCase{"worldsOnThreads", "mixed", 300, 200, 8, "--worlds 3 --threads"},
+        SceneCase{"renewedInTurn", "crowd", 200, 200, 9, "--worlds 2 --renew-at 100"},
+        SceneCase{"renewedOnThreads", "ragdoll", 200, 200, 10, "--worlds 2 --threads --renew-at 100"},
+        SceneCase{"nested", "nested", 300, 200, 11},
+        SceneCase{"nestedOnThreads", "nested", 200, 100, 12, "--worlds 2 --threads"}),
+    [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 // A world with every kind of body, shape and switch the description holds.
 std::unique_ptr<b2World> VariedWorld() {
