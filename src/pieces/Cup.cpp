@@ -21,10 +21,14 @@ namespace {
 constexpr float kCompletedTimeScale = 1.25f;
 constexpr float kNormalTimeScale = 1.0f;
 constexpr std::size_t kStarCount = 3;
+constexpr std::string_view kBallCountBound = "an integer <= 100000";
+bool IsBallCount(int n) {
+    return n <= Cup::kMostBalls;
+}
 } // namespace
 
 void Cup::Describe(FieldVisitor& v) {
-    v.Field("m_BallsToWin", m_BallsToWin).Range(1, kMostBalls);
+    v.Field("m_BallsToWin", m_BallsToWin).AtLeast(1).Require(IsBallCount, kBallCountBound);
     v.Ref("m_BallsInCupText", m_BallsInCupText);
     v.Ref("m_BallsInCupParticle", m_BallsInCupParticle);
     v.Ref("m_CupCompletedParticle", m_CupCompletedParticle);
@@ -36,7 +40,7 @@ void Cup::Describe(FieldVisitor& v) {
     v.Refs("m_StarsExplosions", m_StarsExplosions);
     v.Require("m_StarsExplosions", m_StarsExplosions.size() >= 3, "three star effects");
     // The gauge fills between the target and the third star, so the third star lies beyond the target.
-    v.Field("m_3StarsScore", m_3StarsScore).Range(2, kMostBalls);
+    v.Field("m_3StarsScore", m_3StarsScore).Require(IsBallCount, kBallCountBound);
     v.Require("m_3StarsScore", m_3StarsScore > m_BallsToWin, "an integer > m_BallsToWin");
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &Cup::LevelReset));
 }

@@ -22,7 +22,9 @@ void GameStateChangerUI::OnCreated() {
 }
 
 void GameStateChangerUI::OnEnabled() {
-    Listen(EventsManager::Instance->GameStarted(), &GameStateChangerUI::OnGameStarted);
+    EventsManager& bus = *EventsManager::Instance;
+    Listen(bus.GameStarted(), &GameStateChangerUI::OnGameStarted);
+    Listen(bus.GoNextLevel(), &GameStateChangerUI::OnGoNextLevel);
 }
 
 void GameStateChangerUI::OnFrame() {
@@ -31,6 +33,11 @@ void GameStateChangerUI::OnFrame() {
 
 void GameStateChangerUI::OnGameStarted() {
     m_ObjectsPanel->SetActive(true);
+}
+
+// The next level opens on its start panel; the buttons come back with its play.
+void GameStateChangerUI::OnGoNextLevel() {
+    m_ObjectsPanel->SetActive(false);
 }
 
 bool GameStateChangerUI::IsCovered() const {

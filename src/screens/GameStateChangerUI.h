@@ -29,6 +29,7 @@ protected:
 
 private:
     void OnGameStarted();
+    void OnGoNextLevel();
     bool IsCovered() const;
     bool IsLossPending() const;
 

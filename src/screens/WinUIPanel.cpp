@@ -49,9 +49,10 @@ void WinUIPanel::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
     Listen(bus.WinSecured(), &WinUIPanel::OnWinSecured);
     Listen(bus.LevelWon(), &WinUIPanel::OnLevelWon);
-    // The in-play restart (or the pause panel's) may leave a secured win before the panel covers it.
+    // The in-play restart (or the pause panel's restart or map) may leave a secured win before the
+    // panel covers it.
     Listen(bus.LevelRestart(), &WinUIPanel::OnLevelEnded);
-    Listen(bus.LevelChange(), &WinUIPanel::OnLevelChange);
+    Listen(bus.GoNextLevel(), &WinUIPanel::OnLevelEnded);
 }
 
 void WinUIPanel::OnFrame() {
@@ -151,10 +152,6 @@ void WinUIPanel::ContinueGame() {
 }
 
 void WinUIPanel::OnLevelEnded() {
-    Hide();
-}
-
-void WinUIPanel::OnLevelChange(Level&) {
     Hide();
 }
 

@@ -59,7 +59,6 @@ private:
     void OnWinSecured();
     void OnLevelWon(int finalScore, int stars);
     void OnLevelEnded();
-    void OnLevelChange(Level& level);
     void ComeUp();
     void ShowCount(int score, int stars);
     void Hide();
