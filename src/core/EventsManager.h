@@ -22,6 +22,9 @@ public:
     // Subscriber lists, in declared order.
     EventChannel<>& GameStarted() { return m_GameStarted; }
     EventChannel<int, int>& LevelWon() { return m_LevelWon; }
+    // Every cup is complete and every cannon empty: the level can only be won. The win itself
+    // (LevelWon, with what the cups hold) follows once the balls still in play have landed or settled.
+    EventChannel<>& WinSecured() { return m_WinSecured; }
     EventChannel<>& LevelLost() { return m_LevelLost; }
     EventChannel<>& LevelRestart() { return m_LevelRestart; }
     EventChannel<Level&>& LevelChange() { return m_LevelChange; }
@@ -52,6 +55,7 @@ public:
     // A win's stored changes (best score, rank, rewards, level) are one group of the store.
     void OnLevelWon(int score, int stars);
     void OnLevelLost() { m_LevelLost.Raise(); }
+    void OnWinSecured() { m_WinSecured.Raise(); }
     void OnLevelRestart() { m_LevelRestart.Raise(); }
     void OnLevelsChange(Level& level) { m_LevelChange.Raise(level); }
     void OnGoNextLevel() { m_GoNextLevel.Raise(); }
@@ -83,6 +87,7 @@ protected:
 private:
     EventChannel<> m_GameStarted;
     EventChannel<int, int> m_LevelWon;
+    EventChannel<> m_WinSecured;
     EventChannel<> m_LevelLost;
     EventChannel<> m_LevelRestart;
     EventChannel<Level&> m_LevelChange;

@@ -17,6 +17,11 @@ int GameManager::CoinsReward(int levelNumber) {
                             static_cast<std::uint32_t>(kCoinsPerLevelNumber));
 }
 
+int GameManager::TotalScoreGain(const LevelsManager* levels, int score) {
+    if (levels == nullptr || !levels->IsReplay()) return score;
+    return PlayerProgression::Instance->LevelScoreGain(levels->CurrentLevelNumber(), score);
+}
+
 void GameManager::OnCreated() {
     GetEngine().Time().SetTargetFrameRate(kTargetFrameRate);
     m_LevelsManager = GetScene().FindComponent<LevelsManager>();
@@ -31,10 +36,13 @@ void GameManager::OnEnabled() {
 
 void GameManager::OnLevelWon(int score, int stars) {
     PlayerProgression& progression = *PlayerProgression::Instance;
+    const int totalGain = TotalScoreGain(m_LevelsManager, score);
     if (m_LevelsManager && m_LevelsManager->CurrentLevelNumber() > 0)
         progression.RecordLevelBest(m_LevelsManager->CurrentLevelNumber(), score, stars);
     if (m_LevelsManager && m_LevelsManager->IsReplay()) {
-        // A solved level played again from the map: its bests move, nothing is paid or advanced.
+        // A solved level played again from the map: its bests move and the total grows by the
+        // improvement; no coins or stars are paid and the level to play stays.
+        progression.AddToTalScore(totalGain);
         GetEngine().Haptics().Play(HapticPreset::Success);
         SendProgression(ProgressionStatus::Complete);
         return;

@@ -17,6 +17,9 @@ public:
 
     // Coins paid for winning the level with this number.
     static int CoinsReward(int levelNumber);
+    // What a win with this score adds to the total score, read before the win is recorded: the
+    // whole score on the way forward, only the improvement over the level's best on a replay.
+    static int TotalScoreGain(const LevelsManager* levels, int score);
 
 protected:
     void OnCreated() override;

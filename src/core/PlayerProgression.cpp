@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <random>
 
+#include "levels/Level.h"
+#include "levels/LevelCompleteChecker.h"
+#include "levels/LevelsManager.h"
 #include "platform/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
 
 namespace brimful {
@@ -19,13 +24,28 @@ constexpr int kFirstLevel = 1;
 constexpr int kSwitchOn = 1;
 constexpr int kFirstScore = 0;
 constexpr int kFirstRank = 50000;
+constexpr int kMostStars = 3;
 // More coins or stars than thousands of levels of play could pay.
 constexpr int kMostPlausibleWealth = 1000000000;
+
+// The scene is built when its components are created: the levels' cannons and gates are there to
+// bound each level's score.
+std::vector<int> MostScoresOfLevels(const Scene& scene) {
+    std::vector<int> most;
+    if (const LevelsManager* manager = scene.FindComponent<LevelsManager>())
+        for (const Level* level : manager->m_Levels)
+            most.push_back(level && level->m_LevelCompleteChecker
+                               ? level->m_LevelCompleteChecker->MostLevelScore()
+                               : std::numeric_limits<int>::max());
+    return most;
+}
 } // namespace
 
 void PlayerProgression::OnCreated() {
     if (!Instance.Register(*this)) return;
-    if (m_ReadsImplausibleValuesAsFirstRun) m_ValuesReadAsFirstRun = ReadImplausibleValuesAsFirstRun();
+    if (!m_ReadsImplausibleValuesAsFirstRun) return;
+    m_ValuesReadAsFirstRun =
+        ReadImplausibleValuesAsFirstRun() + RepairLevelBests(MostScoresOfLevels(GetScene()));
 }
 
 void PlayerProgression::Describe(FieldVisitor& v) {
@@ -97,6 +117,24 @@ bool PlayerProgression::IsPlausible(std::string_view key, int value) const {
     if (key == m_LeaderboardRankID) return value >= 1 && value <= kFirstRank;
     if (key == m_TotalScoreID || key == m_MaxScoreID) return value >= 0;
     return true;
+}
+
+int PlayerProgression::RepairLevelBests(const std::vector<int>& mostScores) {
+    int replaced = 0;
+    for (std::size_t i = 0; i < mostScores.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        const auto repair = [&](std::string_view prefix, int most) {
+            const std::string_view key = LevelKey(prefix, number);
+            if (!Store().HasKey(key)) return;
+            const int value = Read(key);
+            if (value >= 0 && value <= most) return;
+            Write(key, 0);
+            ++replaced;
+        };
+        repair(kLevelBestStarsPrefix, kMostStars);
+        repair(kLevelBestScorePrefix, mostScores[i]);
+    }
+    return replaced;
 }
 
 int PlayerProgression::ReadImplausibleValuesAsFirstRun() {
@@ -177,6 +215,10 @@ void PlayerProgression::RecordLevelBest(int levelNumber, int score, int stars) {
         Write(LevelKey(kLevelBestStarsPrefix, levelNumber), stars);
     if (!won || score > GetLevelBestScore(levelNumber))
         Write(LevelKey(kLevelBestScorePrefix, levelNumber), score);
+}
+int PlayerProgression::LevelScoreGain(int levelNumber, int score) const {
+    const int best = HasWonLevel(levelNumber) ? std::max(0, GetLevelBestScore(levelNumber)) : 0;
+    return score > best ? score - best : 0;
 }
 bool PlayerProgression::GetHapticsStatus() const {
     return Read(m_HapticsStatusID) != 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/TextBuffer.h"
 #include "platform/scene/Component.h"
@@ -33,7 +34,8 @@ public:
     const std::string_view m_LeaderboardSeedID = "LeaderboardSeed";
 
     // Set on the game scene's record: when it becomes the live record it reads stored values that
-    // no play can produce (a negative or absurd coin count, a rank below 1) as their first-run values.
+    // no play can produce (a negative or absurd coin count, a rank below 1) as their first-run values,
+    // and level bests that no play of their level can give as 0.
     bool m_ReadsImplausibleValuesAsFirstRun = false;
 
     ~PlayerProgression() override;
@@ -48,6 +50,9 @@ public:
     // Writes the first-run value over each stored value out of its plausible range; returns how
     // many were replaced.
     int ReadImplausibleValuesAsFirstRun();
+    // Writes 0 over each stored level best that no play of its level can give: stars outside 0 to 3,
+    // a score below 0 or above mostScores[number - 1]. Returns how many were replaced.
+    int RepairLevelBests(const std::vector<int>& mostScores);
     // How many values this record replaced when it became live, for the notice on screen.
     int ValuesReadAsFirstRun() const { return m_ValuesReadAsFirstRun; }
 
@@ -85,6 +90,9 @@ public:
     bool HasWonLevel(int levelNumber) const;
     // Keeps the better of the stored bests and this win, stars and score each on their own.
     void RecordLevelBest(int levelNumber, int score, int stars);
+    // What a win with this score adds over the level's stored best (0 for a level never won), never
+    // below 0: a level played again adds only its improvement to the total.
+    int LevelScoreGain(int levelNumber, int score) const;
     bool GetHapticsStatus() const;
     void ChangeStatusHaptics();
     bool GetSoundStatus() const;

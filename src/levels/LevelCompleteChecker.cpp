@@ -5,10 +5,16 @@
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "pieces/Cup.h"
+#include "pieces/Multiplier.h"
 #include "platform/scene/Scene.h"
 
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace brimful {
 
@@ -33,6 +39,7 @@ void LevelCompleteChecker::OnEnabled() {
 
 void LevelCompleteChecker::LevelReset() {
     m_ShouldCheckLevel = false;
+    m_IsWinSecured = false;
     m_Timer = 0;
     m_StallTimer = 0;
     m_EmptyTimer = 0;
@@ -73,6 +80,11 @@ void LevelCompleteChecker::OnFrame() {
     } else {
         m_StallTimer = 0;
         m_EmptyTimer = 0;
+    }
+    if (!m_IsWinSecured && IsLevelComplete() && AreCannonsEmpty()) {
+        m_IsWinSecured = true;
+        EventsManager::Instance->OnWinSecured();
+        if (!m_ShouldCheckLevel) return; // a handler settled the win or reset the level
     }
     if (m_Timer < m_WaitingTime) return;
     CheckIfLevelIsComplete();
@@ -119,13 +131,40 @@ void LevelCompleteChecker::CheckIfLevelIsComplete() {
         return;
     }
     if (IsLevelComplete() && TotalLevelScore() >= TotalBallsToWin()) {
-        const int stars = m_Level && !m_Level->Cups().empty() ? m_Level->Cups().front()->StarsGained() : 0;
-        EventsManager::Instance->OnLevelWon(TotalLevelScore(), stars);
-        if (m_LevelWonParticles) m_LevelWonParticles->Play();
-    } else {
-        EventsManager::Instance->OnLevelLost();
+        RaiseLevelWon();
+        return;
     }
     m_ShouldCheckLevel = false;
+    EventsManager::Instance->OnLevelLost();
+}
+
+void LevelCompleteChecker::SettleWin() {
+    if (m_ShouldCheckLevel && m_IsWinSecured) RaiseLevelWon();
+}
+
+// Disarmed before the raise, so a handler that settles or resets again finds nothing pending.
+void LevelCompleteChecker::RaiseLevelWon() {
+    m_ShouldCheckLevel = false;
+    EventsManager::Instance->OnLevelWon(TotalLevelScore(), LevelStars());
+    if (m_LevelWonParticles) m_LevelWonParticles->Play();
+}
+
+int LevelCompleteChecker::LevelStars() const {
+    if (m_Level == nullptr || m_Level->Cups().empty()) return 0;
+    int fewest = std::numeric_limits<int>::max();
+    for (const Cup* cup : m_Level->Cups()) fewest = std::min(fewest, cup->StarsGained());
+    return fewest;
+}
+
+int LevelCompleteChecker::MostLevelScore() const {
+    if (m_Level == nullptr) return 0;
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    std::int64_t balls = 0;
+    for (const Cannon* cannon : m_Level->Cannons()) balls += std::max(0, cannon->m_BallToShoot);
+    std::vector<Multiplier*> gates;
+    m_Level->Node().GetComponentsInChildren(gates);
+    for (const Multiplier* gate : gates) balls = std::min(most, balls * (1 + std::max(0, gate->m_Value)));
+    return static_cast<int>(std::min(most, balls));
 }
 
 } // namespace brimful

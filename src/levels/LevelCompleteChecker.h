@@ -15,6 +15,9 @@ class ParticleEffect;
 // empty, balls that never come to rest (wedged, jittering) do not hold the decision back for good:
 // when nothing has changed for kStallSeconds (no ball caught, spawned, despawned or destroyed),
 // or kMostSettleSeconds after the cannons ran empty, the cups are judged as they stand.
+// A win is told twice: WinSecured as soon as every cup is complete and every cannon empty (nothing
+// can undo it), and LevelWon once the balls still in play have landed or settled, or at once when
+// the player leaves the win panel (SettleWin), with the score and stars the cups then hold.
 class LevelCompleteChecker : public Component, public ILevelResettable {
     BRIMFUL_COMPONENT(LevelCompleteChecker)
 public:
@@ -32,7 +35,15 @@ public:
     bool AreCannonsEmpty() const;
     int TotalLevelScore() const;
     int TotalBallsToWin() const;
+    // A level's stars are its weakest cup's: the fewest any of its cups has gained.
+    int LevelStars() const;
+    // The most its cups could ever hold: every ball its cannons fire, multiplied by every gate of
+    // the level once (a gate multiplies a ball at most once).
+    int MostLevelScore() const;
     bool IsArmed() const { return m_ShouldCheckLevel; }
+    bool IsWinSecured() const { return m_IsWinSecured; }
+    // Raises the secured win now, with what the cups hold; nothing when no win is pending.
+    void SettleWin();
     float Timer() const { return m_Timer; }
     float StallTimer() const { return m_StallTimer; }
 
@@ -50,10 +61,12 @@ private:
     void OnPlayChanged();
     bool IsStalled() const;
     void CheckIfLevelIsComplete();
+    void RaiseLevelWon();
 
     BallsManager* m_BallsManager = nullptr;
     float m_WaitingTime = 1.5f;
     bool m_ShouldCheckLevel = false;
+    bool m_IsWinSecured = false;
     float m_Timer = 0;
     // Game seconds, with every cannon empty, since a ball was caught, spawned, despawned or destroyed.
     float m_StallTimer = 0;

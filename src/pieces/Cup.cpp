@@ -21,10 +21,14 @@ namespace {
 constexpr float kCompletedTimeScale = 1.25f;
 constexpr float kNormalTimeScale = 1.0f;
 constexpr std::size_t kStarCount = 3;
+constexpr std::string_view kBallCountBound = "an integer <= 100000";
+bool IsBallCount(int n) {
+    return n <= Cup::kMostBalls;
+}
 } // namespace
 
 void Cup::Describe(FieldVisitor& v) {
-    v.Field("m_BallsToWin", m_BallsToWin).AtLeast(1);
+    v.Field("m_BallsToWin", m_BallsToWin).AtLeast(1).Require(IsBallCount, kBallCountBound);
     v.Ref("m_BallsInCupText", m_BallsInCupText);
     v.Ref("m_BallsInCupParticle", m_BallsInCupParticle);
     v.Ref("m_CupCompletedParticle", m_CupCompletedParticle);
@@ -35,7 +39,9 @@ void Cup::Describe(FieldVisitor& v) {
         .Require([](const auto& stars) { return stars.size() >= 3; }, "three star nodes");
     v.Refs("m_StarsExplosions", m_StarsExplosions);
     v.Require("m_StarsExplosions", m_StarsExplosions.size() >= 3, "three star effects");
-    v.Visit("m_3StarsScore", m_3StarsScore);
+    // The gauge fills between the target and the third star, so the third star lies beyond the target.
+    v.Field("m_3StarsScore", m_3StarsScore).Require(IsBallCount, kBallCountBound);
+    v.Require("m_3StarsScore", m_3StarsScore > m_BallsToWin, "an integer > m_BallsToWin");
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &Cup::LevelReset));
 }
 

@@ -19,6 +19,9 @@ class Shape2D;
 class Cup : public Component {
     BRIMFUL_COMPONENT(Cup)
 public:
+    // More balls than any level could pour into one cup.
+    static constexpr int kMostBalls = 100000;
+
     // Configured.
     int m_BallsToWin = 10;
     TextLabel* m_BallsInCupText = nullptr;

@@ -4,7 +4,12 @@
 
 namespace brimful {
 
-// The in-play buttons: restart the level and undo the last drawn line.
+class WinUIPanel;
+class LostUIPanel;
+
+// The in-play buttons: restart the level, undo the last drawn line and pause. They come with play
+// and stay on screen until a result panel covers them, so a player who sees the end coming can
+// restart without waiting for the decision.
 class GameStateChangerUI : public Component {
     BRIMFUL_COMPONENT(GameStateChangerUI)
 public:
@@ -19,11 +24,17 @@ public:
 protected:
     void OnCreated() override;
     void OnEnabled() override;
+    void OnFrame() override;
+    bool RunsPerFrame() const override { return true; }
 
 private:
     void OnGameStarted();
-    void OnLevelWon(int score, int stars);
-    void OnLevelLost();
+    void OnGoNextLevel();
+    bool IsCovered() const;
+    bool IsLossPending() const;
+
+    WinUIPanel* m_WinPanel = nullptr;   // found when created
+    LostUIPanel* m_LostPanel = nullptr; // found when created
 };
 
 } // namespace brimful

@@ -46,11 +46,11 @@ int Leaderboard::PositionsToGain(int score) const {
     return gain;
 }
 
-void Leaderboard::RefreshLeaderboard(int score) {
+void Leaderboard::RefreshLeaderboard(int score, bool climbs) {
     // Every slide starts from rest: a slide still running from an earlier win must not go on.
     StopAllRoutines();
     m_ListLayout->SetPaddingTop(m_PaddingResetPos);
-    const int gain = PositionsToGain(score);
+    const int gain = climbs ? PositionsToGain(score) : 0;
     PlayerProgression& progression = *PlayerProgression::Instance;
     const int rank = PlayerProgression::WrappingSub(progression.GetLeaderboardRank(), gain);
     progression.SetLeaderboardRank(rank);

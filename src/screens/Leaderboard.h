@@ -28,7 +28,9 @@ public:
 
     void Describe(FieldVisitor& v) override;
 
-    void RefreshLeaderboard(int score);
+    // `score` joins the player's total; with `climbs` false (a replay that beat nothing) the
+    // player keeps their rank.
+    void RefreshLeaderboard(int score, bool climbs = true);
     // Numbers the rows around the place where the player's row stands once the slide has arrived:
     // better ranks above it, worse below, each other player's score in order around the player's.
     void SetLeaderboard(int playerRank);

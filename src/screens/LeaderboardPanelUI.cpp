@@ -18,8 +18,8 @@ void LeaderboardPanelUI::OnEnabled() {
     Listen(EventsManager::Instance->LevelWon(), &LeaderboardPanelUI::OnLevelWon);
 }
 
-void LeaderboardPanelUI::SetLeaderboard(int score) {
-    m_Leaderboard->RefreshLeaderboard(score);
+void LeaderboardPanelUI::SetLeaderboard(int score, bool climbs) {
+    m_Leaderboard->RefreshLeaderboard(score, climbs);
     const PlayerProgression& progression = *PlayerProgression::Instance;
     ShowTotals(PlayerProgression::WrappingAdd(score, progression.GetTotalScore()), progression.GetMaxScore());
 }

@@ -17,8 +17,9 @@ public:
     TextLabel* m_MaxScoreText = nullptr;
 
     void Describe(FieldVisitor& v) override;
-    // Called with the level's final score when a win arrives.
-    void SetLeaderboard(int score);
+    // Called when a win arrives with what it adds to the total score (the level's final score, or a
+    // replay's improvement); a replay that beat nothing does not climb.
+    void SetLeaderboard(int score, bool climbs = true);
     // Called once the win panel has fully faded in.
     void ShowLeaderboard();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/LevelRig.h"
+#include "platform/scene/Subscriptions.h"
 
 namespace brimful {
 namespace {
@@ -189,42 +190,54 @@ TEST_F(LevelCompleteCheckerTest, ALevelThatNeverStopsChangingIsJudgedAWhileAfter
 }
 
 struct WinCase {
-    bool starredCupFirst;
-    int stars;
+    const char* name;
+    std::vector<int> cupStars; // stars each cup gains, in the level's cup order
+    int stars;                 // the level's: its weakest cup's
 };
 
 class CheckerWinTest : public LevelCompleteCheckerTest, public ::testing::WithParamInterface<WinCase> {};
 
-TEST_P(CheckerWinTest, WinCarriesTheTotalOfAllCupsAndTheFirstCupsStars) {
+TEST_P(CheckerWinTest, WinCarriesTheTotalOfAllCupsAndTheWeakestCupsStars) {
+    // Target 2, three stars at 10: 2 balls gain none, 5 one, 9 two and 10 all three.
+    constexpr int kBallsForStars[] = {2, 5, 9, 10};
     const WinCase c = GetParam();
-    Cup* starred = nullptr;
-    Cup* plain = nullptr;
-    if (c.starredCupFirst) {
-        starred = &rig.MakeCup(parts, 2, 3);
-        plain = &rig.MakeCup(parts, 2, 50);
-    } else {
-        plain = &rig.MakeCup(parts, 2, 50);
-        starred = &rig.MakeCup(parts, 2, 3);
-    }
+    std::vector<Cup*> cups;
+    for (std::size_t i = 0; i < c.cupStars.size(); ++i) cups.push_back(&rig.MakeCup(parts, 2, 10));
     Begin();
-    rig.Feed(*starred, 3);
-    rig.Feed(*plain, 4);
-    ASSERT_EQ(starred->StarsGained(), 3);
+    int total = 0;
+    for (std::size_t i = 0; i < cups.size(); ++i) {
+        const int balls = kBallsForStars[c.cupStars[i]];
+        rig.Feed(*cups[i], balls);
+        total += balls;
+        ASSERT_EQ(cups[i]->StarsGained(), c.cupStars[i]);
+    }
     EventLog log(*world.bus);
     WonProbe probe{parts.wonParticles};
     world.bus->LevelWon().Subscribe(&probe, &WonProbe::OnLevelWon);
+    int secured = 0;
+    Subscriptions securedWatch;
+    securedWatch.Add(world.bus->WinSecured(), Delegate<void()>([&secured] { ++secured; }));
     world.bus->OnGameStarted();
     EXPECT_GT(SecondsToDecision(log, 3), 0);
     EXPECT_EQ(log.names, (std::vector<std::string>{"LevelWon"}));
-    EXPECT_EQ(log.wonScore, 7);
+    EXPECT_EQ(secured, 1);
+    EXPECT_EQ(log.wonScore, total);
     EXPECT_EQ(log.wonStars, c.stars);
+    EXPECT_EQ(parts.checker->LevelStars(), c.stars);
     EXPECT_FALSE(parts.checker->IsArmed());
     EXPECT_EQ(probe.playsSeen, 0);
     EXPECT_EQ(parts.wonParticles->PlayCount(), 1);
     world.bus->LevelWon().Unsubscribe(&probe, &WonProbe::OnLevelWon);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstCup, CheckerWinTest, ::testing::Values(WinCase{true, 3}, WinCase{false, 0}));
+INSTANTIATE_TEST_SUITE_P(WeakestCup, CheckerWinTest,
+                         ::testing::Values(WinCase{"OneCup", {2}, 2}, WinCase{"FirstCupFull", {3, 0}, 0},
+                                           WinCase{"SecondCupFull", {0, 3}, 0},
+                                           WinCase{"BothFull", {3, 3}, 3},
+                                           WinCase{"MiddleCupWeakest", {3, 1, 2}, 1}),
+                         [](const ::testing::TestParamInfo<WinCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LevelCompleteCheckerTest, IncompleteCupLosesAndNothingMoreIsDecidedUntilTheNextStart) {
     Cup& done = rig.MakeCup(parts, 1, 5);

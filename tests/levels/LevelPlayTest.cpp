@@ -113,8 +113,11 @@ TEST_F(LevelPlayTest, DrawnLineLeadsTheClonesIntoTheirCupAndTheLevelIsWon) {
     EXPECT_EQ(rightCup->BallsInBasket(), kRightShots);
     EXPECT_EQ(leftCup->BallsInBasket(), kLeftCaught);
     EXPECT_EQ(log.wonScore, kRightShots + kLeftCaught);
-    // 27 balls against a target of 20 and three stars at 28: a fill of 7/8 gives two stars.
-    EXPECT_EQ(log.wonStars, 2);
+    // 27 balls against a target of 20 and three stars at 28: a fill of 7/8 gives two stars; the right
+    // cup's 8 against 6 and 50 gain none, and the level has its weakest cup's stars.
+    EXPECT_EQ(leftCup->StarsGained(), 2);
+    EXPECT_EQ(rightCup->StarsGained(), 0);
+    EXPECT_EQ(log.wonStars, 0);
     EXPECT_EQ(log.Count("DestroyBall"), kWallBalls);
     EXPECT_EQ(log.Count("AllCupsCompleted"), 1);
     EXPECT_EQ(world.LiveBalls(), 0);

@@ -5,7 +5,9 @@
 
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
+#include "cannons/Cannon.h"
 #include "core/EventsManager.h"
+#include "levels/Level.h"
 #include "platform/ContentReport.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptPlayer.h"
@@ -34,14 +36,23 @@ protected:
     }
     float GameTimeNow() { return runtime.GetEngine().Time().Time(); }
 
-    // Plays the solution to its last step: the cannons are empty and the balls settling.
-    void PlayScriptToItsEnd() {
+    // Plays the solution until its cannons are empty, then lifts the finger: the balls are settling
+    // and the buttons are still on screen.
+    void PlayUntilTheCannonsAreEmpty() {
         ScriptPlayer player(script, runtime.Touches(), GetScene().Get<Camera>());
-        for (int frames = 0; !player.Finished() && frames < 60 * 60; ++frames) {
+        for (int frames = 0; !player.Finished() && !CannonsEmpty() && frames < 60 * 60; ++frames) {
             player.BeforeFrame(PlaySession::kFrameSeconds);
             session.Frame();
         }
+        session.LiftFingers();
         session.Frame();
+    }
+    bool CannonsEmpty() const {
+        const Level* level = session.CurrentLevel();
+        if (level == nullptr) return false;
+        for (const Cannon* cannon : level->Cannons())
+            if (cannon->BallsRemaining() > 0) return false;
+        return true;
     }
     // Plays the solution until balls are in flight, then lifts the finger.
     void PlayUntilBallsFly() {
@@ -79,7 +90,7 @@ protected:
 };
 
 TEST_F(PauseInGameTest, ThePauseButtonStopsGameTimeTheBallsAndTheCheckerUntilResumed) {
-    PlayScriptToItsEnd();
+    PlayUntilTheCannonsAreEmpty();
     ASSERT_EQ(decisions, 0);
     ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
     ASSERT_TRUE(pause->IsPaused());

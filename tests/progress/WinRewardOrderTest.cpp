@@ -56,14 +56,14 @@ TEST_F(WinRewardOrderTest, PanelsShowTheWinFromTheValuesStoredBeforeTheRewards) 
 
     bus->OnLevelWon(600, 2);
     // Gain 600 / 50 + 10 = 22; the totals add this win's score to the total stored before it once.
-    ExpectShown({"LEVEL 7 COMPLETED!", "350", "2", "600", true, "#49978", "900", "900", "600", 8, 1350, 2,
+    ExpectShown({"LEVEL 7 COMPLETED!", "+350", "+2", "600", true, "#49978", "900", "900", "600", 8, 1350, 2,
                  900, 600, 49978});
     EXPECT_EQ(analytics.Events().back().m_Progression, "8");
 
     m_Win.win->ContinueGame();
     bus->OnLevelWon(120, 1);
-    ExpectShown({"LEVEL 8 COMPLETED!", "400", "1", "120", false, "#49966", "1020", "1020", "600", 9, 1750, 3,
-                 1020, 600, 49966});
+    ExpectShown({"LEVEL 8 COMPLETED!", "+400", "+1", "120", false, "#49966", "1020", "1020", "600", 9, 1750,
+                 3, 1020, 600, 49966});
 }
 
 // A cannon with no balls and a level without cups: the checker judges it won with score 0.
@@ -99,7 +99,7 @@ TEST_F(WinRewardOrderTest, AWinJudgedByTheLevelCheckerPaysOnceAndShowsTheLevelJu
     ASSERT_LT(wonAfter, 200) << "the checker never judged the level";
     // Score 0 gains the base 10 positions; level 3 pays 150 on top of the first-run 10 coins.
     ExpectShown(
-        {"LEVEL 3 COMPLETED!", "150", "0", "0", false, "#49990", "0", "0", "0", 4, 160, 0, 0, 0, 49990});
+        {"LEVEL 3 COMPLETED!", "+150", "+0", "0", false, "#49990", "0", "0", "0", 4, 160, 0, 0, 0, 49990});
 }
 
 } // namespace

@@ -237,14 +237,15 @@ TEST_F(HudTest, PanelsShowAndHideWithTheGameMoments) {
          true, false, false, true, false},
         {"second start", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnGameStarted(); },
          true, false, false, true, false},
+        // No result panel covers the in-play buttons here: they stay up through the results.
         {"lost", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnLevelLost(); }, true,
-         false, false, false, false},
+         false, false, true, false},
         {"restart", [](EventsManager&, GameStateChangerUI& c, StartGameUIPanel&) { c.RestartLevel(); }, true,
          false, false, false, false},
         {"replay", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnGameStarted(); }, true,
          false, false, true, false},
         {"won", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnLevelWon(5, 1); }, true,
-         false, false, false, false},
+         false, false, true, false},
         {"next level", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnGoNextLevel(); },
          true, true, true, false, false},
     };

@@ -119,9 +119,9 @@ TEST_F(ResultPanelsTest, TitleAndCoinRewardNameTheLevelJustWon) {
         const char* title;
         const char* coins;
     };
-    const Case cases[] = {{7, "LEVEL 7 COMPLETED!", "350"},
-                          {1, "LEVEL 1 COMPLETED!", "50"},
-                          {100000, "LEVEL 100000 COMPLETED!", "5000000"}};
+    const Case cases[] = {{7, "LEVEL 7 COMPLETED!", "+350"},
+                          {1, "LEVEL 1 COMPLETED!", "+50"},
+                          {100000, "LEVEL 100000 COMPLETED!", "+5000000"}};
     BuildResults();
     StartFirstRun();
     for (const Case& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(ResultPanelsTest, TitleAndCoinRewardNameTheLevelJustWon) {
         bus->OnLevelWon(10, 3);
         EXPECT_EQ(m_Win.level->Text(), c.title);
         EXPECT_EQ(m_Win.coins->Text(), c.coins);
-        EXPECT_EQ(m_Win.stars->Text(), "3");
+        EXPECT_EQ(m_Win.stars->Text(), "+3");
         m_Win.win->ContinueGame();
     }
 }

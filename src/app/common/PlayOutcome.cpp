@@ -15,6 +15,7 @@ std::string PlayOutcome::Json() const {
     j["ballsShot"] = ballsShot;
     j["frames"] = frames;
     j["gameSeconds"] = std::round(gameSeconds * 1000) / 1000;
+    j["inputEndSeconds"] = std::round(inputEndSeconds * 1000) / 1000;
     if (scriptCutOffAtFrame > 0) j["scriptCutOffAtFrame"] = scriptCutOffAtFrame;
     return j.dump();
 }

@@ -26,7 +26,10 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
+#include "platform/ui/UiImage.h"
+#include "screens/LostUIPanel.h"
 #include "screens/PieceIntroUI.h"
+#include "screens/WinUIPanel.h"
 
 namespace brimful {
 
@@ -37,7 +40,8 @@ class PlaySession {
 public:
     static constexpr float kFrameSeconds = 1.0f / 60.0f;
     static constexpr long kMaxBootFrames = 600;
-    static constexpr float kSettleSeconds = 120.0f; // after the script: time for the level to be decided
+    static constexpr float kSettleSeconds = 120.0f;  // after the script: time for the level to be decided
+    static constexpr float kMostPanelSeconds = 5.0f; // after the decision: time for its panel to show
 
     explicit PlaySession(GameRuntime& runtime) : m_Runtime(runtime) {}
 
@@ -87,10 +91,13 @@ public:
         ScriptPlayer player(script, m_Runtime.Touches(), scene.Get<Camera>());
         m_StartTime = m_Runtime.GetEngine().Time().Time();
         m_StartFrame = m_Frames;
+        m_InputEndSeconds = m_PanelSeconds = -1;
         const bool trace = std::getenv("BRIMFUL_TRACE") != nullptr;
         auto step = [&] {
             player.BeforeFrame(kFrameSeconds);
             Frame();
+            if (m_InputEndSeconds < 0 && player.Finished()) m_InputEndSeconds = PlayedSeconds();
+            if (m_PanelSeconds < 0 && ResultPanelShows()) m_PanelSeconds = PlayedSeconds();
             if (trace && (m_Frames - m_StartFrame) % 30 == 0) Trace();
         };
         while (!m_Decided && !player.Finished() && m_Frames - m_StartFrame < maxScriptFrames) step();
@@ -99,6 +106,17 @@ public:
         // The settle time runs from the script's last step, however long its steps took to play.
         const long settleEnd = m_Frames + static_cast<long>(kSettleSeconds / kFrameSeconds);
         while (!m_Decided && m_Frames < settleEnd) step();
+        const long panelEnd = m_Frames + static_cast<long>(kMostPanelSeconds / kFrameSeconds);
+        while (m_Decided && m_PanelSeconds < 0 && m_Frames < panelEnd) step();
+    }
+
+    // Game seconds since the script began.
+    float PlayedSeconds() const { return m_Runtime.GetEngine().Time().Time() - m_StartTime; }
+
+    // A result panel has begun to show (its fade-in is under way).
+    bool ResultPanelShows() const {
+        if (m_WinPanel && m_WinPanel->CoversScreen()) return true;
+        return m_LostPanel && m_LostPanel->m_Panel->ActiveSelf() && m_LostPanel->m_OpacityGroup->Alpha() > 0;
     }
 
     // Lifts every finger still down where it is.
@@ -170,7 +188,9 @@ public:
         r.score = m_Score;
         r.stars = m_Stars;
         r.frames = m_Frames - m_StartFrame;
-        r.gameSeconds = m_Runtime.GetEngine().Time().Time() - m_StartTime;
+        // A decided play is over for the player when its result panel shows.
+        r.gameSeconds = m_PanelSeconds >= 0 ? m_PanelSeconds : PlayedSeconds();
+        r.inputEndSeconds = m_InputEndSeconds >= 0 ? m_InputEndSeconds : r.gameSeconds;
         if (m_CutOff) r.scriptCutOffAtFrame = m_FrameLimit;
         if (m_Level)
             for (const Cannon* c : m_Level->Cannons()) r.ballsShot += c->m_BallToShoot - c->BallsRemaining();
@@ -201,6 +221,8 @@ private:
         if (const LevelsManager* manager =
                 m_Runtime.GetEngine().CurrentScene()->FindComponent<LevelsManager>())
             m_PlayOrder = manager->m_Levels;
+        m_WinPanel = m_Runtime.GetEngine().CurrentScene()->FindComponent<WinUIPanel>();
+        m_LostPanel = m_Runtime.GetEngine().CurrentScene()->FindComponent<LostUIPanel>();
         EventsManager& bus = *EventsManager::Instance;
         m_BusSubscriptions.Release(); // a second boot listens once, to its own bus
         m_BusSubscriptions.Add(
@@ -234,6 +256,10 @@ private:
     int m_Score = 0, m_Stars = 0, m_LevelNumber = 0, m_LevelChanges = 0;
     long m_Frames = 0, m_StartFrame = 0;
     float m_StartTime = 0;
+    float m_InputEndSeconds = -1; // game seconds from the start to the script's last step
+    float m_PanelSeconds = -1;    // game seconds from the start to the result panel's showing
+    const WinUIPanel* m_WinPanel = nullptr;
+    const LostUIPanel* m_LostPanel = nullptr;
     bool m_ShowsPieceIntros = false;
     Subscriptions m_BusSubscriptions; // the session's handlers leave the bus with the session
 };

@@ -257,10 +257,11 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
             expect("Stars", stars + result.stars);
             expect("TotalScore", total + result.score);
             expect("LeaderboardRank", PlayerProgression::WrappingSub(rank, gain));
-            // Wait for the win panel to come up, then press its continue button.
+            // Wait for the win panel to come up and the leaderboard to climb, as a player reading
+            // the win would, then press its continue button.
             const WinUIPanel* panel = scene.FindComponent<WinUIPanel>();
             for (long f = 0; f < kMaxPanelFrames && panel && panel->m_OpacityGroup &&
-                             panel->m_OpacityGroup->Alpha() < 1.0f;
+                             (panel->m_OpacityGroup->Alpha() < 1.0f || scene.Routines().CountFor(board) > 0);
                  ++f)
                 session.Frame();
             const int changes = session.LevelChanges();
