@@ -13,7 +13,12 @@ namespace {
 
 const std::string kContent = BRIMFUL_TEST_CONTENT_DIR;
 
-std::vector<std::string> Lines(const RandomPlays::Summary& summary) {
+// A run's summary with every play it gave, in the order they were handed over.
+struct Played : RandomPlays::Summary {
+    std::vector<RandomPlay::Result> results;
+};
+
+std::vector<std::string> Lines(const Played& summary) {
     std::vector<std::string> lines;
     for (const RandomPlay::Result& play : summary.results) lines.push_back(play.Json());
     return lines;
@@ -24,21 +29,23 @@ protected:
     const int levels = Simulator(kContent).LevelCount();
     RandomPlays plays{kContent, levels};
 
-    RandomPlays::Summary Run(long count, std::uint64_t seed, int jobs, int level = 0) {
+    Played Run(long count, std::uint64_t seed, int jobs, int level = 0) {
         RandomPlays::Options options;
         options.plays = count;
         options.seed = seed;
         options.jobs = jobs;
         options.level = level;
         std::ostringstream err;
-        RandomPlays::Summary summary = plays.Run(options, err);
+        Played summary;
+        static_cast<RandomPlays::Summary&>(summary) =
+            plays.Run(options, err, [&](const RandomPlay::Result& play) { summary.results.push_back(play); });
         EXPECT_EQ(err.str(), "");
         return summary;
     }
 };
 
 TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
-    const RandomPlays::Summary summary = Run(20, 7, 2);
+    const Played summary = Run(20, 7, 2);
     EXPECT_EQ(summary.plays, 20);
     EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, 20)
         << summary.Json();
@@ -59,16 +66,16 @@ TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
 }
 
 TEST_F(RandomPlaysTest, ASeedGivesTheSamePlaysWhateverTheNumberOfWorkers) {
-    const RandomPlays::Summary alone = Run(20, 11, 1);
-    const RandomPlays::Summary spread = Run(20, 11, 3);
+    const Played alone = Run(20, 11, 1);
+    const Played spread = Run(20, 11, 3);
     EXPECT_EQ(Lines(alone), Lines(spread));
     EXPECT_EQ(alone.Json(), spread.Json());
-    const RandomPlays::Summary other = Run(20, 1011, 3);
+    const Played other = Run(20, 1011, 3);
     EXPECT_NE(Lines(alone), Lines(other)) << "another seed plays other games";
 }
 
 TEST_F(RandomPlaysTest, AGivenLevelIsTheLevelOfEveryPlay) {
-    const RandomPlays::Summary summary = Run(6, 3, 2, 24);
+    const Played summary = Run(6, 3, 2, 24);
     ASSERT_EQ(summary.results.size(), 6u);
     for (const RandomPlay::Result& play : summary.results) EXPECT_EQ(play.level, 24);
     EXPECT_EQ(Lines(summary), Lines(Run(6, 3, 1, 24)));
