@@ -71,12 +71,15 @@ std::string OutputFile::PrepareFolder(const std::string& dir) {
 }
 
 bool OutputFile::Write(const std::string& path, const std::string& text, std::string& error) {
-    std::error_code ec;
     // Through a link to the file it names, as a plain write would go.
-    const fs::path target = fs::is_symlink(path, ec) ? fs::canonical(path, ec) : fs::path(path);
-    if (ec) {
-        error = "cannot write " + path + " (" + ec.message() + ")";
-        return false;
+    std::error_code ec;
+    fs::path target = path;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        target = fs::canonical(path, ec);
+        if (ec) {
+            error = "cannot write " + path + " (" + ec.message() + ")";
+            return false;
+        }
     }
     std::string temporary;
     const int fd = MakeTemporary(target, temporary);

@@ -1,6 +1,7 @@
 #include "app/sim/SearchCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -21,8 +22,10 @@ int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostrea
         const std::string refusal = OutputFile::Refusal(
             options.out, options.force ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
         if (!refusal.empty()) {
+            std::error_code ec;
+            const bool replaceable = !options.force && std::filesystem::is_regular_file(options.out, ec);
             err << "brimful-sim: solve: cannot write --out: " << refusal
-                << (options.force ? "" : " (--force replaces a file)") << "\n";
+                << (replaceable ? "; nothing was searched (--force replaces it)" : "") << "\n";
             return 2;
         }
     }
