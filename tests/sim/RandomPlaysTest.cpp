@@ -16,7 +16,12 @@ const std::string kContent = BRIMFUL_TEST_CONTENT_DIR;
 // Enough plays to reach many levels (at full size, the crowd level too).
 constexpr int kPlays = LongPlayCount(20, 8);
 
-std::vector<std::string> Lines(const RandomPlays::Summary& summary) {
+// A run's summary with every play it gave, in the order they were handed over.
+struct Played : RandomPlays::Summary {
+    std::vector<RandomPlay::Result> results;
+};
+
+std::vector<std::string> Lines(const Played& summary) {
     std::vector<std::string> lines;
     for (const RandomPlay::Result& play : summary.results) lines.push_back(play.Json());
     return lines;
@@ -27,21 +32,23 @@ protected:
     const int levels = Simulator(kContent).LevelCount();
     RandomPlays plays{kContent, levels};
 
-    RandomPlays::Summary Run(long count, std::uint64_t seed, int jobs, int level = 0) {
+    Played Run(long count, std::uint64_t seed, int jobs, int level = 0) {
         RandomPlays::Options options;
         options.plays = count;
         options.seed = seed;
         options.jobs = jobs;
         options.level = level;
         std::ostringstream err;
-        RandomPlays::Summary summary = plays.Run(options, err);
+        Played summary;
+        static_cast<RandomPlays::Summary&>(summary) =
+            plays.Run(options, err, [&](const RandomPlay::Result& play) { summary.results.push_back(play); });
         EXPECT_EQ(err.str(), "");
         return summary;
     }
 };
 
 TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
-    const RandomPlays::Summary summary = Run(kPlays, 7, 2);
+    const Played summary = Run(kPlays, 7, 2);
     EXPECT_EQ(summary.plays, kPlays);
     EXPECT_EQ(summary.won + summary.lost + summary.undecided + summary.unfired + summary.crashed, kPlays)
         << summary.Json();
@@ -62,16 +69,16 @@ TEST_F(RandomPlaysTest, EveryPlayIsCountedOnceAndFiresEveryBall) {
 }
 
 TEST_F(RandomPlaysTest, ASeedGivesTheSamePlaysWhateverTheNumberOfWorkers) {
-    const RandomPlays::Summary alone = Run(kPlays, 11, 1);
-    const RandomPlays::Summary spread = Run(kPlays, 11, 3);
+    const Played alone = Run(kPlays, 11, 1);
+    const Played spread = Run(kPlays, 11, 3);
     EXPECT_EQ(Lines(alone), Lines(spread));
     EXPECT_EQ(alone.Json(), spread.Json());
-    const RandomPlays::Summary other = Run(kPlays, 1011, 3);
+    const Played other = Run(kPlays, 1011, 3);
     EXPECT_NE(Lines(alone), Lines(other)) << "another seed plays other games";
 }
 
 TEST_F(RandomPlaysTest, AGivenLevelIsTheLevelOfEveryPlay) {
-    const RandomPlays::Summary summary = Run(6, 3, 2, 24);
+    const Played summary = Run(6, 3, 2, 24);
     ASSERT_EQ(summary.results.size(), 6u);
     for (const RandomPlay::Result& play : summary.results) EXPECT_EQ(play.level, 24);
     EXPECT_EQ(Lines(summary), Lines(Run(6, 3, 1, 24)));

@@ -1,19 +1,98 @@
 #include "app/common/ScriptFile.h"
 
+#include <array>
+#include <cstdint>
 #include <fstream>
+
+#include "platform/json/StrictJson.h"
 
 namespace brimful {
 
+using nlohmann::json;
+
+namespace {
+
+// The version a file gives, or 0 when the field is there but holds no version.
+std::int64_t VersionOf(const json& document) {
+    if (!document.contains("version")) return 1;
+    const json& v = document["version"];
+    if (v.is_number_unsigned())
+        return v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX
+                                                                              : v.get<std::int64_t>();
+    if (!v.is_number_integer() || v.get<std::int64_t>() < 1) return 0;
+    return v.get<std::int64_t>();
+}
+
+bool CheckVersion(const json& document, const std::string& file, ContentReport& report) {
+    const std::int64_t version = VersionOf(document);
+    if (version == 0) {
+        report.Add(file, "/version", "expected a format version number >= 1");
+        return false;
+    }
+    if (version > ScriptFile::kVersion) {
+        report.Add(file, "/version",
+                   "the script is of format version " + std::to_string(version) +
+                       ", written by a newer build; this one reads up to version " +
+                       std::to_string(ScriptFile::kVersion));
+        return false;
+    }
+    return true;
+}
+
+// A step is one action: a stroke, a press, a wait or a cancel. A step with two would play only one
+// of them, so it is refused rather than guessed at.
+bool CheckSteps(const json& document, const std::string& file, ContentReport& report) {
+    if (!document.contains("steps") || !document["steps"].is_array()) return true; // the reader says so
+    static constexpr std::array<const char*, 4> kActions = {"stroke", "press", "wait", "cancel"};
+    bool ok = true;
+    const json& steps = document["steps"];
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (!steps[i].is_object()) continue;
+        std::string held;
+        int count = 0;
+        for (const char* action : kActions)
+            if (steps[i].contains(action)) {
+                held += (count++ > 0 ? " and \"" : "\"") + std::string(action) + "\"";
+            }
+        if (count > 1) {
+            report.Add(file, "/steps/" + std::to_string(i),
+                       "a step is one stroke, press, wait or cancel; this one holds " + held);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
 bool ScriptFile::Load(const std::string& file, InputScript& script, std::ostream& err) {
     ContentReport report;
-    InputScript::Load(file, file, script, report);
+    if (const auto document = StrictJson::Load(file, file, report)) Parse(*document, file, script, report);
     for (const auto& fault : report.Faults()) err << report.Format(fault) << "\n";
     return report.Ok();
 }
 
+bool ScriptFile::Parse(const json& document, const std::string& file, InputScript& script,
+                       ContentReport& report) {
+    const std::size_t before = report.Faults().size();
+    if (document.is_object() && !CheckVersion(document, file, report)) return false;
+    if (document.is_object()) CheckSteps(document, file, report);
+    json body = document;
+    if (body.is_object()) body.erase("version");
+    InputScript::Parse(body, file, script, report);
+    return report.Faults().size() == before;
+}
+
+std::string ScriptFile::Text(const InputScript& script) {
+    json document = script.ToJson();
+    document["version"] = kVersion;
+    return document.dump(1) + "\n";
+}
+
 bool ScriptFile::Save(const std::string& file, const InputScript& script) {
     std::ofstream out(file, std::ios::trunc);
-    out << script.ToJson().dump(1) << "\n";
+    out << Text(script);
+    out.close();
     return static_cast<bool>(out);
 }
 

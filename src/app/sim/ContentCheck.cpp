@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/common/GameRuntime.h"
+#include "app/common/ScriptFile.h"
 #include "platform/input/InputScript.h"
 #include "platform/json/StrictJson.h"
 #include "platform/scene/Scene.h"
@@ -167,7 +168,7 @@ void ContentCheck::CheckFile(const std::string& file, ContentReport& report) con
 
 void ContentCheck::CheckScript(const std::string& file, const json& document, ContentReport& report) const {
     InputScript script;
-    InputScript::Parse(document, file, script, report);
+    ScriptFile::Parse(document, file, script, report);
 }
 
 void ContentCheck::LoadScene(const fs::path& root, const std::string& sceneFile, const std::string& relative,

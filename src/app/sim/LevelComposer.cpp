@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "app/common/ScriptFile.h"
 #include "app/sim/Grader.h"
+#include "app/sim/OutputFile.h"
 #include "app/sim/PlayPool.h"
+#include "app/sim/ScratchFolder.h"
 #include "app/sim/Simulator.h"
 #include "app/sim/Solver.h"
 #include "platform/Random.h"
@@ -81,19 +81,33 @@ json LevelComposer::Compose(const json& base, int baseNumber, Random& random, st
 }
 
 int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream& err) {
-    const Simulator sim(options.content);
-    const int levels = sim.LevelCount();
-    if (levels < 3) return 2;
-    // A private copy of the content in which the level on trial takes the first level's place.
-    const fs::path work = fs::temp_directory_path() / ("brimful-generate-" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(work, ec);
-    fs::copy(options.content, work, fs::copy_options::recursive, ec);
-    if (ec) {
-        err << "brimful-sim: cannot copy the content: " << ec.message() << "\n";
+    if (!std::isfinite(options.low) || !std::isfinite(options.high) || options.low > options.high) {
+        err << "brimful-sim: generate: the difficulty band " << options.low << ".." << options.high
+            << " holds no difficulty\n";
         return 2;
     }
-    fs::create_directories(options.outDir, ec);
+    const Simulator sim(options.content);
+    const int levels = sim.LevelCount();
+    if (levels < 3) {
+        err << "brimful-sim: generate: " << options.content << " has no level to compose from\n";
+        return 2;
+    }
+    // The levels are written where they are said to be, or not at all: the folder is checked first.
+    const std::string refusal = OutputFile::PrepareFolder(options.outDir);
+    if (!refusal.empty()) {
+        err << "brimful-sim: generate: --out: " << refusal << "\n";
+        return 2;
+    }
+    // A private copy of the content in which the level on trial takes the first level's place.
+    const ScratchFolder scratch("brimful-generate");
+    const fs::path work = scratch.Path() / "content";
+    std::error_code ec;
+    if (!scratch.Path().empty()) fs::copy(options.content, work, fs::copy_options::recursive, ec);
+    if (scratch.Path().empty() || ec) {
+        err << "brimful-sim: generate: cannot copy the content: "
+            << (ec ? ec.message() : "no temporary folder") << "\n";
+        return 2;
+    }
     Random random(options.seed);
     int kept = 0;
     const int tries = options.tries > 0 ? options.tries : options.count * 10;
@@ -108,7 +122,11 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
         std::string note;
         json level = LevelComposer::Compose(base, baseNumber, random, note);
         level["name"] = "Level01"; // the place the game scene's level list gives it
-        std::ofstream(work / "levels" / "level-01.json", std::ios::trunc) << level.dump(1) << "\n";
+        std::string error;
+        if (!OutputFile::Write((work / "levels" / "level-01.json").string(), level.dump(1) + "\n", error)) {
+            err << "brimful-sim: generate: " << error << "\n";
+            return 2;
+        }
         fs::remove(work / "solutions" / "level-01.json", ec);
 
         json line = {{"try", t}, {"base", baseNumber}};
@@ -156,15 +174,23 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
                       grade.randomWin * 100, grade.difficulty);
         keptLevel["note"] = designer;
         keptLevel["name"] = stem; // renamed for its place when it is added to the level list
-        std::ofstream(dir / (std::string(stem) + ".json"), std::ios::trunc) << keptLevel.dump(1) << "\n";
-        ScriptFile::Save((dir / (std::string(stem) + "-solution.json")).string(), solved.script);
-        std::ofstream(dir / (std::string(stem) + "-grade.json"), std::ios::trunc) << grade.Json() << "\n";
+        // The level goes last: a level file in the folder always has its solution and grade beside it.
+        const std::string file = (dir / (std::string(stem) + ".json")).string();
+        const bool written = OutputFile::Write((dir / (std::string(stem) + "-solution.json")).string(),
+                                               ScriptFile::Text(solved.script), error) &&
+                             OutputFile::Write((dir / (std::string(stem) + "-grade.json")).string(),
+                                               grade.Json() + "\n", error) &&
+                             OutputFile::Write(file, keptLevel.dump(1) + "\n", error);
+        if (!written) {
+            err << "brimful-sim: generate: " << error << "\n";
+            out << kept << " kept of " << options.count << " wanted\n";
+            return 2;
+        }
         line["result"] = "kept";
-        line["file"] = (dir / (std::string(stem) + ".json")).string();
+        line["file"] = file;
         out << line.dump() << "\n";
         ++kept;
     }
-    fs::remove_all(work, ec);
     out << kept << " kept of " << options.count << " wanted\n";
     return kept == options.count ? 0 : 1;
 }

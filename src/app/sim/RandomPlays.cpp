@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <deque>
 #include <string>
 
 #include <poll.h>
@@ -18,16 +19,22 @@ namespace brimful {
 
 namespace {
 
-// Each line is "index result-json".
-void TakeLine(const std::string& line, std::vector<std::optional<RandomPlay::Result>>& results) {
-    const std::size_t space = line.find(' ');
-    if (space == std::string::npos) return;
-    const long index = std::strtol(line.c_str(), nullptr, 10);
+// A worker's results not yet taken, at most this many; past it the worker waits on its pipe.
+constexpr std::size_t kMostQueued = 64;
+
+struct Queued {
+    long index;
     RandomPlay::Result result;
-    if (index < 0 || index >= static_cast<long>(results.size()) ||
-        !RandomPlay::Result::FromJson(line.substr(space + 1), result))
-        return;
-    results[static_cast<std::size_t>(index)] = result;
+};
+
+// Each line is "index result-json"; false when it holds no result.
+bool ReadLine(const std::string& line, Queued& out) {
+    const std::size_t space = line.find(' ');
+    if (space == std::string::npos) return false;
+    char* end = nullptr;
+    out.index = std::strtol(line.c_str(), &end, 10);
+    return end == line.c_str() + space && out.index >= 0 &&
+           RandomPlay::Result::FromJson(line.substr(space + 1), out.result);
 }
 
 nlohmann::json Plays(const std::vector<RandomPlay::Result>& plays) {
@@ -63,18 +70,22 @@ void RandomPlays::Work(const Options& options, int worker, int fd) const {
     }
 }
 
-RandomPlays::Summary RandomPlays::Run(const Options& options, std::ostream& err) const {
-    std::vector<std::optional<RandomPlay::Result>> results(
-        static_cast<std::size_t>(std::max(0L, options.plays)));
-    const int jobs = std::max(1, static_cast<int>(std::min<long>(options.jobs, std::max(1L, options.plays))));
+RandomPlays::Summary RandomPlays::Run(const Options& options, std::ostream& err,
+                                      const PlaySink& onPlay) const {
+    const long plays = std::max(0L, options.plays);
+    const int jobs = std::max(1, static_cast<int>(std::min<long>(options.jobs, std::max(1L, plays))));
     Options spread = options;
     spread.jobs = jobs;
 
-    // Workers write their results to one pipe each; the parent reads them all as they come.
+    // Workers write their results to one pipe each, in their play order; worker w plays w, w + J, ...
+    struct Worker {
+        pid_t pid = -1;
+        int fd = -1; // -1 once its pipe is closed (or it never started)
+        std::string pending;
+        std::deque<Queued> queue;
+    };
     std::fflush(nullptr);
-    std::vector<pid_t> workers;
-    std::vector<pollfd> pipes;
-    std::vector<std::string> pending;
+    std::vector<Worker> workers(static_cast<std::size_t>(jobs));
     for (int w = 0; w < jobs; ++w) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -90,71 +101,103 @@ RandomPlays::Summary RandomPlays::Run(const Options& options, std::ostream& err)
         }
         if (pid == 0) {
             close(fds[0]);
-            for (const pollfd& p : pipes) close(p.fd); // the other workers' pipes
+            for (const Worker& other : workers)
+                if (other.fd >= 0) close(other.fd);
             Work(spread, w, fds[1]);
             close(fds[1]);
             _exit(0); // nothing of the parent's (buffers, test harness) runs in the worker
         }
         close(fds[1]);
-        workers.push_back(pid);
-        pipes.push_back({fds[0], POLLIN, 0});
-        pending.emplace_back();
-    }
-    std::size_t open = pipes.size();
-    char buffer[4096];
-    while (open > 0) {
-        if (poll(pipes.data(), pipes.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        for (std::size_t k = 0; k < pipes.size(); ++k) {
-            if (pipes[k].fd < 0 || pipes[k].revents == 0) continue;
-            const ssize_t n = read(pipes[k].fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                close(pipes[k].fd);
-                pipes[k].fd = -1;
-                --open;
-                continue;
-            }
-            pending[k].append(buffer, static_cast<std::size_t>(n));
-            for (std::size_t end; (end = pending[k].find('\n')) != std::string::npos;) {
-                TakeLine(pending[k].substr(0, end), results);
-                pending[k].erase(0, end + 1);
-            }
-        }
-    }
-    for (std::size_t w = 0; w < workers.size(); ++w) {
-        int status = 0;
-        while (waitpid(workers[w], &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            err << "brimful-sim: worker " << w << " ended abnormally (status " << status << ")\n";
+        workers[static_cast<std::size_t>(w)].pid = pid;
+        workers[static_cast<std::size_t>(w)].fd = fds[0];
     }
 
     Summary summary;
     summary.plays = options.plays;
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        const auto& r = results[i];
-        if (r) summary.results.push_back(*r);
-        // NOLINTNEXTLINE(bugprone-branch-clone): an unknown result counts as a crash too
-        if (!r || r->result == "no game") {
-            ++summary.crashed;
-            summary.crashedSeeds.push_back(options.seed + i);
-        } else if (r->result == "won") {
+    auto crashed = [&](long index) {
+        ++summary.crashed;
+        if (summary.crashedSeeds.size() < kMostListed)
+            summary.crashedSeeds.push_back(options.seed + static_cast<std::uint64_t>(index));
+    };
+    auto take = [&](long index, const RandomPlay::Result& r) {
+        if (onPlay) onPlay(r);
+        auto list = [](std::vector<RandomPlay::Result>& plays, const RandomPlay::Result& play) {
+            if (plays.size() < kMostListed) plays.push_back(play);
+        };
+        if (r.result == "won") {
             ++summary.won;
-        } else if (r->result == "lost") {
+        } else if (r.result == "lost") {
             ++summary.lost;
-        } else if (r->result == "undecided") {
+        } else if (r.result == "undecided") {
             ++summary.undecided;
-            summary.undecidedPlays.push_back(*r);
-        } else if (r->result == "unfired") {
+            list(summary.undecidedPlays, r);
+        } else if (r.result == "unfired") {
             ++summary.unfired;
-            summary.unfiredPlays.push_back(*r);
+            list(summary.unfiredPlays, r);
         } else {
-            ++summary.crashed;
-            summary.crashedSeeds.push_back(options.seed + i);
+            crashed(index); // "no game", or a result no play gives
         }
+    };
+
+    long next = 0; // the first play not yet taken
+    char buffer[4096];
+    while (next < plays) {
+        // Take every play that is in, in order; a play its worker skipped or never gave is a crash.
+        for (; next < plays; ++next) {
+            Worker& worker = workers[static_cast<std::size_t>(next % jobs)];
+            if (!worker.queue.empty() && worker.queue.front().index == next) {
+                take(next, worker.queue.front().result);
+                worker.queue.pop_front();
+            } else if (!worker.queue.empty() || worker.fd < 0) {
+                crashed(next);
+            } else {
+                break;
+            }
+        }
+        if (next >= plays) break;
+        // Read from the workers whose queues have room, the one awaited among them.
+        std::vector<pollfd> ready;
+        std::vector<std::size_t> whose;
+        for (std::size_t w = 0; w < workers.size(); ++w)
+            if (workers[w].fd >= 0 && workers[w].queue.size() < kMostQueued) {
+                ready.push_back({workers[w].fd, POLLIN, 0});
+                whose.push_back(w);
+            }
+        if (poll(ready.data(), ready.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (std::size_t k = 0; k < ready.size(); ++k) {
+            if (ready[k].revents == 0) continue;
+            Worker& worker = workers[whose[k]];
+            const ssize_t n = read(worker.fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                close(worker.fd);
+                worker.fd = -1;
+                continue;
+            }
+            worker.pending.append(buffer, static_cast<std::size_t>(n));
+            for (std::size_t end; (end = worker.pending.find('\n')) != std::string::npos;) {
+                Queued line;
+                // Only a worker's own plays, each after the last: anything else cannot be placed.
+                if (ReadLine(worker.pending.substr(0, end), line) && line.index >= next &&
+                    line.index % jobs == static_cast<long>(whose[k]) &&
+                    (worker.queue.empty() || line.index > worker.queue.back().index))
+                    worker.queue.push_back(std::move(line));
+                worker.pending.erase(0, end + 1);
+            }
+        }
+    }
+    for (; next < plays; ++next) crashed(next); // the parent could no longer wait for them
+    for (std::size_t w = 0; w < workers.size(); ++w) {
+        if (workers[w].fd >= 0) close(workers[w].fd);
+        if (workers[w].pid < 0) continue;
+        int status = 0;
+        while (waitpid(workers[w].pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            err << "brimful-sim: worker " << w << " ended abnormally (status " << status << ")\n";
     }
     return summary;
 }

@@ -1,13 +1,16 @@
 #include "app/sim/SearchCommands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/common/ScriptFile.h"
 #include "app/sim/Grader.h"
+#include "app/sim/OutputFile.h"
 #include "app/sim/PlayPool.h"
 #include "app/sim/Simulator.h"
 #include "app/sim/Solver.h"
@@ -15,6 +18,17 @@
 namespace brimful {
 
 int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostream& err) {
+    if (!options.out.empty()) {
+        const std::string refusal = OutputFile::Refusal(
+            options.out, options.force ? OutputFile::Existing::Replace : OutputFile::Existing::Refuse);
+        if (!refusal.empty()) {
+            std::error_code ec;
+            const bool replaceable = !options.force && std::filesystem::is_regular_file(options.out, ec);
+            err << "brimful-sim: solve: cannot write --out: " << refusal
+                << (replaceable ? "; nothing was searched (--force replaces it)" : "") << "\n";
+            return 2;
+        }
+    }
     PlayPool pool(options.content, 1, options.jobs);
     if (!pool.Open(err)) return 2;
     const LevelSurvey survey = LevelSurvey::Of(pool, options.level, err);
@@ -31,8 +45,9 @@ int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostrea
         out << result.script.ToJson().dump(1) << "\n";
         return 0;
     }
-    if (!ScriptFile::Save(options.out, result.script)) {
-        err << "brimful-sim: cannot write " << options.out << "\n";
+    std::string error;
+    if (!OutputFile::Write(options.out, ScriptFile::Text(result.script), error)) {
+        err << "brimful-sim: " << error << "\n";
         return 2;
     }
     // The file as written (rounded as scripts are read) must win too.
@@ -45,6 +60,26 @@ int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostrea
 
 int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ostream& out,
                           std::ostream& err) {
+    // Everything given is checked before the grading, which takes up to hours.
+    InputScript given;
+    if (!options.script.empty() && !ScriptFile::Load(options.script, given, err)) {
+        err << "brimful-sim: grade: the script " << options.script << " is refused; nothing was graded\n";
+        return 2;
+    }
+    for (const std::string& file : {options.plot, options.markdown}) {
+        const std::string refusal =
+            file.empty() ? std::string() : OutputFile::Refusal(file, OutputFile::Existing::Replace);
+        if (!refusal.empty()) {
+            err << "brimful-sim: grade: cannot write " << refusal << "\n";
+            return 2;
+        }
+    }
+#ifndef BRIMFUL_SIM_PLOTS
+    if (!options.plot.empty()) {
+        err << "brimful-sim: grade: this build has no picture writer (libstb-dev) for --plot\n";
+        return 2;
+    }
+#endif
     PlayPool pool(options.content, 1, options.jobs);
     if (!pool.Open(err)) return 2;
     Grader::Options measure;
@@ -58,13 +93,12 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
     std::vector<LevelGrade> grades;
     bool everySolved = true;
     for (int level = first; level <= last; ++level) {
-        std::string file = options.script;
-        if (file.empty()) {
+        InputScript solution = given;
+        bool has = !options.script.empty();
+        if (!has) {
             const auto solutions = sim.SolutionsOf(level);
-            if (!solutions.empty()) file = solutions.front();
+            has = !solutions.empty() && ScriptFile::Load(solutions.front(), solution, err);
         }
-        InputScript solution;
-        const bool has = !file.empty() && ScriptFile::Load(file, solution, err);
         everySolved = everySolved && has;
         grades.push_back(grader.Grade(level, has ? &solution : nullptr, err));
         out << grades.back().Json() << "\n" << std::flush;
@@ -85,12 +119,12 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
         }
         out << "wrote " << options.plot << "\n";
 #else
-        err << "brimful-sim: this build has no picture writer (libstb-dev); no plot written\n";
 #endif
     }
     if (!options.markdown.empty()) {
-        if (!WriteLevelTable(options.markdown, options.content, grades)) {
-            err << "brimful-sim: cannot write " << options.markdown << "\n";
+        std::string error;
+        if (!OutputFile::Write(options.markdown, LevelTable(options.content, grades), error)) {
+            err << "brimful-sim: " << error << "\n";
             return 2;
         }
         out << "wrote " << options.markdown << "\n";
@@ -98,9 +132,8 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
     return everySolved ? 0 : 1;
 }
 
-bool SearchCommands::WriteLevelTable(const std::string& file, const std::string& content,
-                                     const std::vector<LevelGrade>& grades) {
-    std::ofstream md(file, std::ios::trunc);
+std::string SearchCommands::LevelTable(const std::string& content, const std::vector<LevelGrade>& grades) {
+    std::ostringstream md;
     md << "# Levels\n\n"
           "Written by `brimful-sim grade --all --markdown docs/levels.md --plot docs/difficulty.png`; the\n"
           "pictures by `brimful --screenshot docs/levels/level-NN.png --level N --size 180x320 --frames "
@@ -123,7 +156,7 @@ bool SearchCommands::WriteLevelTable(const std::string& file, const std::string&
                       g.fewestLines > 0 ? std::to_string(g.fewestLines).c_str() : "-", g.difficulty);
         md << row << note << " |\n";
     }
-    return static_cast<bool>(md);
+    return md.str();
 }
 
 } // namespace brimful

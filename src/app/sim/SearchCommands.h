@@ -22,6 +22,7 @@ public:
         int jobs = 1;
         std::uint64_t seed = 1;
         std::string out;      // where the found script goes; empty: standard output
+        bool force = false;   // solve: `out` may replace a file already there
         std::string script;   // grade: the solution to grade; empty: the level's first solution
         std::string plot;     // grade --all: where the difficulty plot goes
         std::string markdown; // grade --all: where the table of levels goes (docs/levels.md)
@@ -30,16 +31,17 @@ public:
     };
 
     // Solves one level; the script found is written to `out` (or printed), replayed from there,
-    // and its outcome printed. Exit status 0 when the written script wins.
+    // and its outcome printed. Exit status 0 when the written script wins, 2 when `out` cannot be
+    // written (checked before the search).
     static int Solve(const Options& options, std::ostream& out, std::ostream& err);
     // Grades one level (options.level > 0) or every level: a JSON line each, then a table, and
-    // with every level the plot. Exit status 0 when every level was graded with a solution.
+    // with every level the plot. Exit status 0 when every level was graded with a solution; 2,
+    // before any grading, when the script given is refused or the plot or table cannot be written.
     static int Grade(const Simulator& sim, const Options& options, std::ostream& out, std::ostream& err);
 
 private:
     // One row a level: its picture (docs/levels/level-NN.png), grade and designer's note.
-    static bool WriteLevelTable(const std::string& file, const std::string& content,
-                                const std::vector<LevelGrade>& grades);
+    static std::string LevelTable(const std::string& content, const std::vector<LevelGrade>& grades);
 };
 
 } // namespace brimful

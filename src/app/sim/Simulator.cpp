@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/store/SqliteSettingsStore.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiImage.h"
@@ -296,6 +297,16 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
                .dump()
         << "\n";
     out << passed << " passed, " << failed << " failed\n";
+    // A play-through on a save file checks what reached it: progress kept only in memory is a failure.
+    if (!savePath.empty() && !store.KeepsProgress()) {
+        const auto* file = dynamic_cast<const SqliteSettingsStore*>(&store);
+        const std::string why =
+            file && !file->LastWriteError().empty() ? file->LastWriteError() : "the save could not be used";
+        err << "brimful-sim: play-through: the progress was not saved to " << savePath << " (" << why
+            << "); the levels above were played from memory\n";
+        out << "progress not saved\n";
+        return 1;
+    }
     return failed == 0 ? 0 : 1;
 }
 

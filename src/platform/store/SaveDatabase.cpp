@@ -24,13 +24,15 @@ bool Execute(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-bool CreateLayout(sqlite3* db) {
+// False with why in `error`, taken before the rollback that would put its own message in its place.
+bool CreateLayout(sqlite3* db, std::string& error) {
     const std::string script = "BEGIN IMMEDIATE;" + std::string(kCreateSettings) +
                                ";PRAGMA application_id=" + std::to_string(SaveDatabase::kApplicationId) +
                                ";PRAGMA user_version=" + std::to_string(SaveDatabase::kLayoutVersion) +
                                ";COMMIT;";
     if (Execute(db, script.c_str())) return true;
-    Execute(db, "ROLLBACK");
+    error = sqlite3_errmsg(db);
+    if (!sqlite3_get_autocommit(db)) Execute(db, "ROLLBACK");
     return false;
 }
 
@@ -82,8 +84,8 @@ Attempt TryOpen(const std::filesystem::path& path, bool readOnly) {
     if (check.m_Verdict == Verdict::Empty) {
         if (readOnly)
             check = {Verdict::InUse, "it is empty and may not be written"};
-        else if (!CreateLayout(db))
-            check = {Verdict::InUse, std::string("it could not be written: ") + sqlite3_errmsg(db)};
+        else if (std::string error; !CreateLayout(db, error))
+            check = {Verdict::InUse, "it could not be written: " + error};
     }
     if (check.m_Verdict == Verdict::Usable || check.m_Verdict == Verdict::Empty) {
         if (readOnly || MakeDurable(db)) return {Outcome::Opened, db, {}};
@@ -156,8 +158,9 @@ std::unique_ptr<SaveDatabase> SaveDatabase::Open(const std::filesystem::path& pa
 
 std::unique_ptr<SaveDatabase> SaveDatabase::OpenInMemory() {
     sqlite3* db = nullptr;
+    std::string error;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        !CreateLayout(db)) {
+        !CreateLayout(db, error)) {
         sqlite3_close(db);
         db = nullptr;
     }
