@@ -64,7 +64,7 @@ float PressToShoot::Charge() const {
 
 void PressToShoot::OnFrame() {
     if (!m_IsPressing || m_HasFired) return;
-    if (HeldSeconds() < m_HoldTime) return;
+    if (HeldSeconds() < m_HoldTime || m_Rest.IsSettingOff(Time().RealTime())) return;
     m_HasFired = true;
     m_OnPress.Invoke();
 }

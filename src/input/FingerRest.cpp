@@ -18,6 +18,10 @@ bool FingerRest::ContinuesRun(Vec2 step, float now) const {
     return dot >= kMinCourseCos * step.Length() * course.Length();
 }
 
+bool FingerRest::IsSettingOff(float now) const {
+    return m_RunMoves >= kSettingOffMoves && now - m_LastTime <= kRunGap;
+}
+
 void FingerRest::Move(Vec2 at, float now) {
     const Vec2 step = at - m_Last;
     if (step.SqrLength() == 0) return;
@@ -28,7 +32,7 @@ void FingerRest::Move(Vec2 at, float now) {
     ++m_RunMoves;
     m_Last = at;
     m_LastTime = now;
-    if (m_RunMoves >= kRunMoves && Vec2::Distance(m_RunStart, at) >= kCreep) {
+    if (m_RunMoves >= kTravelMoves && Vec2::Distance(m_RunStart, at) >= kTravelDistance) {
         m_Since = now;
         m_Point = at;
     }
