@@ -163,13 +163,18 @@ TEST(GestureTableTest, TheGesturesAreMadeOnThePlayfieldClearOfTheInterface) {
 }
 
 TEST(GestureTableTest, AFingerThatMovesDrawsAtAnySpeedAfterAnyShortRest) {
-    const float speeds[] = {0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f, 3.0f, 6.0f};
-    const float rests[] = {0.0f, 0.1f, 0.2f, 0.25f};
-    std::string table = "speed u/s | rest 0 s | 0.1 s | 0.2 s | 0.25 s  (balls fired / line drawn)\n";
+    const float speeds[] = {0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f};
+    const float rests[] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f};
+    std::string table = "speed u/s \\ rest s";
+    char cell[32];
+    for (float rest : rests) {
+        std::snprintf(cell, sizeof cell, " | %-7.2f", static_cast<double>(rest));
+        table += cell;
+    }
+    table += "   (balls fired / line drawn)\n";
     for (float speed : speeds) {
-        char row[32];
-        std::snprintf(row, sizeof row, "%9.1f", static_cast<double>(speed));
-        table += row;
+        std::snprintf(cell, sizeof cell, "%18.1f", static_cast<double>(speed));
+        table += cell;
         for (float rest : rests) {
             SCOPED_TRACE(testing::Message() << speed << " units/s after a rest of " << rest << " s");
             const float seconds = rest + kStrokeLength / speed + 0.1f;
@@ -180,7 +185,8 @@ TEST(GestureTableTest, AFingerThatMovesDrawsAtAnySpeedAfterAnyShortRest) {
                 EXPECT_NEAR(o.lineStart.x, kStrokeStart.x, 0.02f);
                 EXPECT_NEAR(o.lineEnd.x, kStrokeStart.x + kStrokeLength, 0.02f);
             }
-            table += " | " + std::to_string(o.ballsFired) + " / " + (o.linesDrawn == 1 ? "yes" : "no ");
+            std::snprintf(cell, sizeof cell, " | %d / %-3s", o.ballsFired, o.linesDrawn == 1 ? "yes" : "no");
+            table += cell;
         }
         table += "\n";
     }
@@ -201,22 +207,28 @@ TEST(GestureTableTest, AStillFingerThatTremblesFiresPromptlyAndDrawsNothing) {
 }
 
 TEST(GestureTableTest, AHoldThatSlidesAwayStopsFiringAndDrawsFromWhereItLeft) {
-    constexpr float kHold = 1.0f, kTapRadius = 0.4f;
-    for (float speed : {0.3f, 2.0f, 6.0f}) {
-        SCOPED_TRACE(testing::Message() << "slides at " << speed << " units/s");
-        const auto path = [speed](float t) {
-            return kPressPoint + Vec2{std::fmin(kStrokeLength, std::fmax(0.0f, t - kHold) * speed), 0};
+    constexpr float kTapRadius = 0.4f;
+    struct Case {
+        float hold, speed;
+    };
+    const Case cases[] = {{0.4f, 6.0f}, {0.4f, 0.3f}, {1.0f, 0.3f}, {1.0f, 2.0f}, {1.0f, 6.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.hold << " s, slides at " << c.speed << " units/s");
+        const auto path = [c](float t) {
+            return kPressPoint + Vec2{std::fmin(kStrokeLength, std::fmax(0.0f, t - c.hold) * c.speed), 0};
         };
         const GestureRig::Outcome o =
-            PlayOnFreshGame(path, kHold + kStrokeLength / speed + 0.1f, kPressPoint, kTapRadius + 0.01f);
-        EXPECT_GE(o.ballsFired, 3);
+            PlayOnFreshGame(path, c.hold + kStrokeLength / c.speed + 0.1f, kPressPoint, kTapRadius);
+        EXPECT_GE(o.ballsFired, 1);
         EXPECT_LT(o.ballsFired, 10);
         EXPECT_EQ(o.ballsAfterLeaving, 0);
         EXPECT_EQ(o.linesDrawn, 1);
-        EXPECT_NEAR(o.lineStart.x, kPressPoint.x + kTapRadius, 0.1f + speed / 60);
+        const float frameTravel = c.speed / 60 + 0.01f;
+        EXPECT_GE(o.lineStart.x, kPressPoint.x + kTapRadius - frameTravel);
+        EXPECT_LE(o.lineStart.x, kPressPoint.x + kTapRadius + frameTravel);
         EXPECT_NEAR(o.lineEnd.x, kPressPoint.x + kStrokeLength, 0.02f);
-        std::printf("hold %.1f s then slide at %.1f u/s: %d balls, line from %.2f to %.2f\n",
-                    static_cast<double>(kHold), static_cast<double>(speed), o.ballsFired,
+        std::printf("held %.1f s, slid at %.1f u/s: %d balls, line from x = %.2f to %.2f\n",
+                    static_cast<double>(c.hold), static_cast<double>(c.speed), o.ballsFired,
                     static_cast<double>(o.lineStart.x), static_cast<double>(o.lineEnd.x));
     }
 }
