@@ -38,7 +38,10 @@ void CannonsShooter::OnInputBegan(Vec3 position) {
 
 void CannonsShooter::OnInputContinued(Vec3 position) {
     const Vec3 world = GetScene().Get<Camera>().ScreenToWorld({position.x, position.y, 0});
-    if (Vec2::Distance(m_FirstInputPos, world.XY()) > kTapRadius) m_IsTouchShort = false;
+    if (Vec2::Distance(m_FirstInputPos, world.XY()) <= kTapRadius) return;
+    m_IsTouchShort = false;
+    // A press that slides away becomes a stroke: the cannons stop and the finger draws from here.
+    if (m_IsShooting) StopShooting();
 }
 
 void CannonsShooter::OnInputEnd(Vec3) {

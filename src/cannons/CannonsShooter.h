@@ -7,7 +7,8 @@ namespace brimful {
 
 class Level;
 
-// Fires all cannons of the current level together while a touch that is still a tap stays down.
+// Fires all cannons of the current level together while a touch that is still a tap stays down;
+// lifting the finger, or sliding it beyond the tap radius, stops them.
 class CannonsShooter : public Component {
     BRIMFUL_COMPONENT(CannonsShooter)
 public:

@@ -34,14 +34,19 @@ Vec2 PressToShoot::WorldPoint(Vec3 screen) {
 
 void PressToShoot::OnInputBegan(Vec3 position) {
     m_FirstInputPos = WorldPoint(position);
-    m_PressStart = Time().RealTime();
+    m_Rest.Begin(m_FirstInputPos, Time().RealTime());
     m_IsPressing = true;
     m_HasFired = false;
 }
 
 void PressToShoot::OnInputContinued(Vec3 position) {
-    if (m_IsPressing && Vec2::Distance(m_FirstInputPos, WorldPoint(position)) > kTapRadius)
+    if (!m_IsPressing) return;
+    const Vec2 at = WorldPoint(position);
+    if (Vec2::Distance(m_FirstInputPos, at) > kTapRadius) {
         m_IsPressing = false;
+        return;
+    }
+    m_Rest.Move(at, Time().RealTime());
 }
 
 void PressToShoot::OnInputEnd(Vec3) {
@@ -49,7 +54,7 @@ void PressToShoot::OnInputEnd(Vec3) {
 }
 
 float PressToShoot::HeldSeconds() const {
-    return IsCharging() ? Time().RealTime() - m_PressStart : 0.0f;
+    return IsCharging() ? Time().RealTime() - m_Rest.Since() : 0.0f;
 }
 
 float PressToShoot::Charge() const {
@@ -59,7 +64,7 @@ float PressToShoot::Charge() const {
 
 void PressToShoot::OnFrame() {
     if (!m_IsPressing || m_HasFired) return;
-    if (Time().RealTime() - m_PressStart < m_HoldTime) return;
+    if (HeldSeconds() < m_HoldTime || m_Rest.IsSettingOff(Time().RealTime())) return;
     m_HasFired = true;
     m_OnPress.Invoke();
 }

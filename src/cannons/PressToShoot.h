@@ -1,14 +1,17 @@
 #pragma once
 
+#include "input/FingerRest.h"
 #include "platform/Vec.h"
 #include "platform/scene/CallbackList.h"
 #include "platform/scene/Component.h"
 
 namespace brimful {
 
-// Tells a deliberate press from a stroke: a touch that stays within the tap radius of where it
-// began for m_HoldTime seconds of real time calls m_OnPress, once per press. The hold is long
-// enough that the short rest of a finger about to draw does not fire; a charge ring shows it.
+// Tells a deliberate press from a stroke: a touch whose finger rests for m_HoldTime seconds of real
+// time, without ever going beyond the tap radius of where it began, calls m_OnPress, once per
+// press. A finger that trembles rests; one that travels, however slowly, does not (FingerRest), so
+// a slow or hesitant stroke draws instead of firing. The hold is long enough that the short rest of
+// a finger about to draw does not fire; a charge ring shows it.
 class PressToShoot : public Component {
     BRIMFUL_COMPONENT(PressToShoot)
 public:
@@ -22,11 +25,11 @@ public:
     bool HasFired() const { return m_HasFired; }
     // A press still charging: down, within the tap radius, not yet fired.
     bool IsCharging() const { return m_IsPressing && !m_HasFired; }
-    // Real seconds the charging press has been held, and how far it is to firing, 0 to 1.
+    // Real seconds the finger of the charging press has rested, and how far it is to firing, 0 to 1.
     float HeldSeconds() const;
     float Charge() const;
-    // World point where the press began.
-    Vec2 PressPoint() const { return m_FirstInputPos; }
+    // World point where the finger of the press rests.
+    Vec2 PressPoint() const { return m_Rest.Point(); }
 
 protected:
     void OnEnabled() override;
@@ -41,7 +44,7 @@ private:
     Vec2 WorldPoint(Vec3 screen);
 
     Vec2 m_FirstInputPos;
-    float m_PressStart = 0;    // real seconds
+    FingerRest m_Rest;         // in real seconds
     bool m_IsPressing = false; // a touch that began off the interface is down and still a tap
     bool m_HasFired = false;
 };

@@ -40,6 +40,7 @@ void SplinesDrawer::OnEnabled() {
     Listen(bus.LevelWon(), &SplinesDrawer::OnLevelWon);
     Listen(bus.UndoDrawing(), &SplinesDrawer::OnUndoDrawing);
     Listen(bus.CannonShooterShooting(), &SplinesDrawer::OnCannonShooterShooting);
+    Listen(bus.CannonShooterStoppedShooting(), &SplinesDrawer::OnCannonShooterStoppedShooting);
 }
 
 Vec3 SplinesDrawer::WorldPoint(Vec3 touchPos) {
@@ -143,6 +144,14 @@ void SplinesDrawer::OnLevelLost() {
 
 void SplinesDrawer::OnCannonShooterShooting() {
     m_IsCannonShooting = true;
+}
+
+void SplinesDrawer::OnCannonShooterStoppedShooting() {
+    if (!m_CanDrawSpline || !m_IsCannonShooting) return;
+    // A press that slid away stopped the cannons: the stroke starts again where the finger is.
+    // (After a lift the next touch sets its own start.)
+    m_IsCannonShooting = false;
+    m_FirstPoint = m_LastPoint;
 }
 
 } // namespace brimful

@@ -50,6 +50,7 @@ private:
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
     void OnCannonShooterShooting();
+    void OnCannonShooterStoppedShooting();
     void DespawnSplineLines();
     void MakeRoomForALine();
     Vec3 WorldPoint(Vec3 touchPos);
