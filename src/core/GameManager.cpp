@@ -4,7 +4,6 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
-#include "levels/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/scene/Scene.h"
@@ -19,7 +18,6 @@ int GameManager::CoinsReward(int levelNumber) {
 
 void GameManager::OnCreated() {
     GetEngine().Time().SetTargetFrameRate(kTargetFrameRate);
-    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
 }
 
 void GameManager::OnEnabled() {
@@ -27,13 +25,18 @@ void GameManager::OnEnabled() {
     Listen(bus.GameStarted(), &GameManager::OnGameStarted);
     Listen(bus.LevelLost(), &GameManager::OnLevelLost);
     Listen(bus.LevelWon(), &GameManager::OnLevelWon);
+    Listen(bus.LevelNumberChange(), &GameManager::OnLevelNumberChange);
+}
+
+void GameManager::OnLevelNumberChange(int levelNumber, bool isReplay) {
+    m_LevelNumber = levelNumber;
+    m_IsReplay = isReplay;
 }
 
 void GameManager::OnLevelWon(int score, int stars) {
     PlayerProgression& progression = *PlayerProgression::Instance;
-    if (m_LevelsManager && m_LevelsManager->CurrentLevelNumber() > 0)
-        progression.RecordLevelBest(m_LevelsManager->CurrentLevelNumber(), score, stars);
-    if (m_LevelsManager && m_LevelsManager->IsReplay()) {
+    if (m_LevelNumber > 0) progression.RecordLevelBest(m_LevelNumber, score, stars);
+    if (m_IsReplay) {
         // A solved level played again from the map: its bests move, nothing is paid or advanced.
         GetEngine().Haptics().Play(HapticPreset::Success);
         SendProgression(ProgressionStatus::Complete);

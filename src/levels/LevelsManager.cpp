@@ -99,6 +99,7 @@ void LevelsManager::ChangeLevel() {
     if (m_CurrentLevel) m_CurrentLevel->DisableLevel();
     m_CurrentLevel = chosen;
     m_CurrentLevel->EnableLevel();
+    EventsManager::Instance->OnLevelNumberChange(CurrentLevelNumber(), m_IsReplay);
     EventsManager::Instance->OnLevelsChange(*m_CurrentLevel);
     for (Level* level : m_Levels)
         if (level != chosen) level->DisableLevel();
