@@ -38,36 +38,13 @@ flat out vec4 v_Extra;
 flat out vec4 v_Color;
 flat out vec4 v_Color2;
 flat out vec4 v_Color3;
-flat out vec4 v_Flag;
 flat out uint v_Kind;
 vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
-const float kNever = -1e9;
-
-// A flag's design as stripes (vertical or not, the edges above which the first and the second colour
-// show, the reach of a hoist triangle in the third) and the disc or bars of the second colour on them
-// (centre along x, disc radius, bar width, bar length).
-void SetUpFlag(int design, vec2 hs) {
-    float vertical = (design == kFlagVerticalThree || design == kFlagVerticalTwo) ? 1.0 : 0.0;
-    float first = kNever, second = kNever;
-    if (design == kFlagHorizontalThree || design == kFlagVerticalThree) {
-        first = 1.0 / 3.0;
-        second = -1.0 / 3.0;
-    } else if (design == kFlagHorizontalTwo || design == kFlagVerticalTwo || design == kFlagTriangle) {
-        first = 0.0;
-    }
-    v_Extra = vec4(vertical, first, second, design == kFlagTriangle ? -0.1 : kNever);
-    float centre = design == kFlagNordicCross ? -hs.x * 0.28 : (design == kFlagHoistDisc ? -hs.x * 0.1 : 0.0);
-    float disc = design == kFlagDisc ? hs.y * 0.55 : (design == kFlagHoistDisc ? hs.y * 0.6 : 0.0);
-    float barWidth = (design == kFlagNordicCross || design == kFlagCross) ? hs.y * 0.16 : 0.0;
-    v_Flag = vec4(centre, disc, barWidth, design == kFlagNordicCross ? 1e9 : hs.y * 0.6);
-}
 
 void main() {
     v_Local = a_Local;
     v_Params = a_Params;
     v_Extra = a_Extra;
-    v_Flag = vec4(0.0);
-    if (a_Kind == kKindFlag) SetUpFlag(int(a_Extra.x + 0.5), a_Params.xy);
     v_Color = Premultiplied(a_Color);
     v_Color2 = Premultiplied(a_Color2);
     v_Color3 = Premultiplied(a_Color3);
@@ -90,7 +67,6 @@ flat in vec4 v_Extra;
 flat in vec4 v_Color; // colours come premultiplied
 flat in vec4 v_Color2;
 flat in vec4 v_Color3;
-flat in vec4 v_Flag;
 flat in uint v_Kind;
 out vec4 o_Color;
 
@@ -105,22 +81,6 @@ vec4 Paint(float d, float border, vec4 fill, vec4 edge) {
 float RoundedBox(vec2 p, vec2 halfSize, float r) {
     vec2 q = abs(p) - halfSize + r;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
-// A flag's colour: stripes, then a disc or bars of the second colour, or a hoist triangle of the
-// third, as the vertex shader set the design up. Weights rather than branches, which software
-// rasterisers pay dearly for.
-vec4 FlagColour(vec2 p, vec2 hs) {
-    vec2 u = p / hs; // -1..1 across the flag, x from the hoist
-    float along = dot(u, vec2(-v_Extra.x, 1.0 - v_Extra.x)); // exactly u.y or -u.x
-    vec4 c = mix(v_Color3, v_Color2, float(along > v_Extra.z));
-    c = mix(c, v_Color, float(along > v_Extra.y));
-    vec2 o = p - vec2(v_Flag.x, 0.0);
-    vec2 a = abs(o);
-    bool disc = length(o) < v_Flag.y;
-    bool bars = (a.x < v_Flag.z && a.y < v_Flag.w) || (a.y < v_Flag.z && a.x < v_Flag.w);
-    c = mix(c, v_Color2, float(disc || bars));
-    return mix(c, v_Color3, float(u.x + 0.9 * abs(u.y) < v_Extra.w));
 }
 
 // A glyph's distance (0.5 on the edge) with its width of one pixel, and the outline round it.
@@ -177,9 +137,6 @@ void main() {
             return;
         }
         p = vec2(s - centre, p.y);
-    } else if (v_Kind == kKindFlag) {
-        fill = FlagColour(p, v_Params.xy);
-        edge = vec4(fill.rgb * 0.55, fill.a);
     }
     o_Color = Paint(RoundedBox(p, v_Params.xy, v_Params.z), v_Params.w, fill, edge);
 }
