@@ -224,7 +224,11 @@ TEST_P(CheckerWinTest, WinCarriesTheTotalOfAllCupsAndTheFirstCupsStars) {
     world.bus->LevelWon().Unsubscribe(&probe, &WonProbe::OnLevelWon);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstCup, CheckerWinTest, ::testing::Values(WinCase{true, 3}, WinCase{false, 0}));
+INSTANTIATE_TEST_SUITE_P(FirstCup, CheckerWinTest, ::testing::Values(WinCase{true, 3}, WinCase{false, 0}),
+                         [](const auto& info) {
+                             return std::string(info.param.starredCupFirst ? "StarredCupFirst"
+                                                                           : "StarredCupLater");
+                         });
 
 TEST_F(LevelCompleteCheckerTest, IncompleteCupLosesAndNothingMoreIsDecidedUntilTheNextStart) {
     Cup& done = rig.MakeCup(parts, 1, 5);
