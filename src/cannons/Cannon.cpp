@@ -6,7 +6,7 @@
 #include "cannons/AudioPlayer.h"
 #include "cannons/Ball.h"
 #include "core/EventsManager.h"
-#include "levels/ReducedMotion.h"
+#include "core/ReducedMotion.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ObjectPool.h"

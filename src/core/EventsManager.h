@@ -28,10 +28,12 @@ public:
     EventChannel<>& LevelLost() { return m_LevelLost; }
     EventChannel<>& LevelRestart() { return m_LevelRestart; }
     EventChannel<Level&>& LevelChange() { return m_LevelChange; }
+    EventChannel<int, bool>& LevelNumberChange() { return m_LevelNumberChange; }
     EventChannel<>& GoNextLevel() { return m_GoNextLevel; }
     EventChannel<>& CoinsChanged() { return m_CoinsChanged; }
     EventChannel<int>& AddToScore() { return m_AddToScore; }
     EventChannel<int>& SubToScore() { return m_SubToScore; }
+    EventChannel<int>& ScoreChanged() { return m_ScoreChanged; }
     EventChannel<Vec3>& InputBegan() { return m_InputBegan; }
     EventChannel<Vec3>& InputContinued() { return m_InputContinued; }
     EventChannel<Vec3>& InputEnd() { return m_InputEnd; }
@@ -58,10 +60,17 @@ public:
     void OnWinSecured() { m_WinSecured.Raise(); }
     void OnLevelRestart() { m_LevelRestart.Raise(); }
     void OnLevelsChange(Level& level) { m_LevelChange.Raise(level); }
+    // Raised just before LevelChange: the new level's number and whether it is played again (a
+    // replay's win pays nothing and advances nothing).
+    void OnLevelNumberChange(int levelNumber, bool isReplay) {
+        m_LevelNumberChange.Raise(levelNumber, isReplay);
+    }
     void OnGoNextLevel() { m_GoNextLevel.Raise(); }
     void OnCoinsChanged() { m_CoinsChanged.Raise(); }
     void OnAddToScore(int toAdd) { m_AddToScore.Raise(toAdd); }
     void OnSubToScore(int toSub) { m_SubToScore.Raise(toSub); }
+    // The running score after a change, for whoever shows it.
+    void OnScoreChanged(int score) { m_ScoreChanged.Raise(score); }
     void OnInputBegan(Vec3 pos) { m_InputBegan.Raise(pos); }
     void OnInputContinued(Vec3 pos) { m_InputContinued.Raise(pos); }
     void OnInputEnd(Vec3 pos) { m_InputEnd.Raise(pos); }
@@ -91,10 +100,12 @@ private:
     EventChannel<> m_LevelLost;
     EventChannel<> m_LevelRestart;
     EventChannel<Level&> m_LevelChange;
+    EventChannel<int, bool> m_LevelNumberChange;
     EventChannel<> m_GoNextLevel;
     EventChannel<> m_CoinsChanged;
     EventChannel<int> m_AddToScore;
     EventChannel<int> m_SubToScore;
+    EventChannel<int> m_ScoreChanged;
     EventChannel<Vec3> m_InputBegan;
     EventChannel<Vec3> m_InputContinued;
     EventChannel<Vec3> m_InputEnd;

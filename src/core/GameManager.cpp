@@ -4,7 +4,6 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
-#include "levels/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/scene/Scene.h"
@@ -17,14 +16,13 @@ int GameManager::CoinsReward(int levelNumber) {
                             static_cast<std::uint32_t>(kCoinsPerLevelNumber));
 }
 
-int GameManager::TotalScoreGain(const LevelsManager* levels, int score) {
-    if (levels == nullptr || !levels->IsReplay()) return score;
-    return PlayerProgression::Instance->LevelScoreGain(levels->CurrentLevelNumber(), score);
+int GameManager::TotalScoreGain(int levelNumber, bool isReplay, int score) {
+    if (!isReplay) return score;
+    return PlayerProgression::Instance->LevelScoreGain(levelNumber, score);
 }
 
 void GameManager::OnCreated() {
     GetEngine().Time().SetTargetFrameRate(kTargetFrameRate);
-    m_LevelsManager = GetScene().FindComponent<LevelsManager>();
 }
 
 void GameManager::OnEnabled() {
@@ -32,14 +30,19 @@ void GameManager::OnEnabled() {
     Listen(bus.GameStarted(), &GameManager::OnGameStarted);
     Listen(bus.LevelLost(), &GameManager::OnLevelLost);
     Listen(bus.LevelWon(), &GameManager::OnLevelWon);
+    Listen(bus.LevelNumberChange(), &GameManager::OnLevelNumberChange);
+}
+
+void GameManager::OnLevelNumberChange(int levelNumber, bool isReplay) {
+    m_LevelNumber = levelNumber;
+    m_IsReplay = isReplay;
 }
 
 void GameManager::OnLevelWon(int score, int stars) {
     PlayerProgression& progression = *PlayerProgression::Instance;
-    const int totalGain = TotalScoreGain(m_LevelsManager, score);
-    if (m_LevelsManager && m_LevelsManager->CurrentLevelNumber() > 0)
-        progression.RecordLevelBest(m_LevelsManager->CurrentLevelNumber(), score, stars);
-    if (m_LevelsManager && m_LevelsManager->IsReplay()) {
+    const int totalGain = TotalScoreGain(m_LevelNumber, m_IsReplay, score);
+    if (m_LevelNumber > 0) progression.RecordLevelBest(m_LevelNumber, score, stars);
+    if (m_IsReplay) {
         // A solved level played again from the map: its bests move and the total grows by the
         // improvement; no coins or stars are paid and the level to play stays.
         progression.AddToTalScore(totalGain);

@@ -6,8 +6,6 @@
 
 namespace brimful {
 
-class LevelsManager;
-
 // Turns the outcome of a level into lasting progress, haptics and analytics events.
 class GameManager : public Component {
     BRIMFUL_COMPONENT(GameManager)
@@ -19,7 +17,7 @@ public:
     static int CoinsReward(int levelNumber);
     // What a win with this score adds to the total score, read before the win is recorded: the
     // whole score on the way forward, only the improvement over the level's best on a replay.
-    static int TotalScoreGain(const LevelsManager* levels, int score);
+    static int TotalScoreGain(int levelNumber, bool isReplay, int score);
 
 protected:
     void OnCreated() override;
@@ -29,10 +27,12 @@ private:
     void OnGameStarted();
     void OnLevelLost();
     void OnLevelWon(int score, int stars);
+    void OnLevelNumberChange(int levelNumber, bool isReplay);
     void SendProgression(ProgressionStatus status);
 
     TextBuffer m_TextBuffer;
-    LevelsManager* m_LevelsManager = nullptr; // found when created; tells a replay and the level's number
+    int m_LevelNumber = 0; // of the level in play, as the levels manager last announced it; 0: none yet
+    bool m_IsReplay = false;
 };
 
 } // namespace brimful

@@ -6,9 +6,6 @@
 #include <limits>
 #include <random>
 
-#include "levels/Level.h"
-#include "levels/LevelCompleteChecker.h"
-#include "levels/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/store/SettingsStore.h"
@@ -28,24 +25,16 @@ constexpr int kMostStars = 3;
 // More coins or stars than thousands of levels of play could pay.
 constexpr int kMostPlausibleWealth = 1000000000;
 
-// The scene is built when its components are created: the levels' cannons and gates are there to
-// bound each level's score.
-std::vector<int> MostScoresOfLevels(const Scene& scene) {
-    std::vector<int> most;
-    if (const LevelsManager* manager = scene.FindComponent<LevelsManager>())
-        for (const Level* level : manager->m_Levels)
-            most.push_back(level && level->m_LevelCompleteChecker
-                               ? level->m_LevelCompleteChecker->MostLevelScore()
-                               : std::numeric_limits<int>::max());
-    return most;
-}
 } // namespace
 
 void PlayerProgression::OnCreated() {
     if (!Instance.Register(*this)) return;
     if (!m_ReadsImplausibleValuesAsFirstRun) return;
-    m_ValuesReadAsFirstRun =
-        ReadImplausibleValuesAsFirstRun() + RepairLevelBests(MostScoresOfLevels(GetScene()));
+    m_ValuesReadAsFirstRun = ReadImplausibleValuesAsFirstRun();
+}
+
+void PlayerProgression::RepairLevelBestsAtStart(const std::vector<int>& mostScores) {
+    if (m_ReadsImplausibleValuesAsFirstRun) m_ValuesReadAsFirstRun += RepairLevelBests(mostScores);
 }
 
 void PlayerProgression::Describe(FieldVisitor& v) {

@@ -53,6 +53,8 @@ public:
     // Writes 0 over each stored level best that no play of its level can give: stars outside 0 to 3,
     // a score below 0 or above mostScores[number - 1]. Returns how many were replaced.
     int RepairLevelBests(const std::vector<int>& mostScores);
+    // The levels, once built, bound their scores: their repairs count in the notice at start.
+    void RepairLevelBestsAtStart(const std::vector<int>& mostScores);
     // How many values this record replaced when it became live, for the notice on screen.
     int ValuesReadAsFirstRun() const { return m_ValuesReadAsFirstRun; }
 

@@ -2,14 +2,8 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
-#include "platform/scene/Scene.h"
-#include "screens/ScoreUIPanel.h"
 
 namespace brimful {
-
-void ScoreManager::OnCreated() {
-    m_ScoreUIPanel = GetScene().FindComponent<ScoreUIPanel>();
-}
 
 void ScoreManager::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
@@ -19,12 +13,12 @@ void ScoreManager::OnEnabled() {
 
 void ScoreManager::OnAddToScore(int toAdd) {
     m_Score = PlayerProgression::WrappingAdd(m_Score, toAdd);
-    if (m_ScoreUIPanel) m_ScoreUIPanel->RefreshText(m_Score);
+    EventsManager::Instance->OnScoreChanged(m_Score);
 }
 
 void ScoreManager::OnSubToScore(int toSub) {
     m_Score = PlayerProgression::WrappingSub(m_Score, toSub);
-    if (m_ScoreUIPanel) m_ScoreUIPanel->RefreshText(m_Score);
+    EventsManager::Instance->OnScoreChanged(m_Score);
 }
 
 } // namespace brimful

@@ -4,16 +4,13 @@
 
 namespace brimful {
 
-class ScoreUIPanel;
-
-// Keeps a running score for as long as the game scene lives and shows it in the score panel.
+// Keeps a running score for as long as the game scene lives and tells the bus each new value.
 class ScoreManager : public Component {
     BRIMFUL_COMPONENT(ScoreManager)
 public:
     int Score() const { return m_Score; }
 
 protected:
-    void OnCreated() override;
     void OnEnabled() override;
 
 private:
@@ -21,7 +18,6 @@ private:
     void OnSubToScore(int toSub);
 
     int m_Score = 0;
-    ScoreUIPanel* m_ScoreUIPanel = nullptr;
 };
 
 } // namespace brimful

@@ -1,9 +1,13 @@
 #include "levels/LevelsManager.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
 #include "levels/Level.h"
+#include "levels/LevelCompleteChecker.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/SettingsStore.h"
@@ -26,6 +30,15 @@ void LevelsManager::Describe(FieldVisitor& v) {
 
 void LevelsManager::OnCreated() {
     m_IsTesting = false;
+    // The scene is built when its components are created: the levels' cannons and gates are there to
+    // bound each level's score, so a stored best no play could give is repaired before it is shown.
+    std::vector<int> most;
+    for (const Level* level : m_Levels)
+        most.push_back(level && level->m_LevelCompleteChecker
+                           ? level->m_LevelCompleteChecker->MostLevelScore()
+                           : std::numeric_limits<int>::max());
+    if (PlayerProgression* progression = PlayerProgression::Instance)
+        progression->RepairLevelBestsAtStart(most);
 }
 
 void LevelsManager::OnFirstActivated() {
@@ -99,6 +112,7 @@ void LevelsManager::ChangeLevel() {
     if (m_CurrentLevel) m_CurrentLevel->DisableLevel();
     m_CurrentLevel = chosen;
     m_CurrentLevel->EnableLevel();
+    EventsManager::Instance->OnLevelNumberChange(CurrentLevelNumber(), m_IsReplay);
     EventsManager::Instance->OnLevelsChange(*m_CurrentLevel);
     for (Level* level : m_Levels)
         if (level != chosen) level->DisableLevel();

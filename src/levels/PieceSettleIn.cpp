@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "core/EventsManager.h"
+#include "core/ReducedMotion.h"
 #include "levels/Level.h"
 #include "levels/MotionCurves.h"
-#include "levels/ReducedMotion.h"
 #include "platform/render/DisplayPose.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/time/GameTime.h"

@@ -4,7 +4,7 @@
 
 #include "cannons/AudioPlayer.h"
 #include "core/EventsManager.h"
-#include "levels/ReducedMotion.h"
+#include "core/ReducedMotion.h"
 #include "platform/Engine.h"
 #include "platform/physics/Shape2D.h"
 #include "platform/scene/ObjectPool.h"

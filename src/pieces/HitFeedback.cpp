@@ -1,7 +1,7 @@
 #include "pieces/HitFeedback.h"
 
 #include "cannons/AudioPlayer.h"
-#include "levels/ReducedMotion.h"
+#include "core/ReducedMotion.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneNode.h"
 

@@ -7,6 +7,7 @@
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "core/EventsManager.h"
+#include "platform/Contract.h"
 #include "platform/Engine.h"
 #include "platform/physics/Shape2D.h"
 #include "platform/render/SpriteView.h"
@@ -56,6 +57,9 @@ void Multiplier::Describe(FieldVisitor& v) {
 }
 
 void Multiplier::OnFirstActivated() {
+    // The content check refuses a gate without them; a gate built in code must set them too.
+    BRIMFUL_EXPECT(m_TextValue && m_Sprite && m_MultiplyAudioPlayer && m_BallTemplate,
+                   "a gate needs its m_TextValue, m_Sprite, m_MultiplyAudioPlayer and m_BallTemplate");
     CreateSequence();
     SetMultiplier(m_IsHidden);
 }
@@ -74,26 +78,25 @@ void Multiplier::SetMultiplier(bool isHidden) {
         // past the table.
         const int index = std::clamp(m_Value - 1, 0, static_cast<int>(m_Colors.size()) - 1);
         const ColorRgba c = m_Colors[static_cast<std::size_t>(index)];
-        if (m_Sprite) m_Sprite->SetColor({Quantise(c.r), Quantise(c.g), Quantise(c.b), kPanelAlpha});
+        m_Sprite->SetColor({Quantise(c.r), Quantise(c.g), Quantise(c.b), kPanelAlpha});
     }
     m_TextBuffer.Clear().Append("X").Append(m_Value);
-    if (m_TextValue) m_TextValue->SetText(m_TextBuffer.View());
+    m_TextValue->SetText(m_TextBuffer.View());
     SetMultiplierSize();
 }
 
 void Multiplier::SetMultiplierHidden() {
-    if (m_Sprite) m_Sprite->SetColor({0.0f, 1.0f, 1.0f, kPanelAlpha});
+    m_Sprite->SetColor({0.0f, 1.0f, 1.0f, kPanelAlpha});
     m_TextBuffer.Clear().Append("????");
-    if (m_TextValue) m_TextValue->SetText(m_TextBuffer.View());
+    m_TextValue->SetText(m_TextBuffer.View());
 }
 
 void Multiplier::SetMultiplierSize() {
-    if (m_Sprite) m_Sprite->Node().SetLocalScale({m_MultiplierSize.x, m_MultiplierSize.z, 0});
-    if (m_TextValue) m_TextValue->SetRectSize({m_MultiplierSize.x, m_MultiplierSize.z});
+    m_Sprite->Node().SetLocalScale({m_MultiplierSize.x, m_MultiplierSize.z, 0});
+    m_TextValue->SetRectSize({m_MultiplierSize.x, m_MultiplierSize.z});
 }
 
 void Multiplier::CreateSequence() {
-    if (m_TextValue == nullptr) return;
     m_MultiplySequence = &GetScene().Get<TweenRunner>().CreateSequence();
     m_MultiplySequence->SetAutoKill(false);
     m_MultiplySequence->Pause();
@@ -125,14 +128,15 @@ void Multiplier::OnTriggerBegan(Shape2D& other) {
     SceneNode& node = other.Node();
     if (!node.CompareTag("Ball")) return;
     if (IsAvoided(node)) return;
-    Ball* ball = BallsManager::Instance ? BallsManager::Instance->GetBallByTransform(node) : nullptr;
+    Ball* ball = BallsManager::Instance->GetBallByTransform(node);
     if (ball == nullptr || !ball->CanBeMultiplied()) return;
     if (m_IsHidden && !m_HasBeenRevelead) {
         m_HasBeenRevelead = true;
         SetMultiplier(false);
     }
     m_TransformToAvoid.push_back(&node);
-    if (m_TextValue) m_TextValue->Node().SetLocalScale(Vec3::One());
+    m_TextValue->Node().SetLocalScale(Vec3::One());
+    // Made at the first activation; a contact may come in the fixed steps of the frame before it.
     if (m_MultiplySequence) m_MultiplySequence->Restart();
     for (int i = 0; i < m_Value; ++i) SpawnNewBall(other);
     OnAllBallSpawned();
@@ -148,11 +152,12 @@ void Multiplier::SpawnNewBall(Shape2D& ball) {
     SceneNode& clone =
         GetScene().Get<ObjectPool>().Spawn(*m_BallTemplate, at, entering.WorldRotation(), nullptr);
     m_TempBall = clone.GetComponent<Ball>();
+    BRIMFUL_EXPECT(m_TempBall != nullptr, "a gate's m_BallTemplate makes a Ball");
     clone.SetWorldPosition(at);
-    if (m_TempBall) m_TempBall->Highlit();
+    m_TempBall->Highlit();
     m_TransformToAvoid.push_back(&clone);
-    if (m_TempBall) m_TempBall->ActivatePhysics();
-    if (m_MultiplyAudioPlayer) m_MultiplyAudioPlayer->Play();
+    m_TempBall->ActivatePhysics();
+    m_MultiplyAudioPlayer->Play();
 }
 
 void Multiplier::OnBallDespawned(SceneNode& node) {

@@ -17,6 +17,7 @@ void ScoreUIPanel::OnCreated() {
 
 void ScoreUIPanel::OnEnabled() {
     Listen(EventsManager::Instance->GameStarted(), &ScoreUIPanel::OnGameStarted);
+    Listen(EventsManager::Instance->ScoreChanged(), &ScoreUIPanel::RefreshText);
 }
 
 void ScoreUIPanel::OnGameStarted() {

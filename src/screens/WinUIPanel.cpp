@@ -107,8 +107,9 @@ void WinUIPanel::OnLevelWon(int finalScore, int stars) {
     m_HasResult = true;
     ShowCount(finalScore, stars);
     SetScoreText(finalScore);
-    const int gain = GameManager::TotalScoreGain(m_LevelsManager, finalScore);
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
+    const int gain = GameManager::TotalScoreGain(m_LevelsManager ? m_LevelsManager->CurrentLevelNumber() : 0,
+                                                 replay, finalScore);
     m_LeaderboardPanelUI->SetLeaderboard(gain, !replay || gain > 0);
     if (m_IsShown) m_LeaderboardPanelUI->ShowLeaderboard();
 }

@@ -116,7 +116,8 @@ TEST_P(SingleLevelTest, EveryStoredNumberSelectsTheOnlyLevel) {
     EXPECT_EQ(manager->m_Levels.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(StoredNumbers, SingleLevelTest, ::testing::Values(0, 1, 2, 5, 1000));
+INSTANTIATE_TEST_SUITE_P(StoredNumbers, SingleLevelTest, ::testing::Values(0, 1, 2, 5, 1000),
+                         [](const auto& info) { return "Stored" + std::to_string(info.param); });
 
 TEST_F(LevelsManagerTest, GoNextLevelWithAnUnchangedNumberSwitchesTheSameLevelAgain) {
     Build(3, 0, 2);

@@ -66,7 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Records, GaugeTest,
                          ::testing::Values(GaugeCase{40, 10, "25%", 0.25f}, GaugeCase{40, 39, "97%", 0.975f},
                                            GaugeCase{40, 40, "99%", 0.99f}, GaugeCase{40, 55, "99%", 0.99f},
                                            GaugeCase{0, 0, "99%", 0.99f},
-                                           GaugeCase{3, 1, "33%", 1.0f / 3.0f}));
+                                           GaugeCase{3, 1, "33%", 1.0f / 3.0f}),
+                         [](const auto& info) {
+                             return "Record" + std::to_string(info.param.record) + "Balls" +
+                                    std::to_string(info.param.balls);
+                         });
 
 TEST_F(PerformanceComparerTest, GaugeStaysHiddenUntilEveryCupIsCompleteThenStartsFromZero) {
     Build(40, 2);

@@ -77,6 +77,8 @@ TEST(GameLooksTest, EveryIconAndFlagIsAPictureAndTheBakedOnesHaveTheirOutline) {
     for (int i = 1; i <= 12; ++i) {
         const std::string name = std::string("flag-") + (i < 10 ? "0" : "") + std::to_string(i);
         EXPECT_NE(looks.FindPicture(name), nullptr) << name;
+        // Baked like the icons: the game's designs, drawn with the engine's pictures.
+        EXPECT_TRUE(looks.Pictures().Find(name).Valid()) << name;
     }
     EXPECT_EQ(looks.FindPicture("flag-13"), nullptr);
     for (const char* name : {"coin", "gear", "tick", "star", "saw"}) {

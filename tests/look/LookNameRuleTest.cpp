@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/UiImage.h"
+#include "support/CaseName.h"
 
 namespace brimful {
 namespace {
@@ -77,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"MeshView", "Saw", false}, NameCase{"SpriteView", "gaer", false},
                       NameCase{"SpriteView", "pencil", true}, NameCase{"SpriteView", "flag-07", true},
                       NameCase{"UiImage", "flag-13", false}, NameCase{"UiImage", "panel", true},
-                      NameCase{"UiImage", "tick", true}, NameCase{"UiImage", "pencil", false}));
+                      NameCase{"UiImage", "tick", true}, NameCase{"UiImage", "pencil", false}),
+    [](const auto& info) {
+        return testing::CaseName(std::string(info.param.component) + " " + info.param.name);
+    });
 
 TEST(LookNameRuleTest, AGaugeInTheWorldDrawsNoSpriteSoItsNameIsNotChecked) {
     Engine engine;

@@ -195,6 +195,20 @@ TEST_F(PhysicsWorld2DTest, DisabledTriggerReportsNothing) {
 
 // A cup takes the ball away (and the pool may hand the same object out again at once) while the
 // contact is being delivered.
+std::string ReactionName(TriggerRecorder::Reaction reaction) {
+    switch (reaction) {
+    case TriggerRecorder::Reaction::None:
+        return "None";
+    case TriggerRecorder::Reaction::DeactivateTarget:
+        return "DeactivateTarget";
+    case TriggerRecorder::Reaction::RecycleTarget:
+        return "RecycleTarget";
+    case TriggerRecorder::Reaction::DisableTargetShape:
+        return "DisableTargetShape";
+    }
+    return "Unknown";
+}
+
 class BallTakenAwayTest : public PhysicsWorld2DTest,
                           public ::testing::WithParamInterface<TriggerRecorder::Reaction> {};
 
@@ -216,7 +230,8 @@ TEST_P(BallTakenAwayTest, BallDoesNotHearTheContactAfterTheTriggerTookIt) {
 
 INSTANTIATE_TEST_SUITE_P(Reactions, BallTakenAwayTest,
                          ::testing::Values(TriggerRecorder::Reaction::DeactivateTarget,
-                                           TriggerRecorder::Reaction::RecycleTarget));
+                                           TriggerRecorder::Reaction::RecycleTarget),
+                         [](const auto& info) { return ReactionName(info.param); });
 
 // Two areas in the same place begin touching the ball in the same step; whichever hears it first
 // acts on the other before that one's contact is delivered.
@@ -244,7 +259,8 @@ TEST_P(PendingTriggerTest, ContactIsDroppedWhenItsNodeOrShapeChangedBeforeDelive
 INSTANTIATE_TEST_SUITE_P(Reactions, PendingTriggerTest,
                          ::testing::Values(TriggerRecorder::Reaction::DeactivateTarget,
                                            TriggerRecorder::Reaction::RecycleTarget,
-                                           TriggerRecorder::Reaction::DisableTargetShape));
+                                           TriggerRecorder::Reaction::DisableTargetShape),
+                         [](const auto& info) { return ReactionName(info.param); });
 
 TEST_F(PhysicsWorld2DTest, DeactivatedBodyLeavesTheSimulationAndReturnsWhereItsNodeIs) {
     SceneNode& container = m_Scene->CreateNode("container");

@@ -87,7 +87,8 @@ TEST_P(CupStarsTest, StarsFollowTheFillPastTheTarget) {
 INSTANTIATE_TEST_SUITE_P(WorkedExample, CupStarsTest,
                          ::testing::Values(StarCase{20, 0, 0.25f}, StarCase{21, 1, 0.275f},
                                            StarCase{40, 1, 0.75f}, StarCase{41, 2, 0.775f},
-                                           StarCase{50, 3, 1.0f}, StarCase{60, 3, 1.0f}));
+                                           StarCase{50, 3, 1.0f}, StarCase{60, 3, 1.0f}),
+                         [](const auto& info) { return "Balls" + std::to_string(info.param.balls); });
 
 TEST_F(CupTest, LabelShowsCountAndTargetWithoutCap) {
     Build(20, 50);

@@ -11,6 +11,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/tween/TweenSequence.h"
 #include "platform/ui/TextLabel.h"
+#include "support/CaseName.h"
 
 namespace brimful {
 namespace {
@@ -111,7 +112,8 @@ TEST_P(MovingLegTest, GateTravelsEachLegInDistanceTimesSpeedAndComesBack) {
     EXPECT_NEAR(rig.mover->LocalPosition().x, 0, kNear);
 }
 
-INSTANTIATE_TEST_SUITE_P(Legs, MovingLegTest, ::testing::Values(LegCase{4, 0.5f, 2}, LegCase{4, 2, 8}));
+INSTANTIATE_TEST_SUITE_P(Legs, MovingLegTest, ::testing::Values(LegCase{4, 0.5f, 2}, LegCase{4, 2, 8}),
+                         [](const auto& info) { return "Speed" + testing::NumberName(info.param.speed); });
 
 TEST_F(MovingPiecesTest, IdenticalPiecesStartWithinASecondButNotInStep) {
     constexpr int kPieces = 6;

@@ -12,6 +12,7 @@
 #include "platform/render/SpriteView.h"
 #include "platform/tween/TweenSequence.h"
 #include "platform/ui/TextLabel.h"
+#include "support/CaseName.h"
 
 namespace brimful {
 namespace {
@@ -130,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, GateRailTest,
                          ::testing::Values(PathCase{{-2, 0, 0}, {2, 0, 0}},
                                            PathCase{{1, -1, 0}, {-1.5f, 0.5f, 0}},
                                            PathCase{{0, -2, 0}, {0, 1, 0}},
-                                           PathCase{{-1, 2, 0}, {2.6f, 2, 0}}));
+                                           PathCase{{-1, 2, 0}, {2.6f, 2, 0}}),
+                         [](const auto& info) {
+                             const PathCase& c = info.param;
+                             return "From" + testing::NumberName(c.from.x) + "And" +
+                                    testing::NumberName(c.from.y) + "To" + testing::NumberName(c.to.x) +
+                                    "And" + testing::NumberName(c.to.y);
+                         });
 
 TEST_F(PieceRailTest, ASawsRailRunsAlongXAtItsFirstMarkerEvenWhenTheMarkersDiffer) {
     Saw({-2, 0.5f, 0}, {1, 3, 0});

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Contract.h"
 #include "platform/Engine.h"
 #include "platform/audio/HeadlessAudio.h"
 #include "platform/audio/SoundSource.h"
@@ -60,7 +61,7 @@ TEST(EngineServicesTest, ASoundPlaysSilentlyWithoutADevice) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-#ifndef NDEBUG
+#if BRIMFUL_CHECKS_CONTRACTS
 TEST(EngineServicesTest, PluggingAServiceInUnderARunningSceneStopsADebugBuild) {
     Engine engine;
     engine.ReplaceScene(std::make_unique<Scene>(engine, "running"));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Contract.h"
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -182,9 +183,9 @@ TEST_F(RoutineTest, InvokeLaterCallsTheNamedOperationOnceAfterItsGameSeconds) {
 }
 
 // A misspelt name is a mistake in code: it is named on the error stream and calls nothing; a debug
-// build stops at it.
+// build that checks contracts stops at it.
 TEST_F(RoutineTest, InvokeLaterWithAnUnknownOperationNamesIt) {
-#ifdef NDEBUG
+#if !BRIMFUL_CHECKS_CONTRACTS
     ::testing::internal::CaptureStderr();
     m_Host->InvokeLater("Fier", 0.1f);
     const std::string error = ::testing::internal::GetCapturedStderr();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Contract.h"
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SingleInstance.h"
@@ -53,7 +54,7 @@ TEST_F(SingleInstanceTest, ADestroyedInstanceCountsAsAbsentAndLeavesNoRegistrati
     EXPECT_EQ(Registry::Instance, nullptr);
 }
 
-#ifndef NDEBUG
+#if BRIMFUL_CHECKS_CONTRACTS
 TEST_F(SingleInstanceTest, UsingItBeforeItsSceneMadeItStopsADebugBuild) {
     EXPECT_DEATH((void)Registry::Instance->value, "used before its scene created it");
 }

@@ -11,6 +11,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 

@@ -24,6 +24,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/physics/Shape2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderMaterial.h"

@@ -112,31 +112,19 @@ TEST_F(EngineLooksTest, AMeshOfANameNobodyRegisteredIsThePlainBoxAndARegisteredO
     EXPECT_FALSE(Near(At({2.5f + 1.2f, 1.2f}), kRed, 0.3f)) << "the dot is no box";
 }
 
-TEST(ShaderConstantsTest, EveryShapeKindAndFlagDesignIsWrittenWithItsValue) {
+TEST(ShaderConstantsTest, EveryShapeKindIsWrittenWithItsValue) {
     const std::string constants = ShaderConstants();
     const auto kind = [](const char* name, ShapeKind k) {
         return "const uint kKind" + std::string(name) + " = " + std::to_string(static_cast<int>(k)) + "u;";
     };
-    const auto flag = [](const char* name, FlagDesign d) {
-        return "const int kFlag" + std::string(name) + " = " + std::to_string(static_cast<int>(d)) + ";";
-    };
     const std::string declarations[] = {kind("RoundedBox", ShapeKind::RoundedBox),
-                                        kind("Dashes", ShapeKind::Dashes),
-                                        kind("Flag", ShapeKind::Flag),
-                                        kind("Glyph", ShapeKind::Glyph),
-                                        kind("Picture", ShapeKind::Picture),
-                                        flag("HorizontalThree", FlagDesign::HorizontalThree),
-                                        flag("VerticalThree", FlagDesign::VerticalThree),
-                                        flag("HorizontalTwo", FlagDesign::HorizontalTwo),
-                                        flag("VerticalTwo", FlagDesign::VerticalTwo),
-                                        flag("Disc", FlagDesign::Disc),
-                                        flag("NordicCross", FlagDesign::NordicCross),
-                                        flag("Cross", FlagDesign::Cross),
-                                        flag("Triangle", FlagDesign::Triangle),
-                                        flag("HoistDisc", FlagDesign::HoistDisc)};
+                                        kind("Dashes", ShapeKind::Dashes), kind("Glyph", ShapeKind::Glyph),
+                                        kind("Picture", ShapeKind::Picture)};
     for (const std::string& d : declarations) EXPECT_NE(constants.find(d), std::string::npos) << d;
+    // The engine draws no game's designs: a flag is a picture the game registers.
+    EXPECT_EQ(constants.find("Flag"), std::string::npos) << constants;
     // The shader tells glyphs and pictures from the rest by order.
-    EXPECT_LT(ShapeKind::Flag, ShapeKind::Glyph);
+    EXPECT_LT(ShapeKind::Dashes, ShapeKind::Glyph);
     EXPECT_LT(ShapeKind::Glyph, ShapeKind::Picture);
 }
 

@@ -10,6 +10,7 @@
 #include "TempDirectory.h"
 #include "platform/store/SaveLocation.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/CaseName.h"
 
 namespace brimful {
 namespace {
@@ -137,7 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                       LocationCase{"", "/home/ann", "/home/ann/.local/share/brimful/save.db"},
                       LocationCase{nullptr, "/home/ann", "/home/ann/.local/share/brimful/save.db"},
                       LocationCase{"relative/data", "/home/ann", "/home/ann/.local/share/brimful/save.db"},
-                      LocationCase{nullptr, nullptr, "save.db"}));
+                      LocationCase{nullptr, nullptr, "save.db"}),
+    [](const auto& info) {
+        const char* data = info.param.m_XdgDataHome;
+        return "DataHome" +
+               (data == nullptr ? "Unset"
+                : *data         ? testing::CaseName(data)
+                                : "Empty") +
+               (info.param.m_Home == nullptr ? "WithoutHome" : "");
+    });
 
 TEST(SaveLocationEnvironmentTest, ReadsXdgDataHomeAndTheSaveOpensThere) {
     testing::TempDirectory dir;

@@ -9,9 +9,14 @@
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "cannons/Cannon.h"
+#include "core/EventsManager.h"
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
 #include "input/SplinesDrawer.h"
+#include "levels/Level.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 
 namespace brimful {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/tween/TweenRunner.h"
 #include "platform/tween/TweenSequence.h"
 #include "support/AllocationCounter.h"
+#include "support/CaseName.h"
 
 namespace brimful {
 namespace {
@@ -171,7 +172,13 @@ TEST_P(TweenYoyoTest, LinearYoyoReachesTheEndAfterOneLegAndIsBackAfterTwo) {
 INSTANTIATE_TEST_SUITE_P(Legs, TweenYoyoTest,
                          ::testing::Values(YoyoCase{{0, 0, 0}, {4, 0, 0}, 0.5f, 2.0f},
                                            YoyoCase{{0, 0, 0}, {4, 0, 0}, 2.0f, 8.0f},
-                                           YoyoCase{{1, 2, 0}, {3.4f, 5.2f, 0}, 0.5f, 2.0f}));
+                                           YoyoCase{{1, 2, 0}, {3.4f, 5.2f, 0}, 0.5f, 2.0f}),
+                         [](const auto& info) {
+                             const YoyoCase& c = info.param;
+                             return "From" + testing::NumberName(c.from.x) + "And" +
+                                    testing::NumberName(c.from.y) + "AtSecondsPerUnit" +
+                                    testing::NumberName(c.secondsPerUnit);
+                         });
 
 TEST_F(TweenSequenceTest, PlayAfterPauseContinuesFromTheSamePointAndDirection) {
     m_Node->SetLocalPosition({0, 0, 0});

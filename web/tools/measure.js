@@ -128,7 +128,7 @@ async function measureCrowds(env, counts) {
   try {
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
     for (const count of counts) {
-      await phone.page.evaluate(async ({count, seconds}) => {
+      await phone.page.evaluate(async ({count}) => {
         const b = window.brimful;
         const topUp = () => { const missing = count - b.ballCount; if (missing > 0) b.spawnBalls(missing); };
         const begin = performance.now();

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/gl/GlShaders.h" // made at build time from src/platform/gl/shaders/*.glsl
 #include "platform/gl/draw/ShaderConstants.h"
 #include "platform/scene/Scene.h"
 
@@ -20,240 +21,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// Written after the version line and the shared constants (ShaderConstants).
-constexpr const char* kVertexShader = R"(
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_Local;
-layout(location = 2) in vec4 a_Params;
-layout(location = 3) in vec4 a_Extra;
-layout(location = 4) in vec4 a_Color;
-layout(location = 5) in vec4 a_Color2;
-layout(location = 6) in vec4 a_Color3;
-layout(location = 7) in uint a_Kind;
-uniform vec2 u_Viewport;
-out vec2 v_Local;
-flat out vec4 v_Params;
-flat out vec4 v_Extra;
-flat out vec4 v_Color;
-flat out vec4 v_Color2;
-flat out vec4 v_Color3;
-flat out vec4 v_Flag;
-flat out uint v_Kind;
-vec4 Premultiplied(vec4 c) { return vec4(c.rgb * c.a, c.a); }
-const float kNever = -1e9;
-
-// A flag's design as stripes (vertical or not, the edges above which the first and the second colour
-// show, the reach of a hoist triangle in the third) and the disc or bars of the second colour on them
-// (centre along x, disc radius, bar width, bar length).
-void SetUpFlag(int design, vec2 hs) {
-    float vertical = (design == kFlagVerticalThree || design == kFlagVerticalTwo) ? 1.0 : 0.0;
-    float first = kNever, second = kNever;
-    if (design == kFlagHorizontalThree || design == kFlagVerticalThree) {
-        first = 1.0 / 3.0;
-        second = -1.0 / 3.0;
-    } else if (design == kFlagHorizontalTwo || design == kFlagVerticalTwo || design == kFlagTriangle) {
-        first = 0.0;
-    }
-    v_Extra = vec4(vertical, first, second, design == kFlagTriangle ? -0.1 : kNever);
-    float centre = design == kFlagNordicCross ? -hs.x * 0.28 : (design == kFlagHoistDisc ? -hs.x * 0.1 : 0.0);
-    float disc = design == kFlagDisc ? hs.y * 0.55 : (design == kFlagHoistDisc ? hs.y * 0.6 : 0.0);
-    float barWidth = (design == kFlagNordicCross || design == kFlagCross) ? hs.y * 0.16 : 0.0;
-    v_Flag = vec4(centre, disc, barWidth, design == kFlagNordicCross ? 1e9 : hs.y * 0.6);
-}
-
-void main() {
-    v_Local = a_Local;
-    v_Params = a_Params;
-    v_Extra = a_Extra;
-    v_Flag = vec4(0.0);
-    if (a_Kind == kKindFlag) SetUpFlag(int(a_Extra.x + 0.5), a_Params.xy);
-    v_Color = Premultiplied(a_Color);
-    v_Color2 = Premultiplied(a_Color2);
-    v_Color3 = Premultiplied(a_Color3);
-    v_Kind = a_Kind;
-    gl_Position = vec4(a_Position / u_Viewport * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Local coordinates are pixels, so a distance of one is one pixel of antialiased edge. Software
-// rasterisers (WebGL without a GPU) shade many pixels at once and pay for any branch one of them
-// takes, some for every branch, so the kinds share the rounded box, the paint and the one texture
-// read, and nothing costly is worked out here: pictures are read from the atlas.
-// Written after the version line, the precisions and the shared constants (ShaderConstants).
-constexpr const char* kFragmentShader = R"(
-// Full precision for what is read: distances between texels place the edges.
-uniform highp sampler2D u_Atlas;
-in vec2 v_Local;
-flat in vec4 v_Params;
-flat in vec4 v_Extra;
-flat in vec4 v_Color; // colours come premultiplied
-flat in vec4 v_Color2;
-flat in vec4 v_Color3;
-flat in vec4 v_Flag;
-flat in uint v_Kind;
-out vec4 o_Color;
-
-float Cover(float d) { return clamp(0.5 - d, 0.0, 1.0); }
-
-// Fill inside the distance, the edge colour in a band of the given width along the edge.
-vec4 Paint(float d, float border, vec4 fill, vec4 edge) {
-    if (border > 0.0) fill = mix(edge, fill, Cover(d + border));
-    return fill * Cover(d);
-}
-
-float RoundedBox(vec2 p, vec2 halfSize, float r) {
-    vec2 q = abs(p) - halfSize + r;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
-// A flag's colour: stripes, then a disc or bars of the second colour, or a hoist triangle of the
-// third, as the vertex shader set the design up. Weights rather than branches, which software
-// rasterisers pay dearly for.
-vec4 FlagColour(vec2 p, vec2 hs) {
-    vec2 u = p / hs; // -1..1 across the flag, x from the hoist
-    float along = dot(u, vec2(-v_Extra.x, 1.0 - v_Extra.x)); // exactly u.y or -u.x
-    vec4 c = mix(v_Color3, v_Color2, float(along > v_Extra.z));
-    c = mix(c, v_Color, float(along > v_Extra.y));
-    vec2 o = p - vec2(v_Flag.x, 0.0);
-    vec2 a = abs(o);
-    bool disc = length(o) < v_Flag.y;
-    bool bars = (a.x < v_Flag.z && a.y < v_Flag.w) || (a.y < v_Flag.z && a.x < v_Flag.w);
-    c = mix(c, v_Color2, float(disc || bars));
-    return mix(c, v_Color3, float(u.x + 0.9 * abs(u.y) < v_Extra.w));
-}
-
-// A glyph's distance (0.5 on the edge) with its width of one pixel, and the outline round it.
-vec4 Glyph(float dist, float w) {
-    vec4 fill = v_Color * clamp((dist - 0.5) / w + 0.5, 0.0, 1.0);
-    float outline = v_Params.x;
-    if (outline <= 0.0) return fill;
-    float outA = clamp((dist - (0.5 - outline)) / w + 0.5, 0.0, 1.0);
-    return fill + v_Color2 * outA * (1.0 - fill.a);
-}
-
-// A baked picture: its first layer painted with a border, the second and third over it (or mixed into
-// it, for a hub whose hole lets what is behind show through).
-vec4 Picture(vec3 t) {
-    vec3 d = (0.5 - t) * v_Params.x;
-    // The ends of the encoded range stand for anywhere farther out or deeper in.
-    d = mix(d, sign(d) * 1e4, step(0.498, abs(0.5 - t)));
-    vec4 c = Paint(d.x, v_Params.w, v_Color, v_Color2);
-    vec4 second = v_Color2 * Cover(d.y);
-    vec4 third = v_Color3 * Cover(d.z);
-    float blend = v_Params.y;
-    c = c * (1.0 - second.a) + second * mix(1.0, second.a, blend);
-    return c * (1.0 - third.a) + third * mix(1.0, third.a, blend);
-}
-
-void main() {
-    // Derivatives and the texture read come before any branch, so every pixel of a quad takes part.
-    vec2 dx = dFdx(v_Local), dy = dFdy(v_Local);
-    bool glyph = v_Kind == kKindGlyph;
-    vec4 t = vec4(0.0);
-    if (v_Kind >= kKindGlyph) {
-        vec2 uv = clamp(v_Local, v_Extra.xy, v_Extra.zw);
-        // Glyphs use the mipmaps; pictures read their cell's full-size texels.
-        t = textureGrad(u_Atlas, uv, glyph ? dx : vec2(0.0), glyph ? dy : vec2(0.0));
-    }
-    float w = max(fwidth(t.r), 1e-4);
-    if (glyph) {
-        o_Color = Glyph(t.r, w);
-        return;
-    }
-    if (v_Kind == kKindPicture) {
-        o_Color = Picture(t.gba);
-        return;
-    }
-    vec2 p = v_Local;
-    vec4 fill = v_Color, edge = v_Color2;
-    if (v_Kind == kKindDashes) { // dashes: into the frame of the dash whose period holds the pixel
-        float phase = v_Extra.x, period = v_Extra.y, halfLength = v_Extra.z;
-        float s = p.x + phase;
-        float centre = (floor(s / period) + 0.5) * period;
-        float local = centre - phase;
-        if (local < -halfLength || local >= halfLength) {
-            o_Color = vec4(0.0);
-            return;
-        }
-        p = vec2(s - centre, p.y);
-    } else if (v_Kind == kKindFlag) {
-        fill = FlagColour(p, v_Params.xy);
-        edge = vec4(fill.rgb * 0.55, fill.a);
-    }
-    o_Color = Paint(RoundedBox(p, v_Params.xy, v_Params.z), v_Params.w, fill, edge);
-}
-)";
-
-// Bakes the pictures' distance fields, one cell per draw: a triangle over the whole viewport.
-constexpr const char* kBakeVertexShader = R"(#version 300 es
-void main() {
-    vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
-    gl_Position = vec4(corner, 0.0, 1.0);
-}
-)";
-
-// Distances are in picture units (1 is the half size), for up to three layers. Written after the
-// version line, the precisions and the reach; the registered pictures' helpers and their Layers
-// function (LayersSource) follow, then kBakeMain.
-constexpr const char* kBakeFragmentShader = R"(
-uniform int u_Picture;
-uniform vec2 u_Origin;
-uniform float u_Size;
-uniform float u_Spread;
-out vec4 o_Distances;
-
-const float PI = 3.14159265;
-const float kFar = 1e5;
-
-float RoundedBox(vec2 p, vec2 halfSize, float r) {
-    vec2 q = abs(p) - halfSize + r;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
-float Segment(vec2 p, vec2 a, vec2 b) {
-    vec2 pa = p - a, ba = b - a;
-    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
-    return length(pa - ba * h);
-}
-
-float Triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
-    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
-    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
-    vec2 q0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
-    vec2 q1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
-    vec2 q2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
-    float s = sign(e0.x * e2.y - e0.y * e2.x);
-    vec2 d = min(min(vec2(dot(q0, q0), s * (v0.x * e0.y - v0.y * e0.x)),
-                     vec2(dot(q1, q1), s * (v1.x * e1.y - v1.y * e1.x))),
-                 vec2(dot(q2, q2), s * (v2.x * e2.y - v2.y * e2.x)));
-    return -sqrt(d.x) * sign(d.y);
-}
-
-// A stroke along a circle of radius r about the origin, over the angles mid - spread to mid + spread.
-float Arc(vec2 p, float mid, float spread, float r, float width) {
-    float a = 1.5707963 - mid;
-    vec2 q = vec2(cos(a) * p.x - sin(a) * p.y, sin(a) * p.x + cos(a) * p.y);
-    vec2 sc = vec2(sin(spread), cos(spread));
-    q.x = abs(q.x);
-    float d = (sc.y * q.x > sc.x * q.y) ? length(q - sc * r) : abs(length(q) - r);
-    return d - width;
-}
-
-// An arrowhead with its tip along the unit direction t from the point.
-float Arrowhead(vec2 p, vec2 at, vec2 t, float size) {
-    vec2 n = vec2(-t.y, t.x);
-    return Triangle(p, at + t * size * 1.1, at + n * size, at - n * size);
-}
-
-)";
-
-constexpr const char* kBakeMain = R"(
-void main() {
-    vec2 q = ((gl_FragCoord.xy - u_Origin) / u_Size * 2.0 - 1.0) * kReach;
-    o_Distances = vec4(0.0, clamp(0.5 - Layers(u_Picture, q) / (2.0 * u_Spread), 0.0, 1.0));
-}
-)";
 
 // The registered pictures' own functions, then their distances by place in the atlas.
 std::string LayersSource(const PictureAtlas& pictures) {
@@ -330,8 +97,8 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     Shutdown();
     if (!m_Atlas.Load(fontPath, error)) return false;
     const std::string constants = ShaderConstants();
-    m_Program = Link((kVersion + constants + kVertexShader).c_str(),
-                     (kVersion + kPrecisions + constants + kFragmentShader).c_str(), error);
+    m_Program = Link((kVersion + constants + shaders::kShapeVert).c_str(),
+                     (kVersion + kPrecisions + constants + shaders::kShapeFrag).c_str(), error);
     if (m_Program == 0) return false;
     m_ViewportUniform = glGetUniformLocation(m_Program, "u_Viewport");
     glUseProgram(m_Program);
@@ -430,9 +197,9 @@ bool GlRenderer::BakePictures(std::string& error) {
     char reach[64];
     std::snprintf(reach, sizeof reach, "const float kReach = %.6f;\n",
                   static_cast<double>(PictureAtlas::kReach));
-    const std::string fragment =
-        kVersion + kPrecisions + reach + kBakeFragmentShader + LayersSource(pictures) + kBakeMain;
-    const unsigned program = Link(kBakeVertexShader, fragment.c_str(), error);
+    const std::string fragment = kVersion + kPrecisions + reach + shaders::kBakeShapesFrag +
+                                 LayersSource(pictures) + shaders::kBakeMainFrag;
+    const unsigned program = Link(shaders::kBakeVert, fragment.c_str(), error);
     if (program == 0) return false;
 
     GLint previous = 0;

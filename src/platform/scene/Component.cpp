@@ -1,6 +1,5 @@
 #include "platform/scene/Component.h"
 
-#include <cassert>
 #include <cstdio>
 
 #include "platform/Engine.h"
@@ -57,7 +56,7 @@ namespace {
 void ReportUnknownOperation(std::string_view type, std::string_view operation) {
     std::fprintf(stderr, "error: %.*s has no operation \"%.*s\"\n", static_cast<int>(type.size()),
                  type.data(), static_cast<int>(operation.size()), operation.data());
-    assert(!"InvokeLater with an operation the component does not describe");
+    BRIMFUL_EXPECT(false, "InvokeLater names an operation the component describes");
 }
 
 class OperationFinder : public FieldVisitor {

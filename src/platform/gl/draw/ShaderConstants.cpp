@@ -14,9 +14,6 @@ std::string ShaderConstants() {
 #define BRIMFUL_KIND_CONSTANT(name) declare("uint", "kKind", #name, static_cast<int>(ShapeKind::name), "u");
     BRIMFUL_SHAPE_KINDS(BRIMFUL_KIND_CONSTANT)
 #undef BRIMFUL_KIND_CONSTANT
-#define BRIMFUL_FLAG_CONSTANT(name) declare("int", "kFlag", #name, static_cast<int>(FlagDesign::name), "");
-    BRIMFUL_FLAG_DESIGNS(BRIMFUL_FLAG_CONSTANT)
-#undef BRIMFUL_FLAG_CONSTANT
     return out;
 }
 

@@ -173,16 +173,12 @@ void ShapeBatch::Picture(const ShapePlacement& at, PictureId picture, float half
     Quad(at, {half, half}, look, &map, half);
 }
 
-void ShapeBatch::Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first,
-                      ColorRgba second, ColorRgba third) {
-    if (halfSize.x <= 0 || halfSize.y <= 0 || first.a <= 0) return;
-    // Slightly rounded, with a darker edge a little thicker on bigger flags.
-    const Look look{ShapeKind::Flag,
-                    {halfSize.x, halfSize.y, halfSize.y * 0.14f, std::max(1.0f, halfSize.y * 0.06f)},
-                    {static_cast<float>(design), 0, 0, 0},
-                    first,
-                    second,
-                    third};
+void ShapeBatch::Outline(const ShapePlacement& at, Vec2 halfSize, float radius, float width,
+                         ColorRgba color) {
+    if (halfSize.x <= 0 || halfSize.y <= 0 || width <= 0 || color.a <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(halfSize.x, halfSize.y));
+    const ColorRgba none{0, 0, 0, 0};
+    const Look look{ShapeKind::RoundedBox, {halfSize.x, halfSize.y, radius, width}, {}, none, color, none};
     Quad(at, halfSize, look);
 }
 

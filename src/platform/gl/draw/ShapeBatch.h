@@ -47,9 +47,9 @@ public:
     // mix into it (1) rather than lie on it (0).
     void Picture(const ShapePlacement& at, PictureId picture, float half, float border, float blend,
                  ColorRgba first, ColorRgba second, ColorRgba third);
-    // A flag of the given half size with slightly rounded corners and a thin darker edge.
-    void Flag(const ShapePlacement& at, Vec2 halfSize, FlagDesign design, ColorRgba first, ColorRgba second,
-              ColorRgba third);
+    // The edge band of a rounded box, `width` pixels inside its outline, with nothing inside it: a
+    // translucent dark band over a shape shades its edge in the shape's own colours.
+    void Outline(const ShapePlacement& at, Vec2 halfSize, float radius, float width, ColorRgba color);
     // A glyph quad: corners in the order bottom-left, bottom-right, top-right, top-left.
     void Glyph(const Vec2 (&corners)[4], Vec2 uvMin, Vec2 uvMax, float outline, ColorRgba fill,
                ColorRgba outlineColor);
