@@ -168,6 +168,7 @@ PlayGrade PlayGrade::FromJson(const std::string& line) {
 
 bool PlayGrade::operator<(const PlayGrade& o) const {
     if (won != o.won) return o.won;
+    if (!won) return std::tie(stars, score, progress, fill) < std::tie(o.stars, o.score, o.progress, o.fill);
     // Among wins of equal stars the one with fewer lines is the better.
     return std::tie(stars, o.lines, score, progress, fill) <
            std::tie(o.stars, lines, o.score, o.progress, o.fill);
