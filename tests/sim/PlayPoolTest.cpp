@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/common/PlaySession.h"
 #include "app/sim/PlayPool.h"
@@ -77,6 +79,28 @@ TEST(PlayPoolTest, APlayWhoseProcessDiesHasNoResult) {
     EXPECT_FALSE(results[1]);
     EXPECT_EQ(results[2], std::optional<std::string>("2"));
     EXPECT_NE(err.str().find("play 1 ended abnormally"), std::string::npos);
+}
+
+TEST(PlayPoolTest, ADeadlineStopsThePlaysStillRunningAndStartsNoMore) {
+    PlayPool pool(kContent, 1, 2);
+    std::ostringstream err;
+    ASSERT_TRUE(pool.Open(err)) << err.str();
+    // Even plays end at once, odd ones would take a minute: by the deadline both jobs hold one.
+    const auto start = PlayPool::Clock::now();
+    const auto results = pool.RunUntil(
+        8,
+        [](long i, PlaySession&) {
+            if (i % 2 == 1) std::this_thread::sleep_for(std::chrono::seconds(60));
+            return std::to_string(i);
+        },
+        start + std::chrono::milliseconds(800), err);
+    const double took = std::chrono::duration<double>(PlayPool::Clock::now() - start).count();
+    EXPECT_LT(took, 3.0);
+    ASSERT_EQ(results.size(), 8u);
+    EXPECT_EQ(results[0], std::optional<std::string>("0"));
+    EXPECT_EQ(results[2], std::optional<std::string>("2"));
+    for (const std::size_t unfinished : {1, 3, 4, 5, 6, 7}) EXPECT_FALSE(results[unfinished]) << unfinished;
+    EXPECT_EQ(err.str().find("ended abnormally"), std::string::npos) << err.str();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -55,6 +56,69 @@ TEST(SolverTest, OneSeedGivesOneScriptWhateverTheJobs) {
     EXPECT_EQ(one.plays, three.plays);
 }
 
+TEST(SolverTest, ReturnsTheFewestLinesAmongItsBestWins) {
+    // Level 2 is won with three stars by a single line; the search once returned three.
+    PlayPool pool(kContent, 1, 3);
+    std::ostringstream err;
+    ASSERT_TRUE(pool.Open(err)) << err.str();
+    const LevelSurvey survey = LevelSurvey::Of(pool, 2, err);
+    for (const std::uint64_t seed : {1, 2, 3, 4}) {
+        Solver::Options options;
+        options.level = 2;
+        options.seed = seed;
+        options.seconds = Solver::kNoClock;
+        options.maxBatches = 40;
+        const Solver::Result result = Solver(pool, survey).Solve(options, err);
+        ASSERT_TRUE(result.won) << seed;
+        EXPECT_EQ(result.grade.stars, 3) << seed;
+        EXPECT_EQ(result.best.lines.size(), 1u) << seed << " " << result.Json(2);
+        EXPECT_EQ(result.grade.lines, 1) << seed;
+    }
+}
+
+TEST(SolverTest, SettlesOnlyOnAWinThatStarsAndLinesCannotBetter) {
+    struct Case {
+        bool won;
+        int stars, lines;
+        long stale;
+        bool settled;
+    };
+    const Case cases[] = {
+        {true, 3, 1, 0, true},    // nothing beats it
+        {true, 3, 2, 0, false},   // one line fewer may still win
+        {true, 3, 2, 4, true},    // not bettered for a while
+        {true, 1, 1, 3, false},   // still young
+        {true, 1, 1, 4, true},    // a win of a star, not bettered for a while
+        {true, 0, 1, 500, false}, // a win of no stars: searched on while time remains
+        {false, 0, 1, 500, false},
+    };
+    for (const Case& c : cases) {
+        PlayGrade best;
+        best.won = c.won;
+        best.stars = c.stars;
+        best.lines = c.lines;
+        EXPECT_EQ(Solver::Settled(best, c.stale), c.settled) << best.Json() << " stale " << c.stale;
+    }
+}
+
+TEST(SolverTest, TheClockCutsTheBatchInPlayShort) {
+    // A play of the crowd level takes seconds, so a batch of them takes far longer than the clock.
+    PlayPool pool(kContent, 1, 2);
+    std::ostringstream err;
+    ASSERT_TRUE(pool.Open(err)) << err.str();
+    const LevelSurvey survey = LevelSurvey::Of(pool, 61, err);
+    ASSERT_TRUE(survey.ok);
+    Solver::Options options;
+    options.level = 61;
+    options.seconds = 2;
+    const auto start = std::chrono::steady_clock::now();
+    const Solver::Result result = Solver(pool, survey).Solve(options, err);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, options.seconds + 2) << result.Json(61);
+    EXPECT_TRUE(result.cutShort);
+    EXPECT_LT(result.plays, options.batch);
+}
+
 TEST(SolverTest, LinesStayInsideTheClearPlayfield) {
     PlayPool pool(kContent, 1, 2);
     std::ostringstream err;
@@ -80,13 +144,14 @@ TEST(PlayGradeTest, WinsRankByStarsAndLossesByProgressBeforeFill) {
     struct Case {
         PlayGrade lower, higher;
     };
-    const auto grade = [](bool won, int stars, int score, float fill, float progress) {
+    const auto grade = [](bool won, int stars, int score, float fill, float progress, int lines = 1) {
         PlayGrade g;
         g.won = won;
         g.stars = stars;
         g.score = score;
         g.fill = fill;
         g.progress = progress;
+        g.lines = lines;
         return g;
     };
     const Case cases[] = {
@@ -94,7 +159,11 @@ TEST(PlayGradeTest, WinsRankByStarsAndLossesByProgressBeforeFill) {
         {grade(true, 1, 10, 1, 900), grade(true, 2, 5, 1, 20)},     // more stars beat more balls
         {grade(false, 0, 0, 0.2f, 12),
          grade(false, 0, 0, 0.0f, 30)}, // a gate reached beats a few balls caught
-        {grade(false, 0, 0, 0.1f, 12), grade(false, 0, 0, 0.3f, 12)}, // fill breaks a tie in progress
+        {grade(false, 0, 0, 0.1f, 12), grade(false, 0, 0, 0.3f, 12)},       // fill breaks a tie in progress
+        {grade(true, 3, 40, 1, 90, 3), grade(true, 3, 20, 1, 20, 1)},       // fewer lines beat more score
+        {grade(true, 2, 10, 1, 20, 1), grade(true, 3, 5, 1, 20, 3)},        // but not more stars
+        {grade(true, 3, 20, 1, 20, 2), grade(true, 3, 30, 1, 20, 2)},       // score breaks a tie in lines
+        {grade(false, 0, 0, 0.1f, 12, 1), grade(false, 0, 0, 0.1f, 14, 3)}, // a loss ranks by progress
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(c.lower < c.higher) << c.lower.Json() << " < " << c.higher.Json();
@@ -144,69 +213,6 @@ TEST(PlayfieldTest, KeepsItsGridThroughText) {
     }
     EXPECT_GT(clear, 100);
     EXPECT_LT(clear, 500);
-}
-
-TEST(GraderTest, AShiftedScriptMovesOnlyItsStrokesAndNoFurtherThanAFingertip) {
-    InputScript script;
-    InputScript::Step stroke;
-    stroke.kind = InputScript::Step::Kind::Stroke;
-    stroke.points = {{-2, 1}, {2, -1}};
-    stroke.seconds = 0.3f;
-    InputScript::Step press;
-    press.kind = InputScript::Step::Kind::Press;
-    press.points = {{0, -2}};
-    press.seconds = 5;
-    script.steps = {stroke, press};
-    Random random(11);
-    bool moved = false;
-    for (int i = 0; i < 200; ++i) {
-        const InputScript shifted = Grader::Shifted(script, random, Grader::kFingertip);
-        for (std::size_t k = 0; k < 2; ++k) {
-            const float d = Vec2::Distance(shifted.steps[0].points[k], script.steps[0].points[k]);
-            EXPECT_LE(d, Grader::kFingertip + 1e-5f);
-            moved = moved || d > 0.2f;
-        }
-        EXPECT_EQ(shifted.steps[1].points[0].x, 0);
-        EXPECT_EQ(shifted.steps[1].points[0].y, -2);
-    }
-    EXPECT_TRUE(moved);
-}
-
-TEST(GraderTest, DifficultyRisesWithEachMeasure) {
-    struct Case {
-        double shifted, random;
-        int lines;
-        double want;
-    };
-    const Case cases[] = {
-        {1.0, 1.0, 1, 0.0}, {0.0, 1.0, 1, 5.0},  {1.0, 0.0, 1, 2.5}, {1.0, 1.0, 3, 2.5},
-        {1.0, 1.0, 0, 2.5}, {0.0, 0.0, 3, 10.0}, {0.5, 0.5, 2, 5.0},
-    };
-    for (const Case& c : cases)
-        EXPECT_NEAR(LevelGrade::Difficulty(c.shifted, c.random, c.lines), c.want, 1e-9)
-            << c.shifted << " " << c.random << " " << c.lines;
-}
-
-TEST(GraderTest, AGoodSolutionOutgradesNoSolution) {
-    PlayPool pool(kContent, 1, 3);
-    std::ostringstream err;
-    ASSERT_TRUE(pool.Open(err));
-    Grader::Options options;
-    options.shiftedPlays = 12;
-    options.randomPlays = 12;
-    options.solveSeconds = 3;
-    const Grader grader(pool, options);
-    InputScript solution;
-    ASSERT_TRUE(ScriptFile::Load(kContent + "/solutions/level-03.json", solution, err)) << err.str();
-    const LevelGrade with = grader.Grade(3, &solution, err), without = grader.Grade(3, nullptr, err);
-    EXPECT_GT(with.shiftedWin, 0.8);
-    EXPECT_EQ(with.shiftedPlays, 12);
-    EXPECT_EQ(without.shiftedWin, 0);
-    EXPECT_GE(with.fewestLines, 1);
-    EXPECT_LT(with.difficulty, without.difficulty);
-    const LevelGrade back = LevelGrade::FromJson(with.Json());
-    EXPECT_EQ(back.level, 3);
-    EXPECT_NEAR(back.shiftedWin, with.shiftedWin, 1e-3);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,26 @@ struct Child {
     long index = 0;
     std::string text;
 };
+
+// Milliseconds to wait for a play's output: until the deadline, or for ever when there is none.
+int PollTimeout(PlayPool::Clock::time_point deadline) {
+    if (deadline == PlayPool::Clock::time_point::max()) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - PlayPool::Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 60'000));
+}
+
+// Stops the plays still running (this pool's own children) and reaps them; they give no result.
+void StopAll(std::vector<Child>& children, std::vector<pollfd>& pipes) {
+    for (const Child& child : children) kill(child.pid, SIGKILL);
+    for (const Child& child : children) {
+        int status = 0;
+        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    for (const pollfd& p : pipes) close(p.fd);
+    children.clear();
+    pipes.clear();
+}
 
 } // namespace
 
@@ -60,6 +81,11 @@ bool PlayPool::Open(std::ostream& err) {
 }
 
 std::vector<std::optional<std::string>> PlayPool::Run(long count, const Play& play, std::ostream& err) const {
+    return RunUntil(count, play, Clock::time_point::max(), err);
+}
+
+std::vector<std::optional<std::string>>
+PlayPool::RunUntil(long count, const Play& play, Clock::time_point deadline, std::ostream& err) const {
     std::vector<std::optional<std::string>> results(static_cast<std::size_t>(std::max(0L, count)));
     if (!m_Session) return results;
     std::vector<Child> children;
@@ -67,6 +93,10 @@ std::vector<std::optional<std::string>> PlayPool::Run(long count, const Play& pl
     long next = 0;
     std::fflush(nullptr);
     while (next < count || !children.empty()) {
+        if (Clock::now() >= deadline) {
+            StopAll(children, pipes);
+            break;
+        }
         while (next < count && static_cast<int>(children.size()) < m_Jobs) {
             int fds[2];
             if (pipe(fds) != 0) break;
@@ -93,7 +123,7 @@ std::vector<std::optional<std::string>> PlayPool::Run(long count, const Play& pl
             err << "brimful-sim: cannot start a play: " << std::strerror(errno) << "\n";
             break;
         }
-        if (poll(pipes.data(), pipes.size(), -1) < 0 && errno != EINTR) break;
+        if (poll(pipes.data(), pipes.size(), PollTimeout(deadline)) < 0 && errno != EINTR) break;
         char buffer[4096];
         for (std::size_t k = 0; k < pipes.size();) {
             if (pipes[k].revents == 0) {

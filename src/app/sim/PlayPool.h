@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@ class PlayPool {
 public:
     // One play in the copy: the session stands before the game scene's first frame.
     using Play = std::function<std::string(long index, PlaySession& session)>;
+    using Clock = std::chrono::steady_clock;
 
     PlayPool(std::string contentRoot, std::uint64_t seed, int jobs);
     ~PlayPool();
@@ -29,6 +31,10 @@ public:
     bool Open(std::ostream& err);
     // Plays 0..count-1; an empty optional for a play whose process died without a result.
     std::vector<std::optional<std::string>> Run(long count, const Play& play, std::ostream& err) const;
+    // The same, cut short at `deadline`: no play starts after it, and the plays still running then
+    // are stopped and have no result. Returns within moments of the deadline however long a play is.
+    std::vector<std::optional<std::string>> RunUntil(long count, const Play& play, Clock::time_point deadline,
+                                                     std::ostream& err) const;
     int Jobs() const { return m_Jobs; }
 
     // BRIMFUL_JOBS when set, else every core.

@@ -123,7 +123,7 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
     }
     if (!options.markdown.empty()) {
         std::string error;
-        if (!OutputFile::Write(options.markdown, LevelTable(options.content, grades), error)) {
+        if (!OutputFile::Write(options.markdown, LevelTableText(options.content, grades), error)) {
             err << "brimful-sim: " << error << "\n";
             return 2;
         }
@@ -132,31 +132,9 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
     return everySolved ? 0 : 1;
 }
 
-std::string SearchCommands::LevelTable(const std::string& content, const std::vector<LevelGrade>& grades) {
-    std::ostringstream md;
-    md << "# Levels\n\n"
-          "Written by `brimful-sim grade --all --markdown docs/levels.md --plot docs/difficulty.png`; the\n"
-          "pictures by `brimful --screenshot docs/levels/level-NN.png --level N --size 180x320 --frames "
-          "30`.\n"
-          "*Fingertip* is how often the level's solution still wins with every line end moved up to 0.3\n"
-          "units, *scribble* how often one to three random strokes win, *lines* the fewest lines the\n"
-          "solver needed (- when it found no win in its time), *difficulty* 0 (anyone wins) to 10.\n\n"
-          "![difficulty by level](difficulty.png)\n\n"
-          "| Level | Picture | Fingertip | Scribble | Lines | Difficulty | Note |\n"
-          "|---:|:---:|---:|---:|---:|---:|---|\n";
-    for (const LevelGrade& g : grades) {
-        char name[32];
-        std::snprintf(name, sizeof name, "level-%02d", g.level);
-        std::ifstream in(content + "/levels/" + name + ".json");
-        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
-        const std::string note = level.is_object() ? level.value("note", std::string()) : std::string();
-        char row[160];
-        std::snprintf(row, sizeof row, "| %d | ![level %d](levels/%s.png) | %.0f%% | %.1f%% | %s | %.1f | ",
-                      g.level, g.level, name, g.shiftedWin * 100, g.randomWin * 100,
-                      g.fewestLines > 0 ? std::to_string(g.fewestLines).c_str() : "-", g.difficulty);
-        md << row << note << " |\n";
-    }
-    return md.str();
+std::string SearchCommands::LevelTableText(const std::string& content,
+                                           const std::vector<LevelGrade>& grades) {
+    return LevelTable::Text(content, grades);
 }
 
 } // namespace brimful

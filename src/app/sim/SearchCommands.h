@@ -41,7 +41,7 @@ public:
 
 private:
     // One row a level: its picture (docs/levels/level-NN.png), grade and designer's note.
-    static std::string LevelTable(const std::string& content, const std::vector<LevelGrade>& grades);
+    static std::string LevelTableText(const std::string& content, const std::vector<LevelGrade>& grades);
 };
 
 } // namespace brimful

@@ -31,6 +31,7 @@ constexpr long kSurveyFrames = 10;
 constexpr int kStaleBatches = 4; // batches without a better win before a search with a win ends
 constexpr float kNudge = 0.5f;   // how far a nudged line end moves, at most
 constexpr int kElite = 6;
+constexpr int kMostStars = 3;
 constexpr long kRestartBatches = 30; // batches without one ball more of progress before a search starts over
 
 float Round(float v) {
@@ -143,8 +144,12 @@ InputScript Placement::ToScript(int level, float holdSeconds, const std::string&
 }
 
 std::string PlayGrade::Json() const {
-    return nlohmann::json(
-               {{"won", won}, {"stars", stars}, {"score", score}, {"fill", fill}, {"progress", progress}})
+    return nlohmann::json({{"won", won},
+                           {"stars", stars},
+                           {"score", score},
+                           {"lines", lines},
+                           {"fill", fill},
+                           {"progress", progress}})
         .dump();
 }
 
@@ -155,42 +160,68 @@ PlayGrade PlayGrade::FromJson(const std::string& line) {
     g.won = j.value("won", false);
     g.stars = j.value("stars", 0);
     g.score = j.value("score", 0);
+    g.lines = j.value("lines", 0);
     g.fill = j.value("fill", 0.0f);
     g.progress = j.value("progress", 0.0f);
     return g;
 }
 
 bool PlayGrade::operator<(const PlayGrade& o) const {
-    return std::tie(won, stars, score, progress, fill) <
-           std::tie(o.won, o.stars, o.score, o.progress, o.fill);
+    if (won != o.won) return o.won;
+    if (!won) return std::tie(stars, score, progress, fill) < std::tie(o.stars, o.score, o.progress, o.fill);
+    // Among wins of equal stars the one with fewer lines is the better.
+    return std::tie(stars, o.lines, score, progress, fill) <
+           std::tie(o.stars, lines, o.score, o.progress, o.fill);
 }
+
+namespace {
+
+// The play of script i, graded, as one line of text.
+PlayPool::Play JudgedPlay(int level, const std::vector<InputScript>& scripts) {
+    return [level, &scripts](long i, PlaySession& session) {
+        const InputScript& script = scripts[static_cast<std::size_t>(i)];
+        session.ChooseLevel(level);
+        BallWatch watch(session);
+        session.Play(script);
+        PlayGrade grade;
+        grade.lines = static_cast<int>(
+            std::count_if(script.steps.begin(), script.steps.end(), [](const InputScript::Step& step) {
+                return step.kind == InputScript::Step::Kind::Stroke;
+            }));
+        grade.won = session.Won();
+        const PlayOutcome outcome = session.GetOutcome();
+        grade.stars = outcome.stars;
+        grade.score = outcome.score;
+        int caught = 0, wanted = 0;
+        if (const Level* shown = session.CurrentLevel())
+            for (const Cup* cup : shown->Cups()) {
+                caught += std::min(cup->BallsInBasket(), cup->BallsToWin());
+                wanted += cup->BallsToWin();
+            }
+        grade.fill = wanted > 0 ? static_cast<float>(caught) / static_cast<float>(wanted) : 0.0f;
+        grade.progress = static_cast<float>(caught) + watch.Progress();
+        return grade.Json();
+    };
+}
+
+} // namespace
 
 std::vector<PlayGrade> ScriptJudge::Play(const PlayPool& pool, int level,
                                          const std::vector<InputScript>& scripts, std::ostream& err) {
-    const auto results = pool.Run(
-        static_cast<long>(scripts.size()),
-        [&](long i, PlaySession& session) {
-            session.ChooseLevel(level);
-            BallWatch watch(session);
-            session.Play(scripts[static_cast<std::size_t>(i)]);
-            PlayGrade grade;
-            grade.won = session.Won();
-            const PlayOutcome outcome = session.GetOutcome();
-            grade.stars = outcome.stars;
-            grade.score = outcome.score;
-            int caught = 0, wanted = 0;
-            if (const Level* shown = session.CurrentLevel())
-                for (const Cup* cup : shown->Cups()) {
-                    caught += std::min(cup->BallsInBasket(), cup->BallsToWin());
-                    wanted += cup->BallsToWin();
-                }
-            grade.fill = wanted > 0 ? static_cast<float>(caught) / static_cast<float>(wanted) : 0.0f;
-            grade.progress = static_cast<float>(caught) + watch.Progress();
-            return grade.Json();
-        },
-        err);
+    const auto results = pool.Run(static_cast<long>(scripts.size()), JudgedPlay(level, scripts), err);
     std::vector<PlayGrade> grades;
     for (const auto& r : results) grades.push_back(r ? PlayGrade::FromJson(*r) : PlayGrade{});
+    return grades;
+}
+
+std::vector<std::optional<PlayGrade>> ScriptJudge::PlayUntil(const PlayPool& pool, int level,
+                                                             const std::vector<InputScript>& scripts,
+                                                             std::chrono::steady_clock::time_point deadline,
+                                                             std::ostream& err) {
+    const auto results =
+        pool.RunUntil(static_cast<long>(scripts.size()), JudgedPlay(level, scripts), deadline, err);
+    std::vector<std::optional<PlayGrade>> grades;
+    for (const auto& r : results) grades.push_back(r ? std::optional(PlayGrade::FromJson(*r)) : std::nullopt);
     return grades;
 }
 
@@ -204,7 +235,8 @@ std::string Solver::Result::Json(int level) const {
                            {"plays", plays},
                            {"seconds", std::round(seconds * 10) / 10},
                            {"playsToWin", playsToWin},
-                           {"secondsToWin", std::round(secondsToWin * 10) / 10}})
+                           {"secondsToWin", std::round(secondsToWin * 10) / 10},
+                           {"cutShort", cutShort}})
         .dump();
 }
 
@@ -261,9 +293,28 @@ Placement Solver::Nudge(const Placement& from, Random& random, int maxLines) con
     return p;
 }
 
+bool Solver::Settled(const PlayGrade& best, long batchesWithoutBetter) {
+    // Nothing beats three stars with one line; a win short of that is improved while it improves,
+    // and a win of no stars for as long as the search may go on.
+    if (!best.won) return false;
+    if (best.stars >= kMostStars && best.lines <= 1) return true;
+    return best.stars >= 1 && batchesWithoutBetter >= kStaleBatches;
+}
+
+Placement Solver::Trim(const Placement& from, Random& random) {
+    Placement p = from;
+    if (p.lines.size() > 1)
+        p.lines.erase(p.lines.begin() + random.Range(0, static_cast<int>(p.lines.size())));
+    return p;
+}
+
 Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    const auto deadline = std::isfinite(options.seconds)
+                              ? start + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(std::max(0.0, options.seconds)))
+                              : Clock::time_point::max();
     Result result;
     // The best few placements so far, best first; refinements start from each in turn, so one
     // promising dead end does not hold the whole search.
@@ -277,38 +328,51 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
         std::vector<Placement> batch;
         for (int j = 0; j < options.batch; ++j) {
             Random random(options.seed * 1000003ULL + static_cast<std::uint64_t>(b * options.batch + j));
-            // Half the batch explores afresh, half refines the best so far.
-            const bool refine = !elite.empty() && j % 2 == 1;
-            batch.push_back(refine ? Nudge(elite[static_cast<std::size_t>(j / 2) % elite.size()].second,
-                                           random, options.lines)
-                                   : Fresh(random, options.lines));
+            // Half the batch explores afresh, half refines the best so far; a win of several lines
+            // is often tried without one of them.
+            if (elite.empty() || j % 2 == 0) {
+                batch.push_back(Fresh(random, options.lines));
+                continue;
+            }
+            const auto& [grade, from] = elite[static_cast<std::size_t>(j / 2) % elite.size()];
+            const bool trim = grade.won && from.lines.size() > 1 && random.Range(0, 2) == 0;
+            batch.push_back(trim ? Trim(from, random) : Nudge(from, random, options.lines));
         }
         std::vector<InputScript> scripts;
         for (const Placement& p : batch)
             scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
-        const auto grades = ScriptJudge::Play(m_Pool, options.level, scripts, err);
-        result.plays += static_cast<long>(grades.size());
+        const auto grades = ScriptJudge::PlayUntil(m_Pool, options.level, scripts, deadline, err);
         const PlayGrade before = elite.empty() ? PlayGrade{} : elite.front().first;
+        bool cut = false;
         for (std::size_t j = 0; j < grades.size(); ++j) {
-            if (grades[j].won) {
-                const int lines = static_cast<int>(batch[j].lines.size());
-                result.fewestLines = result.fewestLines == 0 ? lines : std::min(result.fewestLines, lines);
+            if (!grades[j]) {
+                cut = cut || Clock::now() >= deadline;
+                continue;
+            }
+            const PlayGrade& grade = *grades[j];
+            ++result.plays;
+            if (grade.won) {
+                result.fewestLines =
+                    result.fewestLines == 0 ? grade.lines : std::min(result.fewestLines, grade.lines);
+                if (result.playsToWin == 0) {
+                    result.playsToWin = result.plays;
+                    result.secondsToWin = std::chrono::duration<double>(Clock::now() - start).count();
+                }
             }
             // Kept in order of grade, earlier candidates first among equals.
             auto at =
-                std::find_if(elite.begin(), elite.end(), [&](const auto& e) { return e.first < grades[j]; });
-            if (at - elite.begin() < kElite) elite.insert(at, {grades[j], batch[j]});
+                std::find_if(elite.begin(), elite.end(), [&](const auto& e) { return e.first < grade; });
+            if (at - elite.begin() < kElite) elite.insert(at, {grade, batch[j]});
             if (static_cast<int>(elite.size()) > kElite) elite.pop_back();
         }
+        if (cut || Clock::now() >= deadline) {
+            result.cutShort = true;
+            break;
+        }
+        if (elite.empty()) continue;
         const PlayGrade& top = elite.front().first;
         stale = (top.won && before < top) ? 0 : stale + 1;
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        if (top.won && result.playsToWin == 0) {
-            result.playsToWin = result.plays;
-            result.secondsToWin = elapsed;
-        }
-        if (top.won && (top.stars >= 3 || stale >= kStaleBatches)) break;
-        if (elapsed >= options.seconds) break;
+        if (Settled(top, stale)) break;
         if (!top.won && top.progress >= gainedProgress + 1) {
             gainedProgress = top.progress;
             gainedAt = b;
