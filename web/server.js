@@ -89,8 +89,10 @@ function resolve(root, urlPath) {
   return file;
 }
 
-// The request handler serving the folder `root` (an absolute, resolved path).
-function handler(root) {
+// The request handler serving the folder `root` (an absolute, resolved path), sending the compressed
+// copies of the encodings named (all by default; fewer to measure a browser that takes fewer).
+function handler(root, {encodings = ENCODINGS.map(([name]) => name)} = {}) {
+  const offered = ENCODINGS.filter(([name]) => encodings.includes(name));
   return (request, response) => {
     const send = (status, text) => {
       response.writeHead(status, {"Content-Type": "text/plain; charset=utf-8"});
@@ -107,7 +109,7 @@ function handler(root) {
       if (error || !stat || !stat.isFile()) return send(404, "not found\n");
       const type = TYPES[path.extname(file).toLowerCase()] || "application/octet-stream";
       const takes = accepted(request.headers["accept-encoding"]);
-      const variants = ENCODINGS.filter(([, suffix]) => fs.existsSync(file + suffix));
+      const variants = offered.filter(([, suffix]) => fs.existsSync(file + suffix));
       const chosen = variants.find(([encoding]) => takes.has(encoding));
       const sent = chosen ? file + chosen[1] : file;
       const sentStat = chosen ? fs.statSync(sent) : stat;
@@ -146,9 +148,9 @@ function handler(root) {
 }
 
 // Starts serving; resolves to {server, url} once listening (port 0 picks a free one).
-function start({root, port = 8080, host = "127.0.0.1"}) {
+function start({root, port = 8080, host = "127.0.0.1", encodings}) {
   const dir = fs.realpathSync(path.resolve(root));
-  const server = http.createServer(handler(dir));
+  const server = http.createServer(handler(dir, {encodings}));
   return new Promise((ok, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => {
