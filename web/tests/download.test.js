@@ -66,37 +66,46 @@ function assertNeverBack(seen) {
   for (let i = 1; i < seen.length; ++i) assert.ok(seen[i] >= seen[i - 1], `the bar never goes back: ${seen.join(" ")}`);
 }
 
-test("a download that stalls part-way is asked for the rest and the game starts", async () => {
-  let sent = 0;
-  const site = await stallingSite((request, index, response, bytes) => {
-    if (index > 0) return false;
-    sent = Math.floor(bytes.length * 0.4);
-    sendPart(response, bytes, sent);
-    return true;
-  });
-  const context = await env.browser.newContext(h.PHONE);
-  try {
-    const page = await context.newPage();
-    const errors = [];
-    page.on("pageerror", (e) => errors.push(e.message));
-    await page.goto(`${site.url}?stallTimeout=${STALL_MS}&retryPause=${PAUSE_MS}`, {waitUntil: "domcontentloaded"});
-    await watchBar(page);
-    await h.waitFor(page, () => window.brimfulDownloads.wasm.requests >= 2);
-    await h.waitForFrames(page);
-    assert.equal(site.requests.length, 2, "asked once more");
-    assert.equal(site.requests[0].range, null);
-    assert.equal(site.requests[1].range, `bytes=${sent}-`, "the second request asks only for the missing bytes");
-    assert.ok(site.requests[1].at - site.requests[0].at >= STALL_MS + PAUSE_MS - 100, "after the stall and a pause");
-    const wasm = (await downloads(page)).wasm;
-    assert.deepEqual([wasm.received, wasm.state, wasm.requests], [site.size, "done", 2]);
-    assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true, "no notice");
-    assert.equal(await page.evaluate(() => window.brimful.glyphsCameBaked), true, "the packed glyphs were read");
-    await h.frames(page, 3);
-    assertNeverBack(await page.evaluate(() => window.__bar));
-    assert.deepEqual(errors, []);
-  } finally {
-    await context.close();
-    await site.close();
+test("a download that stalls part-way is asked for the rest and the game starts", async (t) => {
+  // The server sends the missing bytes, or (one that does not serve ranges) the whole file again,
+  // of which the page skips what it has.
+  for (const ignoresRange of [false, true]) {
+    await t.test(ignoresRange ? "a server that ignores the range" : "the server sends the range", async () => {
+      let sent = 0;
+      const site = await stallingSite((request, index, response, bytes) => {
+        if (index > 0) {
+          if (ignoresRange) delete request.headers.range;
+          return false;
+        }
+        sent = Math.floor(bytes.length * 0.4);
+        sendPart(response, bytes, sent);
+        return true;
+      });
+      const context = await env.browser.newContext(h.PHONE);
+      try {
+        const page = await context.newPage();
+        const errors = [];
+        page.on("pageerror", (e) => errors.push(e.message));
+        await page.goto(`${site.url}?stallTimeout=${STALL_MS}&retryPause=${PAUSE_MS}`, {waitUntil: "domcontentloaded"});
+        await watchBar(page);
+        await h.waitFor(page, () => window.brimfulDownloads.wasm.requests >= 2);
+        await h.waitForFrames(page);
+        assert.equal(site.requests.length, 2, "asked once more");
+        assert.equal(site.requests[0].range, null);
+        assert.equal(site.requests[1].range, `bytes=${sent}-`, "the second request asks only for the missing bytes");
+        assert.ok(site.requests[1].at - site.requests[0].at >= STALL_MS + PAUSE_MS - 100, "after the stall and a pause");
+        const wasm = (await downloads(page)).wasm;
+        assert.deepEqual([wasm.received, wasm.state, wasm.requests], [site.size, "done", 2]);
+        assert.equal(await page.evaluate(() => document.getElementById("notice").hidden), true, "no notice");
+        assert.equal(await page.evaluate(() => window.brimful.glyphsCameBaked), true, "the packed glyphs were read");
+        await h.frames(page, 3);
+        assertNeverBack(await page.evaluate(() => window.__bar));
+        assert.deepEqual(errors, []);
+      } finally {
+        await context.close();
+        await site.close();
+      }
+    });
   }
 });
 
