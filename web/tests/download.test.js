@@ -22,7 +22,9 @@ before(async () => { env = await h.launch(); });
 after(async () => { if (env) await env.close(); });
 
 // The built site, with the game's code answered by `stall(request, index)` while it returns true
-// (index counts the code's requests from 0); every request for the code is recorded.
+// (index counts the code's requests from 0); every request for the code is recorded. Once the game
+// plays, the offline copy's worker may ask for the code too: counts of the page's own requests come
+// from the page.
 async function stallingSite(stall) {
   const root = fs.realpathSync(h.SITE);
   const serve = handler(root);
@@ -90,7 +92,6 @@ test("a download that stalls part-way is asked for the rest and the game starts"
         await watchBar(page);
         await h.waitFor(page, () => window.brimfulDownloads.wasm.requests >= 2);
         await h.waitForFrames(page);
-        assert.equal(site.requests.length, 2, "asked once more");
         assert.equal(site.requests[0].range, null);
         assert.equal(site.requests[1].range, `bytes=${sent}-`, "the second request asks only for the missing bytes");
         assert.ok(site.requests[1].at - site.requests[0].at >= STALL_MS + PAUSE_MS - 100, "after the stall and a pause");
@@ -149,9 +150,8 @@ test("a connection that stays dead: three more requests, then the file is named 
     await watchBar(page);
     await page.click("#notice-button");
     await h.waitForFrames(page);
-    assert.equal(site.requests.length, 5);
     assert.equal(site.requests[4].range, `bytes=${sent}-`, "Retry resumes, not starts over");
-    assert.equal((await downloads(page)).wasm.received, site.size);
+    assert.deepEqual([(await downloads(page)).wasm.received, (await downloads(page)).wasm.requests], [site.size, 5]);
     assertNeverBack([received, ...(await page.evaluate(() => window.__bar))]);
   } finally {
     await context.close();
@@ -188,7 +188,7 @@ test("the game's code is compiled while it arrives, not after the last byte", as
     rest();
     await h.waitForFrames(page);
     assert.equal(await page.evaluate(() => window.__compile.done), true);
-    assert.equal(site.requests.length, 1);
+    assert.equal((await downloads(page)).wasm.requests, 1, "one request");
   } finally {
     await context.close();
     await site.close();
