@@ -3,7 +3,8 @@
 // A file built beside its compressed copies (NAME.br, NAME.gz) is sent compressed to a browser that
 // takes that encoding. Every answer carries validators (ETag, Last-Modified) so a browser that has
 // the file is answered 304; a file whose name carries a hash of its contents never changes, so it
-// may be kept for a year, and every other file is checked again at each use.
+// may be kept for a year, and every other file is checked again at each use. A request for a range of
+// bytes (one range, as a download resumed after a broken connection asks) is answered with that range.
 // Usage: node server.js [ROOT] [--port N] [--host 127.0.0.1]. Also usable as a module: start().
 "use strict";
 const fs = require("fs");
@@ -49,6 +50,31 @@ function unchanged(request, etag, stat) {
   return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
 }
 
+// The one byte range a request's Range header asks of a file of `size` bytes: {start, end} (end
+// inclusive), "unsatisfiable" when it starts past the end, or null when the whole file is to be sent
+// (no header, a form this server does not serve, several ranges, or an If-Range for another version).
+function byteRange(request, size, etag) {
+  const header = request.headers.range;
+  if (!header) return null;
+  const ifRange = request.headers["if-range"];
+  if (ifRange !== undefined && ifRange.trim() !== etag) return null;
+  const match = /^bytes=(\d*)-(\d*)$/.exec(header.trim());
+  if (!match || (match[1] === "" && match[2] === "")) return null;
+  let start, end;
+  if (match[1] === "") { // the last N bytes
+    const suffix = Number(match[2]);
+    if (suffix === 0) return "unsatisfiable";
+    start = Math.max(0, size - suffix);
+    end = size - 1;
+  } else {
+    start = Number(match[1]);
+    end = match[2] === "" ? size - 1 : Math.min(Number(match[2]), size - 1);
+    if (end < start && start < size) return null;
+  }
+  if (start >= size) return "unsatisfiable";
+  return {start, end};
+}
+
 // The file a request path names inside root, or null when it names something outside it.
 function resolve(root, urlPath) {
   let decoded;
@@ -63,7 +89,10 @@ function resolve(root, urlPath) {
   return file;
 }
 
-function handler(root) {
+// The request handler serving the folder `root` (an absolute, resolved path), sending the compressed
+// copies of the encodings named (all by default; fewer to measure a browser that takes fewer).
+function handler(root, {encodings = ENCODINGS.map(([name]) => name)} = {}) {
+  const offered = ENCODINGS.filter(([name]) => encodings.includes(name));
   return (request, response) => {
     const send = (status, text) => {
       response.writeHead(status, {"Content-Type": "text/plain; charset=utf-8"});
@@ -80,7 +109,7 @@ function handler(root) {
       if (error || !stat || !stat.isFile()) return send(404, "not found\n");
       const type = TYPES[path.extname(file).toLowerCase()] || "application/octet-stream";
       const takes = accepted(request.headers["accept-encoding"]);
-      const variants = ENCODINGS.filter(([, suffix]) => fs.existsSync(file + suffix));
+      const variants = offered.filter(([, suffix]) => fs.existsSync(file + suffix));
       const chosen = variants.find(([encoding]) => takes.has(encoding));
       const sent = chosen ? file + chosen[1] : file;
       const sentStat = chosen ? fs.statSync(sent) : stat;
@@ -92,7 +121,8 @@ function handler(root) {
         "Cache-Control": HASHED.test(path.basename(file)) ? "public, max-age=31536000, immutable" : "no-cache",
         "ETag": etag,
         "Last-Modified": new Date(sentStat.mtimeMs).toUTCString(),
-        "X-Content-Type-Options": "nosniff"
+        "X-Content-Type-Options": "nosniff",
+        "Accept-Ranges": "bytes"
       };
       if (variants.length > 0) headers["Vary"] = "Accept-Encoding";
       if (chosen) headers["Content-Encoding"] = chosen[0];
@@ -101,18 +131,26 @@ function handler(root) {
         response.writeHead(304, headers);
         return response.end();
       }
-      headers["Content-Length"] = sentStat.size;
-      response.writeHead(200, headers);
-      if (request.method === "HEAD") return response.end();
-      fs.createReadStream(sent).on("error", () => response.destroy()).pipe(response);
+      const range = byteRange(request, sentStat.size, etag);
+      if (range === "unsatisfiable") {
+        headers["Content-Range"] = `bytes */${sentStat.size}`;
+        response.writeHead(416, headers);
+        return response.end();
+      }
+      const {start, end} = range || {start: 0, end: sentStat.size - 1};
+      if (range) headers["Content-Range"] = `bytes ${start}-${end}/${sentStat.size}`;
+      headers["Content-Length"] = Math.max(0, end - start + 1);
+      response.writeHead(range ? 206 : 200, headers);
+      if (request.method === "HEAD" || end < start) return response.end();
+      fs.createReadStream(sent, {start, end}).on("error", () => response.destroy()).pipe(response);
     });
   };
 }
 
 // Starts serving; resolves to {server, url} once listening (port 0 picks a free one).
-function start({root, port = 8080, host = "127.0.0.1"}) {
+function start({root, port = 8080, host = "127.0.0.1", encodings}) {
   const dir = fs.realpathSync(path.resolve(root));
-  const server = http.createServer(handler(dir));
+  const server = http.createServer(handler(dir, {encodings}));
   return new Promise((ok, fail) => {
     server.once("error", fail);
     server.listen(port, host, () => {
@@ -122,7 +160,7 @@ function start({root, port = 8080, host = "127.0.0.1"}) {
   });
 }
 
-module.exports = {start, resolve, accepted, TYPES, HASHED};
+module.exports = {start, handler, resolve, accepted, byteRange, TYPES, HASHED};
 
 if (require.main === module) {
   const args = process.argv.slice(2);

@@ -10,8 +10,16 @@ const VERSION = "@VERSION@";
 const SHELL = @SHELL@;
 const CACHE = "brimful-" + VERSION;
 
+// Names of the same page: kept from the one download rather than fetched again.
+const SAME_AS = {"index.html": "./"};
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(SHELL)).then(() => {
+  const keep = (cache) => {
+    const aliases = Object.keys(SAME_AS).filter((name) => SHELL.includes(name));
+    return cache.addAll(SHELL.filter((name) => !aliases.includes(name)))
+      .then(() => Promise.all(aliases.map((name) => cache.match(SAME_AS[name]).then((page) => cache.put(name, page)))));
+  };
+  event.waitUntil(caches.open(CACHE).then(keep).then(() => {
     // The first copy has nothing to replace; a new one waits for the page's word.
     if (!self.registration.active) return self.skipWaiting();
     return undefined;

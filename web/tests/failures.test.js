@@ -89,27 +89,31 @@ test("graphics that do not come back: a notice with a Reload button that plays a
 });
 
 test("a failed download names the file and Retry finishes loading", async (t) => {
+  // An answer from the server is final; a connection that fails is asked again three times (after
+  // short pauses here) before the page gives up.
   const failures = [["the game's code, not found", /\.wasm$/, (route) => route.fulfill({status: 404, body: "not found"}),
-                     /brimful\.[0-9a-f]+\.wasm \(404 Not Found\)/],
+                     /brimful\.[0-9a-f]+\.wasm \(404 Not Found\)/, 1],
                     ["the game's data, connection reset", /\.data$/, (route) => route.abort("connectionreset"),
-                     /brimful\.[0-9a-f]+\.data: the connection failed/]];
-  for (const [name, file, failure, message] of failures) {
+                     /brimful\.[0-9a-f]+\.data: the connection failed/, 4]];
+  for (const [name, file, failure, message, fails] of failures) {
     await t.test(name, async () => {
       const context = await env.browser.newContext(h.PHONE);
       try {
-        let failed = 0;
+        let requests = 0;
         await context.route((url) => file.test(url.pathname), (route) => {
-          if (failed++ === 0) return failure(route);
+          if (requests++ < fails) return failure(route);
           return route.continue();
         });
         const page = await context.newPage();
-        await page.goto(env.url);
+        await page.goto(env.url + "?retryPause=50");
         await waitForNotice(page, message);
         assert.equal(await noticeButton(page), "Retry");
-        assert.equal(await page.evaluate(() => window.brimful), undefined, "the game has not started");
+        assert.equal(requests, fails, "asked again only after a failed connection");
+        assert.equal(await page.evaluate(() => (window.brimful ? window.brimful.ready : false)), false,
+                     "the game has not started");
         await page.click("#notice-button");
         await h.waitForFrames(page);
-        assert.equal(failed, 2, "asked once more");
+        assert.equal(requests, fails + 1, "Retry asks once more");
         assert.equal(await noticeText(page), null);
       } finally {
         await context.close();

@@ -230,6 +230,10 @@ test("after the first visit the game starts without a network", async () => {
     await waitForLevel(phone.page, 1);
     assert.ok(await phone.page.evaluate(() => navigator.serviceWorker.controller !== null),
               "the offline page is served by the service worker");
+    // The page under its own name too, kept without a download of its own.
+    await phone.page.goto(env.url + "index.html");
+    await h.waitForFrames(phone.page);
+    await waitForLevel(phone.page, 1);
   } finally {
     await phone.context.close();
   }

@@ -77,7 +77,8 @@ test("every file that compresses has gzip and brotli copies of the same bytes", 
 
 test("the page's data holds the game's scenes and levels and no solution scripts", () => {
   const data = read(gameFiles().js.name).toString();
-  const packed = [...data.matchAll(/"filename":"([^"]+)"/g)].map((m) => m[1]);
+  // The package's list in the script, its keys quoted or not (the minifier drops the quotes).
+  const packed = [...data.matchAll(/"?filename"?:"([^"]+)"/g)].map((m) => m[1]);
   assert.ok(packed.includes("/content/scenes/game.json"));
   assert.ok(packed.some((name) => name.startsWith("/content/levels/")));
   assert.deepEqual(packed.filter((name) => name.includes("solution")), []);

@@ -2,12 +2,14 @@
 // over a phone's link (bytes on the wire, requests, time to the first playable frame), a repeat
 // visit (requests), a cold start on loopback, then the frame rate with many balls in flight (kept
 // topped up to the count while measuring).
-// Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--kbps K] [--latency MS] [--load-only] [--list]
-//                        [--level N | --crowd N,N,...]
+// Usage: node measure.js [--runs N] [--balls N] [--seconds S] [--dpr R] [--cpu N] [--kbps K] [--latency MS]
+//                        [--without-brotli] [--load-only] [--list] [--level N | --crowd N,N,...]
 // (--dpr sets the phone's device pixel ratio, 3 by default: a lower one shows how much of a frame is
-// the software rasteriser filling pixels rather than the game; --kbps and --latency set the link,
-// 1600 kbit/s shared by every connection and 150 ms by default; --list prints each request the
-// server answers during the visits).
+// the software rasteriser filling pixels rather than the game; --cpu N slows the page's processor N
+// times, as a slower phone's, through the DevTools protocol; --kbps and --latency set the link,
+// 1600 kbit/s shared by every connection and 150 ms by default; --without-brotli serves the visits
+// as to a browser that takes gzip but not brotli; --list prints each request the server answers
+// during the visits).
 // --level N skips the visits and the topped-up balls: it plays level N's stored solution by touch and
 // reports the frame times (median, 95th percentile, worst) while it plays and at most --seconds after,
 // with the peak ball count;
@@ -15,6 +17,7 @@
 "use strict";
 const h = require("../tests/harness.js");
 const slowLink = require("./slow-link.js");
+const {start} = require("../server.js");
 
 function option(name, fallback) {
   const i = process.argv.indexOf(name);
@@ -23,20 +26,45 @@ function option(name, fallback) {
 const runs = option("--runs", 5), balls = option("--balls", 500), seconds = option("--seconds", 5);
 const phoneOptions = {...h.PHONE, deviceScaleFactor: option("--dpr", h.PHONE.deviceScaleFactor)};
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const cpuSlowdown = option("--cpu", 1);
+if (!(cpuSlowdown >= 1)) {
+  console.error("measure: --cpu needs a number of 1 or more");
+  process.exit(2);
+}
+const cpuNote = cpuSlowdown > 1 ? `, processor slowed ${cpuSlowdown} times` : "";
+
+// A new page in the context, its processor slowed as --cpu asks before anything loads in it.
+async function newPage(context) {
+  const page = await context.newPage();
+  if (cpuSlowdown > 1) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: cpuSlowdown});
+  }
+  return page;
+}
+
+// A phone with the game open (h.openPhone), its processor then slowed as --cpu asks.
+async function openSlowedPhone(env) {
+  const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+  if (cpuSlowdown > 1) await phone.finger.cdp.send("Emulation.setCPUThrottlingRate", {rate: cpuSlowdown});
+  return phone;
+}
 
 // The first visit over the link, then a repeat visit in the same browser profile.
 async function visits(env) {
-  const link = await slowLink.open({targetPort: Number(new URL(env.url).port),
+  const withoutBrotli = process.argv.includes("--without-brotli");
+  const served = withoutBrotli ? await start({root: h.SITE, port: 0, encodings: ["gzip"]}) : env;
+  const link = await slowLink.open({targetPort: Number(new URL(served.url).port),
                                     bitsPerSecond: option("--kbps", 1600) * 1000, latencyMs: option("--latency", 150)});
   let requests = 0;
   const count = (request) => {
     ++requests;
     if (process.argv.includes("--list")) console.log(`  ${request.method} ${request.url}`);
   };
-  env.server.on("request", count);
+  served.server.on("request", count);
   const context = await env.browser.newContext(phoneOptions);
   try {
-    const page = await context.newPage();
+    const page = await newPage(context);
     await page.goto(link.url);
     await h.waitForFrames(page, 180000);
     const interactive = await page.evaluate(() => window.brimful.firstFrameMs);
@@ -48,21 +76,23 @@ async function visits(env) {
       await new Promise((r) => setTimeout(r, 1500));
     } while (bytes !== link.down.bytes);
     const firstRequests = requests;
-    console.log(`first visit over ${option("--kbps", 1600)} kbit/s, ${option("--latency", 150)} ms: ` +
+    console.log(`first visit over ${option("--kbps", 1600)} kbit/s, ${option("--latency", 150)} ms` +
+                `${withoutBrotli ? ", without brotli" : ""}${cpuNote}: ` +
                 `${(bytes / 1024).toFixed(0)} KB on the wire in ${firstRequests} requests, ` +
                 `interactive after ${(interactive / 1000).toFixed(2)} s`);
     requests = 0;
     await page.close(); // one tab plays at a time
-    const again = await context.newPage();
+    const again = await newPage(context);
     await again.goto(link.url);
     await h.waitForFrames(again, 180000);
     await new Promise((r) => setTimeout(r, 1500));
     console.log(`repeat visit: ${requests} requests, interactive after ` +
                 `${((await again.evaluate(() => window.brimful.firstFrameMs)) / 1000).toFixed(2)} s`);
   } finally {
-    env.server.off("request", count);
+    served.server.off("request", count);
     await context.close();
     await link.close();
+    if (served !== env) await new Promise((done) => served.server.close(done));
   }
 }
 
@@ -99,7 +129,7 @@ function frameTimes(label, samples) {
 
 // Plays a level's stored solution and times every frame while it plays.
 async function measureLevel(env, level) {
-  const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+  const phone = await openSlowedPhone(env);
   try {
     // A first run writes the first level; the stored level is then set as a player who reached it.
     await h.reachLevel(phone.page, level);
@@ -111,7 +141,7 @@ async function measureLevel(env, level) {
     const samples = await phone.page.evaluate(() => window.crowdSamples);
     const result = await phone.page.evaluate(() => window.brimful.lastResult);
     const peak = Math.max(...samples.map((s) => s.balls));
-    console.log(`level ${level} played from its solution at ratio ${phoneOptions.deviceScaleFactor}, ` +
+    console.log(`level ${level} played from its solution at ratio ${phoneOptions.deviceScaleFactor}${cpuNote}, ` +
                 `${phoneOptions.viewport.width}x${phoneOptions.viewport.height}: ${result ? result.result : "undecided"}` +
                 `${result ? `, score ${result.score}` : ""}, peak ${peak} balls`);
     frameTimes("  whole play", samples);
@@ -124,7 +154,7 @@ async function measureLevel(env, level) {
 
 // Fills the playfield to each count (kept topped up) and times the frames at each.
 async function measureCrowds(env, counts) {
-  const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+  const phone = await openSlowedPhone(env);
   try {
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
     for (const count of counts) {
@@ -146,7 +176,7 @@ async function measureCrowds(env, counts) {
                                                        window.crowdTopUp = null; return s; });
       const balls = samples.map((s) => s.balls);
       frameTimes(`${count} balls (mean ${(balls.reduce((a, x) => a + x, 0) / balls.length).toFixed(0)}) ` +
-                 `at ratio ${phoneOptions.deviceScaleFactor}`, samples);
+                 `at ratio ${phoneOptions.deviceScaleFactor}${cpuNote}`, samples);
     }
   } finally {
     await phone.context.close();
@@ -163,17 +193,17 @@ async function measureCrowds(env, counts) {
     const firstFrames = [];
     for (let i = 0; i < runs; ++i) {
       const context = await env.browser.newContext(phoneOptions);
-      const page = await context.newPage();
+      const page = await newPage(context);
       await page.goto(env.url);
       await h.waitForFrames(page);
       firstFrames.push(await page.evaluate(() => window.brimful.firstFrameMs));
       await context.close();
     }
-    console.log(`cold start on loopback, first frame (ms from navigation, ${runs} fresh loads): median ${median(firstFrames).toFixed(0)}, ` +
+    console.log(`cold start on loopback${cpuNote}, first frame (ms from navigation, ${runs} fresh loads): median ${median(firstFrames).toFixed(0)}, ` +
                 `min ${Math.min(...firstFrames).toFixed(0)}, max ${Math.max(...firstFrames).toFixed(0)}`);
     if (process.argv.includes("--load-only")) return;
 
-    const phone = await h.openPhone(env, {contextOptions: phoneOptions});
+    const phone = await openSlowedPhone(env);
     await h.waitFor(phone.page, () => window.brimful.currentLevel !== null);
     const result = await phone.page.evaluate(async ({balls, seconds}) => {
       const b = window.brimful;
@@ -202,7 +232,7 @@ async function measureCrowds(env, counts) {
       return {fps: (b.frames - startFrames) / elapsed, pageFps: frames / elapsed, meanBalls: mean(counts),
               minBalls: Math.min(...counts), updateMs: mean(updates), renderMs: mean(renders), quads: mean(quads)};
     }, {balls, seconds});
-    console.log(`${phoneOptions.viewport.width}x${phoneOptions.viewport.height} at ratio ${phoneOptions.deviceScaleFactor}, ` +
+    console.log(`${phoneOptions.viewport.width}x${phoneOptions.viewport.height} at ratio ${phoneOptions.deviceScaleFactor}${cpuNote}, ` +
                 `${balls} balls in flight (mean ${result.meanBalls.toFixed(0)}, min ${result.minBalls}) over ${seconds} s: ` +
                 `${result.fps.toFixed(1)} frames per second; per frame: engine ${result.updateMs.toFixed(2)} ms, ` +
                 `renderer ${result.renderMs.toFixed(2)} ms, ${result.quads.toFixed(0)} quads`);

@@ -57,6 +57,12 @@ EMSCRIPTEN_KEEPALIVE int brimful_context_restores() {
     return game != nullptr ? game->ContextRestores() : 0;
 }
 
+// 1 when the text's glyphs came from the atlas the build packed, 0 when the page had to bake them.
+EMSCRIPTEN_KEEPALIVE int brimful_glyphs_came_baked() {
+    WebGame* game = Running();
+    return game != nullptr && game->Renderer().Atlas().CameBaked() ? 1 : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int brimful_current_level() {
     WebGame* game = Running();
     return game != nullptr ? game->Probe().CurrentLevel() : 0;

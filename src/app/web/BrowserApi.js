@@ -40,6 +40,8 @@
     get saveNoticeShown() { return ready() && call("brimful_save_notice_shown", "number", [], []) === 1; },
     // How many times the graphics were made again after the browser took the WebGL context away.
     get contextRestores() { return ready() ? call("brimful_context_restores", "number", [], []) : 0; },
+    // Whether the glyphs came from the atlas the build packed (false: the page baked them at start).
+    get glyphsCameBaked() { return ready() && call("brimful_glyphs_came_baked", "number", [], []) === 1; },
     // The stored level number while a level is being played; null before.
     get currentLevel() {
       const level = ready() ? call("brimful_current_level", "number", [], []) : 0;
