@@ -21,6 +21,14 @@ test("the loading screen shows the logo and a bar that follows the downloaded by
       await new Promise((r) => setTimeout(r, 1500));
       await route.continue();
     });
+    // Every value the bar shows, from the first: the game's small files may all be here before
+    // the page could be asked anything.
+    await context.addInitScript(() => {
+      window.__seen = [];
+      new MutationObserver((changes) => {
+        for (const c of changes) window.__seen.push(Number(c.target.getAttribute("aria-valuenow")));
+      }).observe(document, {subtree: true, attributes: true, attributeFilter: ["aria-valuenow"]});
+    });
     const page = await context.newPage();
     await page.goto(env.url, {waitUntil: "domcontentloaded"});
     const first = await page.evaluate(() => ({
@@ -30,14 +38,8 @@ test("the loading screen shows the logo and a bar that follows the downloaded by
     }));
     assert.ok(first.shown && first.logo, "shown from the first paint");
     assert.ok(first.percent < 100, `not full before the game's code came (${first.percent})`);
-    const seen = [];
-    await page.exposeFunction("__seen", (p) => seen.push(p));
-    await page.evaluate(() => {
-      const loading = document.getElementById("loading");
-      new MutationObserver(() => window.__seen(Number(loading.getAttribute("aria-valuenow"))))
-        .observe(loading, {attributes: true, attributeFilter: ["aria-valuenow"]});
-    });
     await h.waitForFrames(page);
+    const seen = await page.evaluate(() => window.__seen);
     assert.equal(await page.evaluate(() => document.getElementById("loading").hidden), true, "gone at the first frame");
     assert.equal(seen[seen.length - 1], 100, `ends full: ${seen.join(" ")}`);
     assert.ok(seen.length >= 2, `moves in steps: ${seen.join(" ")}`);
