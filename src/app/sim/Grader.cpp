@@ -18,6 +18,9 @@ namespace brimful {
 namespace {
 constexpr float kMinStroke = 1.0f;
 constexpr int kMostLines = 3;
+// Smaller than a solve's batches: a search refines its best more often for its plays and settles
+// sooner, which keeps a grade affordable.
+constexpr int kSearchBatch = 24;
 double Round3(double v) {
     return std::round(v * 1000) / 1000;
 }
@@ -121,6 +124,7 @@ Grader::Searches Grader::Search(int level, const LevelSurvey& survey, std::ostre
     search.level = level;
     search.lines = kMostLines;
     search.seconds = Solver::kNoClock;
+    search.batch = kSearchBatch;
     search.maxBatches = std::max(1L, (m_Options.searchPlays + search.batch - 1) / search.batch);
     const long budget = search.maxBatches * search.batch;
     for (int s = 0; s < count; ++s) {

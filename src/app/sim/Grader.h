@@ -48,8 +48,8 @@ public:
     struct Options {
         int shiftedPlays = 100; // shared out among the witnesses
         int randomPlays = 200;
-        int searches = 3;        // seeded searches of up to three lines
-        long searchPlays = 1200; // each search's budget of plays; no clock bounds a search
+        int searches = 3;       // seeded searches of up to three lines
+        long searchPlays = 960; // each search's budget of plays; no clock bounds a search
         // Not read: a grade's searches are bounded by their plays alone, so that the grade does not
         // depend on the machine. Kept while callers still set it.
         double solveSeconds = 30;
