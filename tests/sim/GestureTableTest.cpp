@@ -17,6 +17,7 @@
 #include "levels/Level.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
+#include "support/TestSize.h"
 
 namespace brimful {
 namespace {
@@ -168,8 +169,13 @@ TEST(GestureTableTest, TheGesturesAreMadeOnThePlayfieldClearOfTheInterface) {
 }
 
 TEST(GestureTableTest, AFingerThatMovesDrawsAtAnySpeedAfterAnyShortRest) {
-    const float speeds[] = {0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f};
-    const float rests[] = {0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f};
+    // Under the sanitizers the table keeps its corners and middle.
+    const std::vector<float> speeds =
+        kSanitizedBuild ? std::vector<float>{0.3f, 1.0f, 6.0f}
+                        : std::vector<float>{0.3f, 0.5f, 0.7f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 6.0f};
+    const std::vector<float> rests = kSanitizedBuild
+                                         ? std::vector<float>{0.0f, 0.1f, 0.25f}
+                                         : std::vector<float>{0.0f, 0.05f, 0.1f, 0.15f, 0.2f, 0.25f};
     std::string table = "speed u/s \\ rest s";
     char cell[32];
     for (float rest : rests) {

@@ -10,6 +10,7 @@
 #include "app/sim/Simulator.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "services/TempDirectory.h"
+#include "support/TestSize.h"
 
 namespace brimful {
 namespace {
@@ -76,11 +77,19 @@ TEST_F(ReplayTest, ManyShortStepsPlayToTheEndThoughTheyTakeLongerThanTheirSecond
 
 TEST_F(ReplayTest, PlayThroughContinuesASavePastTheLastLevel) {
     const std::string save = (dir.Path() / "save.db").string();
+    const int count = sim.LevelCount();
+    // Under the sanitizers the first pass starts three levels before the end, the second plays six.
+    const int firstLevels = LongPlayCount(count, 3), secondLevels = LongPlayCount(count, 6);
+    if (firstLevels < count) {
+        const auto store = SqliteSettingsStore::Open(save, nullptr);
+        store->SetString("HasEverPlayedBefore", "true");
+        store->SetInt("CurrentLevel", count - firstLevels + 1);
+    }
     std::ostringstream first, second, err;
-    ASSERT_EQ(sim.PlayThrough(save, first, err), 0) << first.str() << err.str();
+    ASSERT_EQ(sim.PlayThrough(save, first, err, firstLevels), 0) << first.str() << err.str();
     // The save now stands past the last level, where levels repeat without the first few.
-    EXPECT_EQ(sim.PlayThrough(save, second, err), 0) << second.str() << err.str();
-    EXPECT_NE(second.str().find(std::to_string(sim.LevelCount()) + " passed, 0 failed"), std::string::npos)
+    EXPECT_EQ(sim.PlayThrough(save, second, err, secondLevels), 0) << second.str() << err.str();
+    EXPECT_NE(second.str().find(std::to_string(secondLevels) + " passed, 0 failed"), std::string::npos)
         << second.str();
 }
 
@@ -94,9 +103,9 @@ TEST_F(ReplayTest, PlayThroughFromTheLastLevelPlaysOnPastTheEnding) {
         store->SetInt("CurrentLevel", sim.LevelCount());
     }
     std::ostringstream out, err;
-    EXPECT_EQ(sim.PlayThrough(save, out, err), 0) << out.str() << err.str();
-    EXPECT_NE(out.str().find(std::to_string(sim.LevelCount()) + " passed, 0 failed"), std::string::npos)
-        << out.str();
+    const int levels = LongPlayCount(sim.LevelCount(), 6);
+    EXPECT_EQ(sim.PlayThrough(save, out, err, levels), 0) << out.str() << err.str();
+    EXPECT_NE(out.str().find(std::to_string(levels) + " passed, 0 failed"), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -85,7 +85,8 @@ int SearchCommands::Grade(const Simulator& sim, const Options& options, std::ost
     Grader::Options measure;
     measure.shiftedPlays = options.shiftedPlays;
     measure.randomPlays = options.randomPlays;
-    measure.solveSeconds = options.solveSeconds;
+    measure.searches = options.searches;
+    measure.searchPlays = options.searchPlays;
     measure.seed = options.seed;
     const Grader grader(pool, measure);
     const int first = options.level > 0 ? options.level : 1;

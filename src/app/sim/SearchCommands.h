@@ -27,7 +27,8 @@ public:
         std::string plot;     // grade --all: where the difficulty plot goes
         std::string markdown; // grade --all: where the table of levels goes (docs/levels.md)
         int shiftedPlays = 100, randomPlays = 200;
-        double solveSeconds = 10;
+        int searches = 3;       // grade: seeded solver searches
+        long searchPlays = 960; // grade: each search's budget of plays
     };
 
     // Solves one level; the script found is written to `out` (or printed), replayed from there,

@@ -209,7 +209,7 @@ Simulator::Result Simulator::PressOnly(int level) {
     return session.GetOutcome();
 }
 
-int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err) {
+int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err, int levels) {
     auto owned = OpenRuntime(1, savePath, err);
     if (!owned) return 2;
     GameRuntime& runtime = *owned;
@@ -220,7 +220,7 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
     }
     SettingsStore& store = runtime.Store();
     int passed = 0, failed = 0;
-    const int count = LevelCount();
+    const int count = levels > 0 ? levels : LevelCount();
     for (int i = 0; i < count; ++i) {
         // Run the frame in which the levels manager shows the stored level.
         if (session.CurrentLevel() == nullptr) session.Frame();

@@ -39,8 +39,9 @@ public:
     // Holding the fire button for 40 s without drawing anything.
     static InputScript PressOnlyScript();
     // From a fresh store, every level in order with its first solution, through the win panel's
-    // continue button, checking the stored progress after each win.
-    int PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err);
+    // continue button, checking the stored progress after each win; `levels` (when > 0) wins stop
+    // after that many levels.
+    int PlayThrough(const std::string& savePath, std::ostream& out, std::ostream& err, int levels = 0);
 
     // The solution scripts of a level, in file-name order.
     std::vector<std::string> SolutionsOf(int level) const;

@@ -68,12 +68,14 @@ CommandTable Table() {
              const std::string level = Needs(c, "--level");
              return level.empty() ? Needs(c, "--script") : level;
          }});
-    commands.push_back({"play-through",
-                        "[--save PATH]",
-                        "Plays every level in order from a fresh store, checking the stored progress.",
-                        {Save("the save file to play on and check (default: a store in memory)")},
-                        false,
-                        {}});
+    commands.push_back(
+        {"play-through",
+         "[--save PATH] [--levels N]",
+         "Plays every level in order from a fresh store, checking the stored progress.",
+         {Save("the save file to play on and check (default: a store in memory)"),
+          {"--levels", Kind::Integer, "N", 1, 100000, "levels to play (default: as many as there are)"}},
+         false,
+         {}});
     commands.push_back({"random",
                         "--plays N [--seed S] [--jobs J] [--level L] [--each]",
                         "Plays N random games; play i has the seed S + i.",
@@ -112,7 +114,7 @@ CommandTable Table() {
     commands.push_back(
         {"grade",
          "(--level N [--script FILE] | --all [--plot PNG] [--markdown MD]) [--shifted N] [--random N]\n"
-         "                    [--solve-seconds S] [--jobs J] [--seed X]",
+         "                    [--searches N] [--search-plays N] [--jobs J] [--seed X]",
          "Measures how hard a level is: fingertip errors, scribbles and the fewest lines.",
          {Level("the level to grade"),
           {"--all", Kind::Flag, "", 0, 0, "every level"},
@@ -121,7 +123,8 @@ CommandTable Table() {
           {"--markdown", Kind::Text, "MD", 0, 0, "where the table of levels goes"},
           {"--shifted", Kind::Integer, "N", 1, 100000, "plays with the solution's line ends moved"},
           {"--random", Kind::Integer, "N", 1, 100000, "plays of random strokes"},
-          {"--solve-seconds", Kind::Integer, "S", 1, 3600, "most seconds for each fewest-lines search"},
+          {"--searches", Kind::Integer, "N", 1, 20, "solver searches from fixed seeds (default 3)"},
+          {"--search-plays", Kind::Integer, "N", 24, 1000000, "plays each search may make (default 960)"},
           Jobs(),
           Seed("the measures' seed")},
          false,
@@ -174,7 +177,9 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
         std::cout << result->Json() << "\n";
         return 0;
     }
-    if (command == "play-through") return sim.PlayThrough(c.Text("--save"), std::cout, std::cerr);
+    if (command == "play-through")
+        return sim.PlayThrough(c.Text("--save"), std::cout, std::cerr,
+                               static_cast<int>(c.Integer("--levels", 0)));
     if (command == "solve" || command == "grade") {
         brimful::SearchCommands::Options options;
         options.content = content;
@@ -190,7 +195,8 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
         options.markdown = c.Text("--markdown");
         options.shiftedPlays = static_cast<int>(c.Integer("--shifted", 100));
         options.randomPlays = static_cast<int>(c.Integer("--random", 200));
-        options.solveSeconds = static_cast<double>(c.Integer("--solve-seconds", 30));
+        options.searches = static_cast<int>(c.Integer("--searches", 3));
+        options.searchPlays = c.Integer("--search-plays", 960);
         if (command == "solve") return brimful::SearchCommands::Solve(options, std::cout, std::cerr);
         return brimful::SearchCommands::Grade(sim, options, std::cout, std::cerr);
     }
