@@ -44,9 +44,9 @@ using namespace brimful;
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
-    "usage: brimful [--save PATH] [--level N] [--font FILE] [--record FILE]\n"
+    "usage: brimful [--save PATH] [--level N] [--font FILE] [--record FILE] [--content DIR]\n"
     "       brimful --screenshot FILE [--level N] [--script FILE] [--frames N] [--size WxH] [--save PATH]\n"
-    "               [--timing]\n"
+    "               [--timing] [--content DIR]\n"
     "       brimful --demo [--balls N] [--screenshot FILE [--frames N] [--size WxH] [--timing]]\n";
 
 // Exit status when no display can be opened, so scripts can fall back to the headless game.
@@ -58,6 +58,7 @@ struct Options {
     std::string save;
     std::string script;
     std::string record;
+    std::string content; // a content folder of the designer's; empty: the game's own
     int level = 0;
     int frames = 30;
     Vec2Int size{540, 960};
@@ -100,7 +101,7 @@ bool Parse(int argc, char** argv, Options& o) {
         }
         if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" &&
             arg != "--balls" && arg != "--save" && arg != "--level" && arg != "--script" &&
-            arg != "--record") {
+            arg != "--record" && arg != "--content") {
             std::fprintf(stderr, "brimful: unknown argument '%s'\n%s", argv[i], kUsage);
             return false;
         }
@@ -115,6 +116,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (arg == "--save") o.save = value;
         if (arg == "--script") o.script = value;
         if (arg == "--record") o.record = value;
+        if (arg == "--content") o.content = value;
         if (arg == "--level") ok = ParseInt(value, 1, 100000, o.level);
         if (arg == "--frames") ok = ParseInt(value, 1, 100000, o.frames);
         if (arg == "--balls") ok = ParseInt(value, 0, 20000, o.balls);
@@ -149,6 +151,7 @@ double Median(std::vector<double> v) {
 bool OpenGame(const Options& o, bool memoryByDefault, AudioMixer* audio,
               std::unique_ptr<GameRuntime>& runtime) {
     GameRuntime::Options options;
+    if (!o.content.empty()) options.contentRoot = o.content;
     options.savePath = o.save;
     options.memoryStore = memoryByDefault && o.save.empty();
     runtime = std::make_unique<GameRuntime>(options, audio, nullptr);
