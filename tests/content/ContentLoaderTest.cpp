@@ -136,7 +136,8 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithTheirPath) {
         {R"({"steps": [{"wait": -1}]})", "/steps/0/wait: expected seconds from 0 to 600"},
         {R"({"steps": [{"jump": 1}]})",
          "/steps/0: expected a \"stroke\", \"press\", \"wait\" or \"cancel\" step"},
-        {R"({"level": "one", "steps": []})", "/level: expected a level number >= 1"},
+        // The level a script plays is the game's to say, in its script files.
+        {R"({"level": 3, "steps": []})", "/level: unknown script key"},
         {R"({"moves": []})", "/steps: expected an array of steps"},
     };
     for (const Case& c : cases) {
@@ -151,14 +152,14 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithTheirPath) {
 
 TEST(InputScriptTest, AGoodScriptRoundTripsThroughItsJson) {
     const json j = json::parse(
-        R"({"level": 3, "note": "n", "steps": [{"stroke": [[0, 1], [2, 3]], "seconds": 0.4}, {"wait": 0.5}, {"press": [1, 1], "seconds": 2}]})");
+        R"({"note": "n", "steps": [{"stroke": [[0, 1], [2, 3]], "seconds": 0.4}, {"wait": 0.5}, {"press": [1, 1], "seconds": 2}]})");
     InputScript script;
     ContentReport report;
     ASSERT_TRUE(InputScript::Parse(j, "s.json", script, report));
     InputScript again;
     ASSERT_TRUE(InputScript::Parse(script.ToJson(), "s.json", again, report));
     ASSERT_EQ(again.steps.size(), 3u);
-    EXPECT_EQ(again.level, 3);
+    EXPECT_EQ(again.note, "n");
     EXPECT_EQ(again.steps[0].points.size(), 2u);
     EXPECT_FLOAT_EQ(again.TotalSeconds(), 2.9f);
 }

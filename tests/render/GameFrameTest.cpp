@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,11 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "OffscreenRenderer.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "input/SplineLine.h"
@@ -70,10 +68,10 @@ protected:
         m_Session = std::make_unique<PlaySession>(*m_Runtime);
         ASSERT_TRUE(m_Session->Boot(1));
 
-        std::ifstream in(std::string(BRIMFUL_CONTENT_DIR) + "/solutions/level-01.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(InputScript::Parse(nlohmann::json::parse(text.str()), "level-01.json", m_Script, report));
+        std::ostringstream faults;
+        ASSERT_TRUE(
+            ScriptFile::Load(std::string(BRIMFUL_CONTENT_DIR) + "/solutions/level-01.json", m_Script, faults))
+            << faults.str();
         ASSERT_FALSE(m_Script.steps.empty());
         ASSERT_EQ(m_Script.steps.front().kind, InputScript::Step::Kind::Stroke);
     }
