@@ -5,6 +5,7 @@
 #include <fstream>
 #include <utility>
 
+#include "platform/content/FileVersion.h"
 #include "platform/json/StrictJson.h"
 
 namespace brimful {
@@ -12,33 +13,6 @@ namespace brimful {
 using nlohmann::json;
 
 namespace {
-
-// The version a file gives, or 0 when the field is there but holds no version.
-std::int64_t VersionOf(const json& document) {
-    if (!document.contains("version")) return 1;
-    const json& v = document["version"];
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX
-                                                                              : v.get<std::int64_t>();
-    if (!v.is_number_integer() || v.get<std::int64_t>() < 1) return 0;
-    return v.get<std::int64_t>();
-}
-
-bool CheckVersion(const json& document, const std::string& file, ContentReport& report) {
-    const std::int64_t version = VersionOf(document);
-    if (version == 0) {
-        report.Add(file, "/version", "expected a format version number >= 1");
-        return false;
-    }
-    if (version > ScriptFile::kVersion) {
-        report.Add(file, "/version",
-                   "the script is of format version " + std::to_string(version) +
-                       ", written by a newer build; this one reads up to version " +
-                       std::to_string(ScriptFile::kVersion));
-        return false;
-    }
-    return true;
-}
 
 // A level number from 1 to the largest int; 2^64 - 1 is not -1.
 bool ReadLevel(const json& v, int& out) {
@@ -96,7 +70,7 @@ bool ScriptFile::Parse(const json& document, const std::string& file, LevelScrip
     out = {};
     json body = document;
     if (document.is_object()) {
-        if (!CheckVersion(document, file, report)) return false;
+        if (!FileVersion::Check(document, ScriptFile::kVersion, "script", file, report)) return false;
         CheckSteps(document, file, report);
         if (document.contains("level") && !ReadLevel(document["level"], out.level))
             report.Add(file, "/level", "expected a level number >= 1");
