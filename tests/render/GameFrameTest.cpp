@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OffscreenRenderer.h"
+#include "RealGameFixture.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/common/ScriptFile.h"
@@ -54,19 +55,11 @@ float Difference(ColorRgba a, ColorRgba b) {
 
 // The real game as the desktop's screenshot mode runs it: the runtime booted to level 1, its
 // solution played through the touch source, then one frame rendered offscreen.
-class GameFrameTest : public ::testing::Test {
+class GameFrameTest : public ::testing::Test, protected RealGameFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Gpu().Ready()) << Gpu().Error();
-        GameRuntime::Options options;
-        options.memoryStore = true;
-        m_Runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
-        ContentReport report;
-        const bool opened = m_Runtime->Open(report);
-        for (const auto& fault : report.Faults()) ADD_FAILURE() << report.Format(fault);
-        ASSERT_TRUE(opened);
-        m_Session = std::make_unique<PlaySession>(*m_Runtime);
-        ASSERT_TRUE(m_Session->Boot(1));
+        ASSERT_NO_FATAL_FAILURE(BootRealGame(1));
 
         std::ostringstream faults;
         ASSERT_TRUE(
@@ -93,8 +86,6 @@ protected:
         Gpu().Render(S(), kSize);
     }
 
-    std::unique_ptr<GameRuntime> m_Runtime;
-    std::unique_ptr<PlaySession> m_Session;
     InputScript m_Script;
 };
 
