@@ -1,11 +1,13 @@
-// Feeds arbitrary bytes to the input script reader. A script it accepts must be written out and read
-// back to the same script, and its player must finish it in the frames it says it needs.
+// Feeds arbitrary bytes to the script file reader (the file's level and version, then the engine's
+// script). A script it accepts must be written out and read back to the same script, and its player
+// must finish it in the frames it says it needs.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
+#include "app/common/ScriptFile.h"
 #include "platform/Engine.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptPlayer.h"
@@ -15,11 +17,13 @@
 #include "platform/scene/Scene.h"
 
 using brimful::InputScript;
+using brimful::LevelScript;
+using brimful::ScriptFile;
 
 namespace {
 
 bool Same(const InputScript& a, const InputScript& b) {
-    if (a.level != b.level || a.note != b.note || a.steps.size() != b.steps.size()) return false;
+    if (a.note != b.note || a.steps.size() != b.steps.size()) return false;
     for (std::size_t i = 0; i < a.steps.size(); ++i) {
         const auto &x = a.steps[i], &y = b.steps[i];
         if (x.kind != y.kind || x.seconds != y.seconds || x.points.size() != y.points.size()) return false;
@@ -39,17 +43,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (report.Ok()) std::abort(); // a refusal always says why
         return 0;
     }
-    InputScript script;
-    if (!InputScript::Parse(*j, "fuzz.json", script, report)) {
+    LevelScript kept;
+    if (!ScriptFile::Parse(*j, "fuzz.json", kept, report)) {
         if (report.Ok()) std::abort();
         return 0;
     }
+    const InputScript& script = kept.script;
     // Written out (and through the text, as a file would be) and read back: the same script.
-    const std::string written = script.ToJson().dump();
+    const std::string written = ScriptFile::Text(kept);
     brimful::ContentReport again;
     const auto reread = brimful::StrictJson::Parse(written, "written.json", again);
-    InputScript copy;
-    if (!reread || !InputScript::Parse(*reread, "written.json", copy, again) || !Same(script, copy))
+    LevelScript copy;
+    if (!reread || !ScriptFile::Parse(*reread, "written.json", copy, again) || copy.level != kept.level ||
+        !Same(script, copy.script))
         std::abort();
     // Short scripts are also played: the player ends within the frames it predicts.
     if (script.TotalSeconds() <= 30) {

@@ -82,6 +82,62 @@ TEST_P(BadContentTest, IsRefusedWholeWithAMessageNamingFilePathAndExpectation) {
 INSTANTIATE_TEST_SUITE_P(Faults, BadContentTest, ::testing::ValuesIn(kBadCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A scene or level file may say its format version; the fixture's only fault, the level's missing
+// cannon, shows a file that was read.
+struct VersionCase {
+    const char* name;
+    const char* sceneVersion; // JSON text, or null for no field
+    const char* levelVersion;
+    const char* expected; // the one fault the load gives
+};
+
+constexpr const char* kReadLevel =
+    "levels/level-01.json: /components/0/m_Cannons: expected at least one cannon";
+constexpr const char* kNewer = ": /version: the content file is of format version ";
+
+const VersionCase kVersionCases[] = {
+    {"NoneIsTheFirst", nullptr, nullptr, kReadLevel},
+    {"TheFirst", "1", "1", kReadLevel},
+    {"ANewerLevel", nullptr, "2",
+     "levels/level-01.json: /version: the content file is of format version 2, written by a newer build; "
+     "this one "
+     "reads up to version 1"},
+    {"ANewerScene", "3", "1",
+     "scenes/game.json: /version: the content file is of format version 3, written by a newer build; this "
+     "one "
+     "reads up to version 1"},
+    {"AFarNewerLevel", nullptr, "18446744073709551615", "format version 18446744073709551615, written by"},
+    {"AVersionAsText", "\"1\"", nullptr, "scenes/game.json: /version: expected a format version number >= 1"},
+    {"AFractionalVersion", nullptr, "1.5",
+     "levels/level-01.json: /version: expected a format version number >= 1"},
+    {"VersionZero", nullptr, "0", "levels/level-01.json: /version: expected a format version number >= 1"},
+    {"ANegativeVersion", "-1", nullptr, "scenes/game.json: /version: expected a format version number >= 1"},
+};
+
+class ContentVersionTest : public ContentLoaderTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(ContentVersionTest, AFileOfAVersionThisBuildReadsIsReadAndAnyOtherIsRefusedWithItsPath) {
+    json scene = Scene(), level = Level();
+    if (GetParam().sceneVersion) scene["version"] = json::parse(GetParam().sceneVersion);
+    if (GetParam().levelVersion) level["version"] = json::parse(GetParam().levelVersion);
+    Write("scenes/game.json", scene);
+    Write("levels/level-01.json", level);
+    const auto faults = Faults();
+    ASSERT_EQ(faults.size(), 1u) << Joined(faults);
+    EXPECT_NE(faults[0].find(GetParam().expected), std::string::npos) << faults[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ContentVersionTest, ::testing::ValuesIn(kVersionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContentLoaderTest, OnlyAFilesRootSaysItsVersion) {
+    json level = Level();
+    level["children"][0]["version"] = 1;
+    Write("scenes/game.json", Scene());
+    Write("levels/level-01.json", level);
+    EXPECT_TRUE(HasLine(Faults(), "levels/level-01.json: /children/0/version: unknown node key"));
+}
+
 TEST_F(ContentLoaderTest, BrokenJsonIsRefusedWithItsPosition) {
     Write("scenes/game.json", std::string("{\"name\": \"game\", \"nodes\": [}"));
     const auto faults = Faults();
@@ -136,7 +192,8 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithTheirPath) {
         {R"({"steps": [{"wait": -1}]})", "/steps/0/wait: expected seconds from 0 to 600"},
         {R"({"steps": [{"jump": 1}]})",
          "/steps/0: expected a \"stroke\", \"press\", \"wait\" or \"cancel\" step"},
-        {R"({"level": "one", "steps": []})", "/level: expected a level number >= 1"},
+        // The level a script plays is the game's to say, in its script files.
+        {R"({"level": 3, "steps": []})", "/level: unknown script key"},
         {R"({"moves": []})", "/steps: expected an array of steps"},
     };
     for (const Case& c : cases) {
@@ -151,14 +208,14 @@ TEST(InputScriptTest, BadScriptsAreRefusedWithTheirPath) {
 
 TEST(InputScriptTest, AGoodScriptRoundTripsThroughItsJson) {
     const json j = json::parse(
-        R"({"level": 3, "note": "n", "steps": [{"stroke": [[0, 1], [2, 3]], "seconds": 0.4}, {"wait": 0.5}, {"press": [1, 1], "seconds": 2}]})");
+        R"({"note": "n", "steps": [{"stroke": [[0, 1], [2, 3]], "seconds": 0.4}, {"wait": 0.5}, {"press": [1, 1], "seconds": 2}]})");
     InputScript script;
     ContentReport report;
     ASSERT_TRUE(InputScript::Parse(j, "s.json", script, report));
     InputScript again;
     ASSERT_TRUE(InputScript::Parse(script.ToJson(), "s.json", again, report));
     ASSERT_EQ(again.steps.size(), 3u);
-    EXPECT_EQ(again.level, 3);
+    EXPECT_EQ(again.note, "n");
     EXPECT_EQ(again.steps[0].points.size(), 2u);
     EXPECT_FLOAT_EQ(again.TotalSeconds(), 2.9f);
 }

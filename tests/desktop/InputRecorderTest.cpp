@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,7 +36,6 @@ void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 0.002f) {
 
 TEST(InputRecorderTest, StrokeAndPressBecomeAScriptTheGameReads) {
     InputRecorder recorder;
-    recorder.SetLevel(4);
     recorder.Down(0.5, {-3, 3});
     for (int i = 1; i <= 10; ++i) recorder.Move(0.5 + 0.03 * i, {-3 + 0.5f * i, 3 - 0.4f * i});
     recorder.Up(0.8, {2, -1});
@@ -49,8 +44,7 @@ TEST(InputRecorderTest, StrokeAndPressBecomeAScriptTheGameReads) {
     recorder.Up(3.3, {0.6f, -2.1f});
     recorder.Stop();
 
-    const InputScript script = Parsed(recorder.ToJson());
-    EXPECT_EQ(script.level, 4);
+    const InputScript script = Parsed(recorder.Script().ToJson());
     ASSERT_EQ(script.steps.size(), 4u);
     EXPECT_EQ(script.steps[0].kind, Kind::Wait);
     EXPECT_NEAR(script.steps[0].seconds, 0.5f, 0.001f);
@@ -88,7 +82,7 @@ TEST(InputRecorderTest, FingerThatWentFartherThanTheLimitDrewAStroke) {
         double t = 0;
         for (Vec2 p : c.moves) recorder.Move(t += 0.05, p);
         recorder.Up(t + 0.05, c.moves.back());
-        const InputScript script = Parsed(recorder.ToJson());
+        const InputScript script = Parsed(recorder.Script().ToJson());
         ASSERT_EQ(script.steps.size(), 1u);
         EXPECT_EQ(script.steps[0].kind, c.expected);
         ExpectNear(script.steps[0].points.front(), {1, 1});
@@ -152,7 +146,7 @@ TEST(InputRecorderTest, ReplayedScriptTouchesInTheFramesThePlayerDid) {
         recorder.Observe(kFrame, live, camera);
     }
     recorder.Stop();
-    const InputScript script = Parsed(recorder.ToJson());
+    const InputScript script = Parsed(recorder.Script().ToJson());
 
     TouchSource replayed;
     ScriptPlayer player(script, replayed, camera);
@@ -182,7 +176,7 @@ TEST(InputRecorderTest, StoppingLiftsTheFingerAndEndsTheRecording) {
     EXPECT_FALSE(recorder.IsRecording());
     recorder.Down(1, {2, 2});
     recorder.Up(2, {2, 2});
-    const InputScript script = Parsed(recorder.ToJson());
+    const InputScript script = Parsed(recorder.Script().ToJson());
     ASSERT_EQ(script.steps.size(), 1u);
     EXPECT_EQ(script.steps[0].kind, Kind::Stroke);
     ExpectNear(script.steps[0].points.back(), {1, 1});
@@ -192,7 +186,7 @@ TEST(InputRecorderTest, LongPauseBecomesWaitsAScriptAccepts) {
     InputRecorder recorder;
     recorder.Down(1300, {0, 0});
     recorder.Up(1301, {0, 0});
-    const InputScript script = Parsed(recorder.ToJson());
+    const InputScript script = Parsed(recorder.Script().ToJson());
     ASSERT_EQ(script.steps.size(), 4u);
     float waited = 0;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -201,29 +195,6 @@ TEST(InputRecorderTest, LongPauseBecomesWaitsAScriptAccepts) {
     }
     EXPECT_NEAR(waited, 1300, 0.01f);
     EXPECT_EQ(script.steps[3].kind, Kind::Press);
-}
-
-TEST(InputRecorderTest, WritesTheScriptToAFileOrSaysWhyNot) {
-    InputRecorder recorder;
-    recorder.SetLevel(2);
-    recorder.Down(0.1, {0, 0});
-    recorder.Up(1.1, {0, 0});
-    const auto path =
-        std::filesystem::temp_directory_path() /
-        ("brimful-recorder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-         std::to_string(reinterpret_cast<std::uintptr_t>(&recorder)) + ".json");
-    std::string error;
-    ASSERT_TRUE(recorder.Write(path.string(), error)) << error;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::filesystem::remove(path);
-    const InputScript script = Parsed(nlohmann::json::parse(text.str()));
-    EXPECT_EQ(script.level, 2);
-    EXPECT_EQ(script.steps.size(), 2u);
-
-    EXPECT_FALSE(recorder.Write((path.parent_path() / "no-such-folder" / "x" / "play.json").string(), error));
-    EXPECT_NE(error.find("no-such-folder"), std::string::npos);
 }
 
 } // namespace

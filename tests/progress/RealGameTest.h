@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
 #include "platform/ContentReport.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
@@ -36,11 +38,11 @@ protected:
     }
     // The level's stored solution (call under ASSERT_NO_FATAL_FAILURE).
     static void LoadSolution(int level, InputScript& script) {
-        ContentReport report;
         const std::string number = (level < 10 ? "0" : "") + std::to_string(level);
-        ASSERT_TRUE(
-            InputScript::Load(std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-" + number + ".json",
-                              "level-" + number, script, report));
+        std::ostringstream faults;
+        ASSERT_TRUE(ScriptFile::Load(
+            std::string(BRIMFUL_TEST_CONTENT_DIR) + "/solutions/level-" + number + ".json", script, faults))
+            << faults.str();
     }
     Scene& GetScene() { return *runtime.GetEngine().CurrentScene(); }
     SettingsStore& Store() { return runtime.Store(); }

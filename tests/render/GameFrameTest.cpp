@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "OffscreenRenderer.h"
+#include "RealGameFixture.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
+#include "app/common/ScriptFile.h"
 #include "cannons/Ball.h"
 #include "cannons/BallsManager.h"
 #include "input/SplineLine.h"
@@ -56,24 +55,16 @@ float Difference(ColorRgba a, ColorRgba b) {
 
 // The real game as the desktop's screenshot mode runs it: the runtime booted to level 1, its
 // solution played through the touch source, then one frame rendered offscreen.
-class GameFrameTest : public ::testing::Test {
+class GameFrameTest : public ::testing::Test, protected RealGameFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Gpu().Ready()) << Gpu().Error();
-        GameRuntime::Options options;
-        options.memoryStore = true;
-        m_Runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
-        ContentReport report;
-        const bool opened = m_Runtime->Open(report);
-        for (const auto& fault : report.Faults()) ADD_FAILURE() << report.Format(fault);
-        ASSERT_TRUE(opened);
-        m_Session = std::make_unique<PlaySession>(*m_Runtime);
-        ASSERT_TRUE(m_Session->Boot(1));
+        ASSERT_NO_FATAL_FAILURE(BootRealGame(1));
 
-        std::ifstream in(std::string(BRIMFUL_CONTENT_DIR) + "/solutions/level-01.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        ASSERT_TRUE(InputScript::Parse(nlohmann::json::parse(text.str()), "level-01.json", m_Script, report));
+        std::ostringstream faults;
+        ASSERT_TRUE(
+            ScriptFile::Load(std::string(BRIMFUL_CONTENT_DIR) + "/solutions/level-01.json", m_Script, faults))
+            << faults.str();
         ASSERT_FALSE(m_Script.steps.empty());
         ASSERT_EQ(m_Script.steps.front().kind, InputScript::Step::Kind::Stroke);
     }
@@ -95,8 +86,6 @@ protected:
         Gpu().Render(S(), kSize);
     }
 
-    std::unique_ptr<GameRuntime> m_Runtime;
-    std::unique_ptr<PlaySession> m_Session;
     InputScript m_Script;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "RealGameFixture.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "platform/ContentReport.h"
@@ -36,26 +37,18 @@ struct PhoneCase {
 
 // Every button and every screen text of the game scene, shown or not, as large as it is drawn on
 // the phone: screens added later are measured without being named here.
-class InterfaceSizesTest : public ::testing::TestWithParam<PhoneCase> {
+class InterfaceSizesTest : public ::testing::TestWithParam<PhoneCase>, protected RealGameFixture {
 protected:
-    static GameRuntime::Options Options() {
-        GameRuntime::Options options;
-        options.contentRoot = BRIMFUL_TEST_CONTENT_DIR;
-        options.memoryStore = true;
-        return options;
-    }
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(m_Atlas.Load(kFont, error)) << error;
-        ContentReport report;
-        ASSERT_TRUE(m_Runtime.Open(report));
-        ASSERT_TRUE(m_Session.Boot(1));
+        ASSERT_NO_FATAL_FAILURE(BootRealGame(1));
         const Vec2Int drawable{static_cast<int>(std::lround(GetParam().css.x * GetParam().ratio)),
                                static_cast<int>(std::lround(GetParam().css.y * GetParam().ratio))};
         PlayfieldViewport::Apply(GetScene(), PlayfieldViewport::Fill(drawable));
         GetScene().Get<UiCanvas>().SetPixelsPerCssPixel(GetParam().ratio);
     }
-    Scene& GetScene() { return *m_Runtime.GetEngine().CurrentScene(); }
+    Scene& GetScene() { return *m_Runtime->GetEngine().CurrentScene(); }
     static std::string PathOf(const SceneNode& node) {
         std::string path = node.Name();
         for (const SceneNode* n = node.Parent(); n != nullptr; n = n->Parent()) path = n->Name() + "/" + path;
@@ -68,8 +61,6 @@ protected:
     }
 
     GlyphAtlas m_Atlas;
-    GameRuntime m_Runtime{Options(), nullptr, nullptr};
-    PlaySession m_Session{m_Runtime};
 };
 
 TEST_P(InterfaceSizesTest, EveryButtonIsAFingertipWide) {
@@ -141,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Phones, InterfaceSizesTest,
 class LandscapeNoticeSizesTest : public InterfaceSizesTest {};
 
 TEST_P(LandscapeNoticeSizesTest, TheNoticeToTurnThePhoneIsShownAndReadable) {
-    m_Session.Frame();
+    m_Session->Frame();
     const SceneNode* notice = GetScene().FindPath("Screens/Upright/Panel");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->ActiveInHierarchy());

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "OffscreenRenderer.h"
+#include "RealGameFixture.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "input/SplineLine.h"
@@ -32,17 +33,11 @@ float Difference(ColorRgba a, ColorRgba b) {
 
 // A line drawn across a cup in the real game: the player must see it where it lies over the cup,
 // since balls rest on it there.
-class LineDrawOrderTest : public ::testing::Test {
+class LineDrawOrderTest : public ::testing::Test, protected RealGameFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Gpu().Ready()) << Gpu().Error();
-        GameRuntime::Options options;
-        options.memoryStore = true;
-        m_Runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
-        ContentReport report;
-        ASSERT_TRUE(m_Runtime->Open(report));
-        m_Session = std::make_unique<PlaySession>(*m_Runtime);
-        ASSERT_TRUE(m_Session->Boot(1));
+        ASSERT_NO_FATAL_FAILURE(BootRealGame(1));
         for (int i = 0; i < 30; ++i) m_Session->Frame();
         ASSERT_NE(m_Session->CurrentLevel(), nullptr);
     }
@@ -63,9 +58,6 @@ protected:
         m_Runtime->Touches().FingerUp(0, screen(to));
         m_Session->Frame();
     }
-
-    std::unique_ptr<GameRuntime> m_Runtime;
-    std::unique_ptr<PlaySession> m_Session;
 };
 
 TEST_F(LineDrawOrderTest, ALineAcrossACupsMouthShowsAboveTheCup) {

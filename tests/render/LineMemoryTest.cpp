@@ -6,6 +6,7 @@
 #include <string>
 
 #include "OffscreenRenderer.h"
+#include "RealGameFixture.h"
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "input/SplinesDrawer.h"
@@ -35,20 +36,14 @@ long ResidentKb() {
 
 // The real game scene drawn as the desktop draws it: every frame of play goes through the frame
 // builder and the renderer, while strokes drawn through the touch source become lines.
-class LineMemoryTest : public ::testing::Test {
+class LineMemoryTest : public ::testing::Test, protected RealGameFixture {
 protected:
     void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "the address sanitizer holds freed memory back, so resident memory says nothing here";
 #endif
         ASSERT_TRUE(Gpu().Ready()) << Gpu().Error();
-        GameRuntime::Options options;
-        options.memoryStore = true;
-        m_Runtime = std::make_unique<GameRuntime>(options, nullptr, nullptr);
-        ContentReport report;
-        ASSERT_TRUE(m_Runtime->Open(report));
-        m_Session = std::make_unique<PlaySession>(*m_Runtime);
-        ASSERT_TRUE(m_Session->Boot(3));
+        ASSERT_NO_FATAL_FAILURE(BootRealGame(3));
         for (int i = 0; i < 30; ++i) RenderedFrame();
     }
 
@@ -79,9 +74,6 @@ protected:
         m_Runtime->Touches().FingerUp(0, screen(to));
         RenderedFrame();
     }
-
-    std::unique_ptr<GameRuntime> m_Runtime;
-    std::unique_ptr<PlaySession> m_Session;
 };
 
 TEST_F(LineMemoryTest, ResidentMemoryStaysPutOverAThousandStrokesDrawnUndoneAndRestarted) {

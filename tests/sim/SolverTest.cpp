@@ -39,7 +39,7 @@ TEST(SolverTest, FindsAWinThatWinsAgainFromItsFile) {
     EXPECT_LE(result.playsToWin, result.plays);
     // Written and read back, rounded as scripts are kept, it still wins.
     const std::string file = ::testing::TempDir() + "solver-level-01.json";
-    ASSERT_TRUE(ScriptFile::Save(file, result.script));
+    ASSERT_TRUE(ScriptFile::Save(file, {1, result.script}));
     InputScript back;
     std::ostringstream err;
     ASSERT_TRUE(ScriptFile::Load(file, back, err)) << err.str();
@@ -180,12 +180,12 @@ TEST(PlayGradeTest, ALostPlayThroughAGateOutranksOneStraightToTheCup) {
         Placement p;
         p.lines = {{from, to}};
         p.press = {0, -2};
-        return p.ToScript(19, 4, "");
+        return p.ToScript(4, "");
     };
     PlayPool pool(kContent, 1, 3);
     std::ostringstream err;
     ASSERT_TRUE(pool.Open(err)) << err.str();
-    const InputScript none = Placement{{}, {0, -2}}.ToScript(19, 4, "");
+    const InputScript none = Placement{{}, {0, -2}}.ToScript(4, "");
     const auto grades = ScriptJudge::Play(
         pool, 19, {none, oneLine({-4.4f, 3.44f}, {0.07f, 2.08f}), oneLine({-4.4f, 3.5f}, {3.0f, -4.5f})},
         err);

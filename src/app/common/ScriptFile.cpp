@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <utility>
 
+#include "platform/content/FileVersion.h"
 #include "platform/json/StrictJson.h"
 
 namespace brimful {
@@ -12,30 +14,13 @@ using nlohmann::json;
 
 namespace {
 
-// The version a file gives, or 0 when the field is there but holds no version.
-std::int64_t VersionOf(const json& document) {
-    if (!document.contains("version")) return 1;
-    const json& v = document["version"];
-    if (v.is_number_unsigned())
-        return v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX) ? INT32_MAX
-                                                                              : v.get<std::int64_t>();
-    if (!v.is_number_integer() || v.get<std::int64_t>() < 1) return 0;
-    return v.get<std::int64_t>();
-}
-
-bool CheckVersion(const json& document, const std::string& file, ContentReport& report) {
-    const std::int64_t version = VersionOf(document);
-    if (version == 0) {
-        report.Add(file, "/version", "expected a format version number >= 1");
+// A level number from 1 to the largest int; 2^64 - 1 is not -1.
+bool ReadLevel(const json& v, int& out) {
+    if (v.is_number_unsigned()
+            ? v.get<std::uint64_t>() < 1 || v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
+            : !v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > INT32_MAX)
         return false;
-    }
-    if (version > ScriptFile::kVersion) {
-        report.Add(file, "/version",
-                   "the script is of format version " + std::to_string(version) +
-                       ", written by a newer build; this one reads up to version " +
-                       std::to_string(ScriptFile::kVersion));
-        return false;
-    }
+    out = static_cast<int>(v.get<std::int64_t>());
     return true;
 }
 
@@ -65,33 +50,55 @@ bool CheckSteps(const json& document, const std::string& file, ContentReport& re
 
 } // namespace
 
-bool ScriptFile::Load(const std::string& file, InputScript& script, std::ostream& err) {
+bool ScriptFile::Load(const std::string& file, LevelScript& out, std::ostream& err) {
     ContentReport report;
-    if (const auto document = StrictJson::Load(file, file, report)) Parse(*document, file, script, report);
+    if (const auto document = StrictJson::Load(file, file, report)) Parse(*document, file, out, report);
     for (const auto& fault : report.Faults()) err << report.Format(fault) << "\n";
     return report.Ok();
 }
 
-bool ScriptFile::Parse(const json& document, const std::string& file, InputScript& script,
+bool ScriptFile::Load(const std::string& file, InputScript& script, std::ostream& err) {
+    LevelScript kept;
+    const bool ok = Load(file, kept, err);
+    script = std::move(kept.script);
+    return ok;
+}
+
+bool ScriptFile::Parse(const json& document, const std::string& file, LevelScript& out,
                        ContentReport& report) {
     const std::size_t before = report.Faults().size();
-    if (document.is_object() && !CheckVersion(document, file, report)) return false;
-    if (document.is_object()) CheckSteps(document, file, report);
+    out = {};
     json body = document;
-    if (body.is_object()) body.erase("version");
-    InputScript::Parse(body, file, script, report);
+    if (document.is_object()) {
+        if (!FileVersion::Check(document, ScriptFile::kVersion, "script", file, report)) return false;
+        CheckSteps(document, file, report);
+        if (document.contains("level") && !ReadLevel(document["level"], out.level))
+            report.Add(file, "/level", "expected a level number >= 1");
+        body.erase("version");
+        body.erase("level");
+    }
+    InputScript::Parse(body, file, out.script, report);
     return report.Faults().size() == before;
 }
 
-std::string ScriptFile::Text(const InputScript& script) {
-    json document = script.ToJson();
+bool ScriptFile::Parse(const json& document, const std::string& file, InputScript& script,
+                       ContentReport& report) {
+    LevelScript kept;
+    const bool ok = Parse(document, file, kept, report);
+    script = std::move(kept.script);
+    return ok;
+}
+
+std::string ScriptFile::Text(const LevelScript& kept) {
+    json document = kept.script.ToJson();
+    if (kept.level > 0) document["level"] = kept.level;
     document["version"] = kVersion;
     return document.dump(1) + "\n";
 }
 
-bool ScriptFile::Save(const std::string& file, const InputScript& script) {
+bool ScriptFile::Save(const std::string& file, const LevelScript& kept) {
     std::ofstream out(file, std::ios::trunc);
-    out << Text(script);
+    out << Text(kept);
     out.close();
     return static_cast<bool>(out);
 }

@@ -289,7 +289,6 @@ int RunWindow(const Options& o) {
         }
         if (recording) {
             recordedLevel = CurrentLevel(*runtime);
-            recorder.SetLevel(recordedLevel);
             // The replay ends when the level is decided; so does the recording.
             EventsManager& bus = *EventsManager::Instance;
             InputRecorder* r = &recorder;
@@ -300,11 +299,11 @@ int RunWindow(const Options& o) {
         loop.Run();
         if (recording) {
             recorder.Stop();
-            if (recorder.Write(o.record, error)) {
+            if (ScriptFile::Save(o.record, {recordedLevel, recorder.Script()})) {
                 std::printf("brimful: recorded %zu steps of level %d to %s\n", recorder.StepCount(),
                             recordedLevel, o.record.c_str());
             } else {
-                std::fprintf(stderr, "brimful: %s\n", error.c_str());
+                std::fprintf(stderr, "brimful: cannot write %s\n", o.record.c_str());
                 status = 1;
             }
         }

@@ -177,7 +177,7 @@ int LevelGenerator::Run(const Options& options, std::ostream& out, std::ostream&
         // The level goes last: a level file in the folder always has its solution and grade beside it.
         const std::string file = (dir / (std::string(stem) + ".json")).string();
         const bool written = OutputFile::Write((dir / (std::string(stem) + "-solution.json")).string(),
-                                               ScriptFile::Text(solved.script), error) &&
+                                               ScriptFile::Text({1, solved.script}), error) &&
                              OutputFile::Write((dir / (std::string(stem) + "-grade.json")).string(),
                                                grade.Json() + "\n", error) &&
                              OutputFile::Write(file, keptLevel.dump(1) + "\n", error);

@@ -42,11 +42,11 @@ int SearchCommands::Solve(const Options& options, std::ostream& out, std::ostrea
     out << result.Json(options.level) << "\n";
     if (!result.won) return 1;
     if (options.out.empty()) {
-        out << result.script.ToJson().dump(1) << "\n";
+        out << ScriptFile::Text({options.level, result.script});
         return 0;
     }
     std::string error;
-    if (!OutputFile::Write(options.out, ScriptFile::Text(result.script), error)) {
+    if (!OutputFile::Write(options.out, ScriptFile::Text({options.level, result.script}), error)) {
         err << "brimful-sim: " << error << "\n";
         return 2;
     }

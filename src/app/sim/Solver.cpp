@@ -121,9 +121,8 @@ LevelSurvey LevelSurvey::Of(const PlayPool& pool, int level, std::ostream& err) 
     return survey;
 }
 
-InputScript Placement::ToScript(int level, float holdSeconds, const std::string& note) const {
+InputScript Placement::ToScript(float holdSeconds, const std::string& note) const {
     InputScript script;
-    script.level = level;
     script.note = note;
     for (const Line& line : lines) {
         InputScript::Step stroke;
@@ -339,8 +338,7 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
             batch.push_back(trim ? Trim(from, random) : Nudge(from, random, options.lines));
         }
         std::vector<InputScript> scripts;
-        for (const Placement& p : batch)
-            scripts.push_back(p.ToScript(options.level, m_Survey.holdSeconds, ""));
+        for (const Placement& p : batch) scripts.push_back(p.ToScript(m_Survey.holdSeconds, ""));
         const auto grades = ScriptJudge::PlayUntil(m_Pool, options.level, scripts, deadline, err);
         const PlayGrade before = elite.empty() ? PlayGrade{} : elite.front().first;
         bool cut = false;
@@ -393,7 +391,7 @@ Solver::Result Solver::Solve(const Options& options, std::ostream& err) const {
     result.grade = bestGrade;
     if (best) {
         result.best = *best;
-        result.script = best->ToScript(options.level, m_Survey.holdSeconds,
+        result.script = best->ToScript(m_Survey.holdSeconds,
                                        "Found by brimful-sim solve (seed " + std::to_string(options.seed) +
                                            "): " + std::to_string(best->lines.size()) + " lines, " +
                                            std::to_string(bestGrade.stars) + " stars.");

@@ -35,7 +35,7 @@ struct Placement {
     std::vector<Line> lines;
     Vec2 press{0, 0};
 
-    InputScript ToScript(int level, float holdSeconds, const std::string& note) const;
+    InputScript ToScript(float holdSeconds, const std::string& note) const;
 };
 
 // How a played script went, ordered so the better play compares greater.

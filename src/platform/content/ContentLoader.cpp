@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/content/FileVersion.h"
 #include "platform/content/JsonFieldBinder.h"
 #include "platform/content/NodeBuilder.h"
 #include "platform/json/StrictJson.h"
@@ -36,15 +37,29 @@ std::optional<std::filesystem::path> ContentLoader::Resolve(const std::string& f
     return target;
 }
 
+namespace {
+
+// A content file read strictly, once its format version is one this build reads; the version is
+// taken out, so a file's root holds only what scenes and nodes know.
+std::shared_ptr<const json> ReadContentFile(const std::filesystem::path& path, const std::string& file,
+                                            ContentReport& report) {
+    auto parsed = StrictJson::Load(path, file, report);
+    if (!parsed) return nullptr;
+    if (!FileVersion::Check(*parsed, ContentLoader::kFormatVersion, "content file", file, report))
+        return nullptr;
+    if (parsed->is_object()) parsed->erase("version");
+    return std::make_shared<const json>(std::move(*parsed));
+}
+
+} // namespace
+
 std::shared_ptr<const json> ContentLoader::ReadJson(const std::string& file, ContentReport& report) {
     const auto path = Resolve(file);
     if (!path) {
         report.Add(file, "", "outside the content folder " + m_Root);
         return nullptr;
     }
-    auto parsed = StrictJson::Load(*path, file, report);
-    if (!parsed) return nullptr;
-    return std::make_shared<const json>(std::move(*parsed));
+    return ReadContentFile(*path, file, report);
 }
 
 namespace {
@@ -226,13 +241,9 @@ std::unique_ptr<Scene> ContentLoader::Load(Engine& engine, const std::string& fi
 
 std::shared_ptr<const json> ContentLoader::ReadSceneFile(const std::string& file, ContentReport& faults) {
     // The caller names the scene; only what the scene includes is held to the content folder.
-    std::shared_ptr<const json> doc;
-    if (std::filesystem::path(file).is_absolute()) {
-        if (auto parsed = StrictJson::Load(file, file, faults))
-            doc = std::make_shared<const json>(std::move(*parsed));
-    } else {
-        doc = ReadJson(file, faults);
-    }
+    std::shared_ptr<const json> doc = std::filesystem::path(file).is_absolute()
+                                          ? ReadContentFile(file, file, faults)
+                                          : ReadJson(file, faults);
     if (doc && !doc->is_object()) {
         faults.Add(file, "", "expected a scene object");
         return nullptr;

@@ -21,9 +21,13 @@ class ComponentRegistry;
 class AssetLibrary;
 
 // Reads scene files (JSON under content/) into scenes. A file is checked whole before anything of
-// it is used: a bad file gives no scene and one fault per problem, never a half-built scene.
+// it is used: a bad file gives no scene and one fault per problem, never a half-built scene. Each
+// file (a scene, or a level or other file it includes) may say at its root the version of the
+// format it is written in; one of a newer version than kFormatVersion is refused.
 class ContentLoader {
 public:
+    static constexpr int kFormatVersion = 1; // the newest version of content files this build reads
+
     // Rules that join objects (a component's own limits are checked as its fields are bound), run on
     // the built scene.
     using Rules = std::function<void(Scene&, const ContentOrigins&, ContentReport&)>;
@@ -42,7 +46,8 @@ public:
     std::unique_ptr<Scene> LoadScene(Engine& engine, const std::string& file, ContentReport& report);
     // Reads and parses a JSON file of the content root; null (with a fault) when it can't. A path that
     // leads outside the content root (absolute, "..", a link) or to something other than a regular file
-    // is refused, and so is anything StrictJson refuses.
+    // is refused, and so is anything StrictJson refuses and a file of a newer format version. The
+    // document given has no "version": the rest of it is what the loader reads.
     std::shared_ptr<const nlohmann::json> ReadJson(const std::string& file, ContentReport& report);
 
 private:

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
-#include "platform/input/InputScript.h"
 #include "platform/input/TouchSource.h"
 #include "platform/render/Camera.h"
 
 namespace brimful {
-
-using nlohmann::json;
 
 namespace {
 
@@ -102,9 +98,8 @@ void InputRecorder::Stop() {
     m_Stopped = true;
 }
 
-json InputRecorder::ToJson() const {
+InputScript InputRecorder::Script() const {
     InputScript script;
-    script.level = m_Level;
     script.note = m_Note;
     for (const Step& s : m_Steps) {
         InputScript::Step step;
@@ -115,22 +110,7 @@ json InputRecorder::ToJson() const {
         step.seconds = static_cast<float>(s.seconds);
         script.steps.push_back(step);
     }
-    return script.ToJson();
-}
-
-bool InputRecorder::Write(const std::string& path, std::string& error) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    out << ToJson().dump(1) << "\n";
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return script;
 }
 
 } // namespace brimful

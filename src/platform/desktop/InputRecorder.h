@@ -4,9 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/Vec.h"
+#include "platform/input/InputScript.h"
 
 namespace brimful {
 
@@ -14,7 +13,7 @@ class Camera;
 class TouchSource;
 
 // Records what the first finger does during a play, in world coordinates with its timing, and
-// writes it as an input script (strokes, presses and waits) that the simulator replays. A finger
+// gives it as an input script (strokes, presses and waits) that the simulator replays. A finger
 // that went farther than kStrokeDistance from where it came down drew a stroke; otherwise it was a
 // press (a tap, or a hold that fires). Times are kept so the replay, which spends one frame
 // putting the finger down and one lifting it, puts each step at the frame it happened in.
@@ -25,7 +24,6 @@ public:
     static constexpr float kPointSpacing = 0.05f;    // closer points of a stroke add nothing to its shape
     static constexpr float kMaxStepSeconds = 600.0f; // the longest step a script may hold
 
-    void SetLevel(int level) { m_Level = level; }
     void SetNote(std::string note) { m_Note = std::move(note); }
 
     // One frame of play: the touches as the frame saw them, the camera that placed them (its
@@ -43,9 +41,8 @@ public:
     bool IsFingerDown() const { return m_Down; }
     std::size_t StepCount() const { return m_Steps.size(); }
 
-    nlohmann::json ToJson() const;
-    // Writes the script as a JSON file; false with the reason when it cannot be written.
-    bool Write(const std::string& path, std::string& error) const;
+    // What was recorded; the game keeps it in a file with the level it was played on.
+    InputScript Script() const;
 
 private:
     struct Step {
@@ -62,7 +59,6 @@ private:
     double m_Clock = 0;     // Observe's time: the start of the frame being observed
     float m_Farthest = 0;
     int m_Finger = -1;
-    int m_Level = 0;
     bool m_Down = false;
     bool m_AnyStep = false;
     bool m_Stopped = false;

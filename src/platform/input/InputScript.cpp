@@ -1,9 +1,6 @@
 #include "platform/input/InputScript.h"
 
 #include <cmath>
-#include <cstdint>
-
-#include "platform/json/StrictJson.h"
 
 namespace brimful {
 
@@ -35,15 +32,6 @@ bool ReadSeconds(const json& v, float& out) {
     out = seconds; // a refused time leaves the step's default, so the total stays bounded
     return true;
 }
-// A level number from 1 to the largest int; 2^64 - 1 is not -1.
-bool ReadLevel(const json& v, int& out) {
-    if (v.is_number_unsigned()
-            ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
-            : !v.is_number_integer() || v.get<std::int64_t>() < 1 || v.get<std::int64_t>() > INT32_MAX)
-        return false;
-    out = static_cast<int>(v.get<std::int64_t>());
-    return out >= 1;
-}
 
 const std::string kPointFault = "expected a point [x, y] within 100 world units of the centre";
 const std::string kSecondsFault = "expected seconds from 0 to 600";
@@ -74,9 +62,7 @@ private:
 
     void ReadHeader(const json& j) {
         for (const auto& [key, value] : j.items())
-            if (key != "level" && key != "note" && key != "steps") Fault("/" + key, "unknown script key");
-        if (j.contains("level") && !ReadLevel(j["level"], m_Out.level))
-            Fault("/level", "expected a level number >= 1");
+            if (key != "note" && key != "steps") Fault("/" + key, "unknown script key");
         if (j.contains("note")) {
             if (j["note"].is_string())
                 m_Out.note = j["note"].get<std::string>();
@@ -194,15 +180,8 @@ bool InputScript::Parse(const json& j, const std::string& file, InputScript& out
     return ScriptReader(file, out, report).Read(j);
 }
 
-bool InputScript::Load(const std::filesystem::path& path, const std::string& file, InputScript& out,
-                       ContentReport& report) {
-    const auto j = StrictJson::Load(path, file, report);
-    return j && Parse(*j, file, out, report);
-}
-
 json InputScript::ToJson() const {
     json j = json::object();
-    if (level > 0) j["level"] = level;
     if (!note.empty()) j["note"] = note;
     json steps = json::array();
     for (const Step& s : this->steps) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,8 +10,9 @@
 
 namespace brimful {
 
-// A scripted play: strokes, presses, cancels and waits in world coordinates with their timing.
-// Solutions of levels and recorded plays are such scripts.
+// A scripted play: strokes, presses, cancels and waits in world coordinates with their timing, and
+// a note saying what it is. What a game keeps beside a script (the level it plays, the file's
+// version) is the game's own and is read before the script.
 struct InputScript {
     struct Step {
         enum class Kind { Stroke, Press, Wait, Cancel };
@@ -28,18 +28,13 @@ struct InputScript {
     static constexpr std::size_t kMaxStrokePoints = 1000;
     static constexpr float kMaxCoordinate = 100; // world units from the centre; the playfield is 9 x 16
 
-    int level = 0; // 0: not said
     std::string note;
     std::vector<Step> steps;
 
-    // Reads a script; faults name the file and the JSON path. Points and times are kept to
-    // thousandths, as ToJson writes them.
+    // Reads a script ("note" and "steps"; any other key is a fault); faults name the file and the
+    // JSON path. Points and times are kept to thousandths, as ToJson writes them.
     static bool Parse(const nlohmann::json& j, const std::string& file, InputScript& out,
                       ContentReport& report);
-    // Reads a script file as StrictJson does (no duplicate keys, NUL bytes, huge or special files),
-    // then Parse. `file` is the name faults use.
-    static bool Load(const std::filesystem::path& path, const std::string& file, InputScript& out,
-                     ContentReport& report);
     nlohmann::json ToJson() const;
     float TotalSeconds() const;
 };
