@@ -6,6 +6,7 @@
 
 #include "services/TempDirectory.h"
 #include "sim/SimProgram.h"
+#include "support/TestSize.h"
 
 namespace brimful {
 namespace {
@@ -23,7 +24,9 @@ SimProgram::Ended PlayThroughOnADiskOf(const TempDirectory& dir, const std::stri
     std::filesystem::create_directories(disk);
     const std::string script = "mount -t tmpfs -o size=" + size + " tmpfs \"$1\" || exit 90; " +
                                (fill ? "cat /dev/zero > \"$1/filler\" 2>/dev/null; " : "") +
-                               "exec \"$2\" play-through --save \"$1/save.db\"";
+                               "exec \"$2\" play-through --save \"$1/save.db\"" +
+                               // Under the sanitizers a few levels fill the disk as well as every level does.
+                               (kSanitizedBuild ? " --levels 3" : "");
     SimProgram program({"-Urm", "sh", "-c", script, "sh", disk, BRIMFUL_SIM_PROGRAM}, {}, {"unshare"});
     return program.Finish(600);
 }
