@@ -20,6 +20,7 @@ void GameStateChangerUI::OnEnabled() {
     Listen(bus.GameStarted(), &GameStateChangerUI::OnGameStarted);
     Listen(bus.LevelWon(), &GameStateChangerUI::OnLevelWon);
     Listen(bus.LevelLost(), &GameStateChangerUI::OnLevelLost);
+    Listen(bus.LevelRestart(), &GameStateChangerUI::OnLevelRestart);
 }
 
 void GameStateChangerUI::OnGameStarted() {
@@ -31,10 +32,13 @@ void GameStateChangerUI::OnLevelWon(int, int) {
 void GameStateChangerUI::OnLevelLost() {
     m_ObjectsPanel->SetActive(false);
 }
+// A restarted level is in play at once: its buttons are there before the field is touched.
+void GameStateChangerUI::OnLevelRestart() {
+    m_ObjectsPanel->SetActive(true);
+}
 
 void GameStateChangerUI::RestartLevel() {
     EventsManager::Instance->OnLevelRestart();
-    m_ObjectsPanel->SetActive(false);
 }
 
 void GameStateChangerUI::UndoDrawing() {

@@ -24,6 +24,7 @@ private:
     void OnGameStarted();
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
+    void OnLevelRestart();
 };
 
 } // namespace brimful
