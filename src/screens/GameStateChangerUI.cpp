@@ -21,6 +21,7 @@ void GameStateChangerUI::OnEnabled() {
     Listen(bus.LevelWon(), &GameStateChangerUI::OnLevelWon);
     Listen(bus.LevelLost(), &GameStateChangerUI::OnLevelLost);
     Listen(bus.LevelRestart(), &GameStateChangerUI::OnLevelRestart);
+    Listen(bus.GoNextLevel(), &GameStateChangerUI::OnGoNextLevel);
 }
 
 void GameStateChangerUI::OnGameStarted() {
@@ -35,6 +36,11 @@ void GameStateChangerUI::OnLevelLost() {
 // A restarted level is in play at once: its buttons are there before the field is touched.
 void GameStateChangerUI::OnLevelRestart() {
     m_ObjectsPanel->SetActive(true);
+}
+
+// A level picked on the map during play opens like any other: the wallet's row, not the buttons.
+void GameStateChangerUI::OnGoNextLevel() {
+    m_ObjectsPanel->SetActive(false);
 }
 
 void GameStateChangerUI::RestartLevel() {

@@ -25,6 +25,7 @@ private:
     void OnLevelWon(int score, int stars);
     void OnLevelLost();
     void OnLevelRestart();
+    void OnGoNextLevel();
 };
 
 } // namespace brimful

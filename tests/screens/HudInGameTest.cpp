@@ -68,6 +68,20 @@ TEST_F(HudInGameTest, TheTeachingLevelsOpenWithTheWalletTheMapAndTheSettings) {
     }
 }
 
+// The HUD keeps to one row: a level picked on the map during play opens with the wallet's row
+// alone, not with the in-play buttons of the level left behind over it.
+TEST_F(HudInGameTest, ALevelPickedOnTheMapDuringPlayOpensWithTheWalletRowAlone) {
+    ASSERT_NO_FATAL_FAILURE(OpenAt(3));
+    Frames(3);
+    ASSERT_TRUE(Press("Screens/Wallet/Panel/Play"));
+    ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
+    ASSERT_TRUE(Press("Screens/Pause/Panel/Card/Map"));
+    ASSERT_TRUE(session.Tap("LevelTile.Press"));
+    Frames(2);
+    EXPECT_TRUE(Shown("Screens/Wallet/Panel/Map"));
+    EXPECT_FALSE(Shown("Screens/InPlay/Panel"));
+}
+
 // Every switch of the settings bar is also on the pause panel, and both show the same state.
 TEST_F(HudInGameTest, ThePausePanelHoldsEverySwitchAndAgreesWithTheSettingsBar) {
     struct Switch {
