@@ -134,18 +134,29 @@ protected:
                 return true;
         return false;
     }
+    // No drawn element covers a piece, nor another element that is not its own part.
     void Compare(const char* moment, const std::vector<Piece>& pieces, std::vector<std::string>& findings) {
-        for (const auto& [element, box] : DrawnInterface())
+        const auto drawn = DrawnInterface();
+        for (const auto& [element, box] : drawn) {
             for (const Piece& piece : pieces)
                 if (box.Overlaps(piece.box))
                     findings.push_back(piece.what + " under " + element + " " + moment);
+            for (const auto& [other, otherBox] : drawn)
+                if (element < other && !Within(element, other) && !Within(other, element) &&
+                    box.Overlaps(otherBox))
+                    findings.push_back(element + " over " + other + " " + moment);
+        }
+    }
+    static bool Within(const std::string& inner, const std::string& outer) {
+        return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+               inner[outer.size()] == '/';
     }
 
     GameRuntime m_Runtime{Options(), nullptr, nullptr};
     PlaySession m_Session{m_Runtime};
 };
 
-TEST_P(HudOverlapTest, NoInterfaceElementCoversAPieceAtTheStartOrWhileFiring) {
+TEST_P(HudOverlapTest, NoInterfaceElementCoversAPieceOrAnotherElementAtTheStartOrWhileFiring) {
     LevelsManager& manager = *GetScene().FindComponent<LevelsManager>();
     const std::vector<Level*> order = manager.m_Levels; // level 1 first: none dropped
     ASSERT_EQ(order.size(), 61u);
