@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PlayerProgression.h"
+#include "platform/ui/TextLabel.h"
 #include "progress/RealGameTest.h"
 #include "screens/LevelMapUI.h"
 #include "screens/PauseUIPanel.h"
@@ -80,6 +81,33 @@ TEST_F(HudInGameTest, ALevelPickedOnTheMapDuringPlayOpensWithTheWalletRowAlone) 
     Frames(2);
     EXPECT_TRUE(Shown("Screens/Wallet/Panel/Map"));
     EXPECT_FALSE(Shown("Screens/InPlay/Panel"));
+}
+
+// Past the last level the levels come round again, and the HUD says which one is played.
+TEST_F(HudInGameTest, ALevelPastTheLastSaysWhichLevelItRepeats) {
+    struct Case {
+        int stored;
+        const char* prefix;
+    };
+    for (const Case c : {Case{7, "LEVEL "}, Case{61, "LEVEL "}, Case{62, "REPEAT "}, Case{130, "REPEAT "}}) {
+        SCOPED_TRACE(c.stored);
+        GameRuntime fresh(Options(), nullptr, nullptr);
+        PlaySession play(fresh);
+        ContentReport report;
+        ASSERT_TRUE(fresh.Open(report));
+        ASSERT_TRUE(play.Boot(c.stored));
+        for (int i = 0; i < 3; ++i) play.Frame();
+        const int shown = play.ShownLevelNumber();
+        ASSERT_GE(shown, 1);
+        ASSERT_LE(shown, 61);
+        const std::string expected = c.prefix + std::to_string(c.stored > 61 ? shown : c.stored);
+        EXPECT_EQ(fresh.GetEngine()
+                      .CurrentScene()
+                      ->FindPath("Screens/Score/Panel/Level")
+                      ->GetComponent<TextLabel>()
+                      ->Text(),
+                  expected);
+    }
 }
 
 // Every switch of the settings bar is also on the pause panel, and both show the same state.
