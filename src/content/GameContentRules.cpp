@@ -1,12 +1,14 @@
 #include "content/GameContentRules.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
+#include "content/PieceExtents.h"
 #include "levels/Level.h"
 #include "look/LookNameRule.h"
 #include "platform/audio/SoundClip.h"
@@ -64,6 +66,30 @@ private:
     ContentReport& m_Report;
 };
 
+std::string Rounded(float y) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(y));
+    return text;
+}
+
+// Every cannon, cup and gate of a level keeps out of the HUD's bands, with its counts and labels.
+void CheckHudBands(const Level& level, const ContentOrigins& origins, ContentReport& report) {
+    for (const PieceExtents::Piece& piece : PieceExtents::Of(level)) {
+        const bool high = piece.box.max.y > GameContentRules::kHudBandTop;
+        const bool low = piece.box.min.y < GameContentRules::kHudBandBottom;
+        if (!high && !low) continue;
+        const auto it = origins.find(piece.component);
+        const ContentOrigin origin = it == origins.end() ? ContentOrigin{"(scene)", ""} : it->second;
+        const std::string message =
+            high ? "expected the " + std::string(piece.kind) + " to be drawn below the HUD's band at y " +
+                       Rounded(GameContentRules::kHudBandTop) + ", it reaches y " + Rounded(piece.box.max.y)
+                 : "expected the " + std::string(piece.kind) + " to be drawn above the HUD's band at y " +
+                       Rounded(GameContentRules::kHudBandBottom) + ", it reaches y " +
+                       Rounded(piece.box.min.y);
+        report.Add(origin.file, origin.path, message);
+    }
+}
+
 std::string ExpectedWording(std::string_view got) {
     std::string message = "expected a hint worded as one of";
     for (const std::string_view wording : GameContentRules::kInstructionWordings)
@@ -107,6 +133,7 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     ForEach<Level>(scene, origins, [&](Level& l, const ContentOrigin& o) {
         if (l.m_Cups.empty()) fault(o, "m_Cups", "expected at least one cup");
         if (l.m_Cannons.empty()) fault(o, "m_Cannons", "expected at least one cannon");
+        CheckHudBands(l, origins, report);
     });
     ForEach<BallsManager>(scene, origins, [&](BallsManager& b, const ContentOrigin& o) {
         std::set<const RenderMaterial*> distinct(b.m_RainbowsMat.begin(), b.m_RainbowsMat.end());

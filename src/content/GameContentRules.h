@@ -22,6 +22,12 @@ public:
     static constexpr std::array<std::string_view, 4> kInstructionWordings{
         "DRAW A LINE", "HOLD TO FIRE", "DRAW A LINE, THEN HOLD TO FIRE", "FILL EVERY CUP TO WIN"};
 
+    // The HUD's row across the top of a 9:16 screen and the overlay across its bottom, in world
+    // units: no cannon, cup or gate may be drawn there (a taller screen shows more world above and
+    // below the playfield, so there the bands lie off the field).
+    static constexpr float kHudBandTop = 6.7f;
+    static constexpr float kHudBandBottom = -7.05f;
+
     static void Check(Scene& scene, const ContentOrigins& origins, ContentReport& report);
     // Sound clips are made from their recipes in content.
     static std::unique_ptr<SoundClip> MakeClip(const std::string& name, const nlohmann::json& recipe);

@@ -82,6 +82,11 @@ constexpr IconSpec kIcons[] = {
     {"needle", // a pointer towards -y
      R"(        d.x = Triangle(q, vec2(0.0, -0.82), vec2(0.62, 0.5), vec2(-0.62, 0.5)) - 0.12;)",
      IconColours::Detail},
+    {"lock", // a padlock: its shackle over a body with a keyhole
+     R"(        d.x = RoundedBox(q - vec2(0.0, -0.24), vec2(0.52, 0.4), 0.1);
+        d.x = min(d.x, Arc(q - vec2(0.0, 0.16), radians(90.0), radians(90.0), 0.32, 0.1));
+        d.x = max(d.x, -(length(q - vec2(0.0, -0.18)) - 0.11));)",
+     IconColours::Detail},
     {"tick",
      R"(        d.x = min(Segment(q, vec2(-0.55, 0.0), vec2(-0.15, -0.42)),
                   Segment(q, vec2(-0.15, -0.42), vec2(0.6, 0.45))) - 0.13;)",

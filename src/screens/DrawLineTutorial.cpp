@@ -1,6 +1,5 @@
 #include "screens/DrawLineTutorial.h"
 
-#include "cannons/Cannon.h"
 #include "core/EventsManager.h"
 #include "input/SplineLine.h"
 #include "levels/Level.h"
@@ -22,14 +21,12 @@ void DrawLineTutorial::Describe(FieldVisitor& v) {
 void DrawLineTutorial::OnFirstActivated() {
     m_SplineLine->OnSpawn();
     ResetDrawing();
-    EventsManager::Instance->OnGameStarted();
 }
 
 void DrawLineTutorial::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
     Listen(bus.LineDrawed(), &DrawLineTutorial::OnLineDrawed);
     Listen(bus.CannonShooterShooting(), &DrawLineTutorial::OnCannonShooterShooting);
-    Listen(bus.CannonShooterStoppedShooting(), &DrawLineTutorial::OnCannonShooterStoppedShooting);
 }
 
 void DrawLineTutorial::ResetDrawing() {
@@ -54,16 +51,13 @@ void DrawLineTutorial::OnFrame() {
 
 void DrawLineTutorial::OnLineDrawed() {
     m_ObjectsParent->SetActive(false);
-    m_PressToShootParent->SetActive(true);
+    if (!m_HasFired) m_PressToShootParent->SetActive(true);
 }
 
+// The hint has been followed: from here on the cannon's own reminder asks for a press when idle.
 void DrawLineTutorial::OnCannonShooterShooting() {
+    m_HasFired = true;
     m_PressToShootParent->SetActive(false);
-}
-
-void DrawLineTutorial::OnCannonShooterStoppedShooting() {
-    const auto& cannons = m_Level->Cannons();
-    if (!cannons.empty() && cannons.front()->BallsRemaining() >= 1) m_PressToShootParent->SetActive(true);
 }
 
 } // namespace brimful

@@ -8,13 +8,13 @@ class Level;
 class SplineLine;
 
 // An endless demonstration of a stroke until the player draws a line; then a press-to-shoot hint
-// shown whenever the cannons stop with balls left.
+// until the cannons first fire. Each part leaves for good once it has been followed.
 class DrawLineTutorial : public Component {
     BRIMFUL_COMPONENT(DrawLineTutorial)
 public:
     static constexpr float kArrivedDistance = 0.05f;
 
-    Level* m_Level = nullptr;
+    Level* m_Level = nullptr; // the level it teaches in
     SceneNode* m_ObjectsParent = nullptr;
     SceneNode* m_PressToShootParent = nullptr;
     SceneNode* m_FromPoint = nullptr;
@@ -34,8 +34,9 @@ protected:
 private:
     void OnLineDrawed();
     void OnCannonShooterShooting();
-    void OnCannonShooterStoppedShooting();
     void ResetDrawing();
+
+    bool m_HasFired = false;
 };
 
 } // namespace brimful

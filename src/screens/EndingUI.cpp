@@ -5,11 +5,14 @@
 #include "levels/LevelsManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/ui/TextLabel.h"
 
 namespace brimful {
 
 void EndingUI::Describe(FieldVisitor& v) {
     v.Visit("m_Panel", m_Panel);
+    v.Ref("m_RunText", m_RunText);
+    v.Ref("m_ScoreText", m_ScoreText);
     v.Operation("Close", Delegate<void()>::Bind(this, &EndingUI::Close));
 }
 
@@ -35,7 +38,24 @@ void EndingUI::OnLevelWon(int, int) {
 void EndingUI::OnGoNextLevel() {
     if (!m_ShowOnContinue) return;
     m_ShowOnContinue = false;
+    DescribeRun();
     m_Panel->SetActive(true);
+}
+
+void EndingUI::DescribeRun() {
+    const PlayerProgression& progression = *PlayerProgression::Instance;
+    const int levels = m_LevelsManager ? m_LevelsManager->LevelCount() : 0;
+    int stars = 0;
+    for (int n = 1; n <= levels; ++n) stars += progression.GetLevelBestStars(n);
+    m_RunText->SetText(m_TextBuffer.Clear()
+                           .Append(levels)
+                           .Append(" LEVELS, ")
+                           .Append(stars)
+                           .Append(" OF ")
+                           .Append(3 * levels)
+                           .Append(" STARS")
+                           .View());
+    m_ScoreText->SetText(m_TextBuffer.Clear().Append("BEST SCORE ").Append(progression.GetMaxScore()).View());
 }
 
 void EndingUI::Close() {

@@ -24,6 +24,7 @@ void GameStateChangerUI::OnCreated() {
 void GameStateChangerUI::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
     Listen(bus.GameStarted(), &GameStateChangerUI::OnGameStarted);
+    Listen(bus.LevelRestart(), &GameStateChangerUI::OnLevelRestart);
     Listen(bus.GoNextLevel(), &GameStateChangerUI::OnGoNextLevel);
 }
 
@@ -35,9 +36,15 @@ void GameStateChangerUI::OnGameStarted() {
     m_ObjectsPanel->SetActive(true);
 }
 
-// The next level opens on its start panel; the buttons come back with its play.
+// The next level (or a level picked on the map during play) opens on its start panel, with the
+// wallet's row; the buttons come back with its play.
 void GameStateChangerUI::OnGoNextLevel() {
     m_ObjectsPanel->SetActive(false);
+}
+
+// A restarted level is in play at once: its buttons are there before the field is touched.
+void GameStateChangerUI::OnLevelRestart() {
+    m_ObjectsPanel->SetActive(true);
 }
 
 bool GameStateChangerUI::IsCovered() const {
@@ -56,7 +63,6 @@ void GameStateChangerUI::RestartLevel() {
         m_LostPanel->RestartLevel();
     else
         EventsManager::Instance->OnLevelRestart();
-    m_ObjectsPanel->SetActive(false);
 }
 
 void GameStateChangerUI::UndoDrawing() {

@@ -30,6 +30,7 @@ protected:
 private:
     void OnGameStarted();
     void OnGoNextLevel();
+    void OnLevelRestart();
     bool IsCovered() const;
     bool IsLossPending() const;
 

@@ -19,6 +19,7 @@ void LevelMapUI::Describe(FieldVisitor& v) {
     v.Refs("m_Tiles", m_Tiles);
     v.Require("m_Tiles", !m_Tiles.empty(), "at least one tile");
     v.Ref("m_PageText", m_PageText);
+    v.Ref("m_LockedText", m_LockedText);
     v.Operation("Open", Delegate<void()>::Bind(this, &LevelMapUI::Open));
     v.Operation("Close", Delegate<void()>::Bind(this, &LevelMapUI::Close));
     v.Operation("NextPage", Delegate<void()>::Bind(this, &LevelMapUI::NextPage));
@@ -71,6 +72,7 @@ void LevelMapUI::PreviousPage() {
 }
 
 void LevelMapUI::ShowPage() {
+    m_LockedText->SetText("");
     const PlayerProgression& progression = *PlayerProgression::Instance;
     const int stored = progression.GetCurrentLevel();
     const int count = m_LevelsManager->LevelCount();
@@ -92,6 +94,16 @@ void LevelMapUI::ShowPage() {
     }
     if (m_PageText)
         m_PageText->SetText(m_TextBuffer.Clear().Append(m_Page + 1).Append("/").Append(PageCount()).View());
+}
+
+// Levels open one after the other: the one before it has to be won first.
+void LevelMapUI::ExplainLocked(int levelNumber) {
+    m_LockedText->SetText(m_TextBuffer.Clear()
+                              .Append("LEVEL ")
+                              .Append(levelNumber)
+                              .Append(" OPENS AFTER LEVEL ")
+                              .Append(levelNumber - 1)
+                              .View());
 }
 
 void LevelMapUI::PlayLevel(int levelNumber) {

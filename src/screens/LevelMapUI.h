@@ -19,9 +19,10 @@ class TextLabel;
 class LevelMapUI : public Component {
     BRIMFUL_COMPONENT(LevelMapUI)
 public:
-    SceneNode* m_Panel = nullptr;    // hidden while the map is shut
-    std::vector<LevelTile*> m_Tiles; // one page of tiles, in level order
-    TextLabel* m_PageText = nullptr; // "page/pages"
+    SceneNode* m_Panel = nullptr;      // hidden while the map is shut
+    std::vector<LevelTile*> m_Tiles;   // one page of tiles, in level order
+    TextLabel* m_PageText = nullptr;   // "page/pages"
+    TextLabel* m_LockedText = nullptr; // why a locked tile that was pressed is locked
 
     void Describe(FieldVisitor& v) override;
     // Bound to the map buttons (between levels and on the pause panel); opens at the current level's page.
@@ -32,6 +33,8 @@ public:
     void PreviousPage();
     // Called by a tile: shuts the map (and a pause under it) and switches to that level.
     void PlayLevel(int levelNumber);
+    // Called by a locked tile: says which level opens it.
+    void ExplainLocked(int levelNumber);
 
     bool IsOpen() const { return m_IsOpen; }
     int Page() const { return m_Page; }

@@ -20,11 +20,17 @@ void LevelNumberUI::OnEnabled() {
     Listen(EventsManager::Instance->LevelChange(), &LevelNumberUI::OnLevelChange);
 }
 
+// Past the last level the levels come round again: a repeated one says which level it is.
 void LevelNumberUI::OnLevelChange(Level&) {
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
-    const int number =
-        replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
-    m_Text->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(number).View());
+    const int stored = PlayerProgression::Instance->GetCurrentLevel();
+    const bool repeat = m_LevelsManager && !replay && stored > m_LevelsManager->LevelCount();
+    m_TextBuffer.Clear();
+    if (repeat)
+        m_TextBuffer.Append("REPEAT ").Append(m_LevelsManager->CurrentLevelNumber());
+    else
+        m_TextBuffer.Append("LEVEL ").Append(replay ? m_LevelsManager->CurrentLevelNumber() : stored);
+    m_Text->SetText(m_TextBuffer.View());
 }
 
 } // namespace brimful

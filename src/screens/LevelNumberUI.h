@@ -9,8 +9,8 @@ class Level;
 class LevelsManager;
 class TextLabel;
 
-// Shows the number of the level being played: the stored level number, or the number of a solved
-// level played again from the map.
+// Shows the number of the level being played: the stored level number, the number of a solved
+// level played again from the map, or, past the last level, "REPEAT n" for the level come round.
 class LevelNumberUI : public Component {
     BRIMFUL_COMPONENT(LevelNumberUI)
 public:

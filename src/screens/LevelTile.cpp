@@ -38,8 +38,11 @@ void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore)
 }
 
 void LevelTile::Press() {
-    if (m_State == State::Locked || m_Map == nullptr) return;
-    m_Map->PlayLevel(m_LevelNumber);
+    if (m_Map == nullptr) return;
+    if (m_State == State::Locked)
+        m_Map->ExplainLocked(m_LevelNumber);
+    else
+        m_Map->PlayLevel(m_LevelNumber);
 }
 
 } // namespace brimful

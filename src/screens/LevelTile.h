@@ -12,7 +12,8 @@ class TextLabel;
 class UiImage;
 
 // One level on the level map: its number, the best stars and score won on it, and whether it is the
-// current level, solved or still locked. A press on a level that is not locked asks the map to play it.
+// current level, solved or still locked. A press on a level that is not locked asks the map to play it;
+// a press on a locked one asks the map to say what opens it.
 class LevelTile : public Component {
     BRIMFUL_COMPONENT(LevelTile)
 public:

@@ -1,21 +1,30 @@
 #pragma once
 
+#include "platform/TextBuffer.h"
 #include "platform/scene/Component.h"
 #include "platform/time/Wait.h"
 #include "screens/FadeType.h"
 
 namespace brimful {
 
+class Level;
 class OpacityGroup;
+class TextLabel;
 
-// Closes a lost level: fades in after a delay and leads to a restart.
+// Closes a lost level: fades in after a delay, says how far each cup fell short of its target, and
+// leads to a restart.
 class LostUIPanel : public Component {
     BRIMFUL_COMPONENT(LostUIPanel)
 public:
     OpacityGroup* m_OpacityGroup = nullptr;
     SceneNode* m_Panel = nullptr;
-    float m_PanelDelay = 1.0f; // game seconds before the fade-in
-    float m_FadeSpeed = 0.05f; // opacity added per frame, 0.01 to 0.1
+    float m_PanelDelay = 1.0f;            // game seconds before the fade-in
+    float m_FadeSpeed = 0.05f;            // opacity added per frame, 0.01 to 0.1
+    TextLabel* m_TitleText = nullptr;     // "SO CLOSE!" near the target, "OUT OF BALLS" otherwise
+    TextLabel* m_ShortfallText = nullptr; // each cup's missing balls, a line a cup
+
+    // The share of the targets caught from which a loss reads as a near miss.
+    static constexpr float kNearMissShare = 0.75f;
 
     void Describe(FieldVisitor& v) override;
 
@@ -34,9 +43,13 @@ protected:
 
 private:
     void OnLevelLost();
+    void OnLevelChange(Level& level);
+    void DescribeShortfall();
 
     WaitForSeconds m_WaitDelay;
     FadeType m_FadeType = FadeType::Idle;
+    Level* m_Level = nullptr;
+    TextBuffer m_TextBuffer;
 };
 
 } // namespace brimful

@@ -3,7 +3,9 @@
 #include "core/EventsManager.h"
 #include "platform/Engine.h"
 #include "platform/input/TouchSource.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "screens/MusicManager.h"
 
 namespace brimful {
 
@@ -41,6 +43,12 @@ void PauseUIPanel::Pause() {
     m_TimeScaleBeforePause = time.TimeScale();
     time.SetTimeScale(0);
     m_Panel->SetActive(true);
+    SetMusicLevel();
+}
+
+// The tune plays on while paused, quieter.
+void PauseUIPanel::SetMusicLevel() {
+    if (MusicManager* music = GetScene().FindComponent<MusicManager>()) music->SetMusic();
 }
 
 void PauseUIPanel::Resume() {
@@ -48,6 +56,7 @@ void PauseUIPanel::Resume() {
     m_IsPaused = false;
     GetEngine().Time().SetTimeScale(m_TimeScaleBeforePause);
     m_Panel->SetActive(false);
+    SetMusicLevel();
 }
 
 void PauseUIPanel::OnGameStarted() {

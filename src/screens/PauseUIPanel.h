@@ -30,6 +30,7 @@ private:
     void OnGameStarted();
     void OnLevelWon(int score, int stars);
     void OnLevelEnded();
+    void SetMusicLevel();
 
     float m_TimeScaleBeforePause = 1;
     int m_InterruptionsSeen = 0;

@@ -1,6 +1,5 @@
 #include "screens/ShootingTutorial.h"
 
-#include "cannons/Cannon.h"
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "platform/scene/SceneNode.h"
@@ -12,23 +11,16 @@ void ShootingTutorial::Describe(FieldVisitor& v) {
     v.Ref("m_Level", m_Level);
 }
 
-void ShootingTutorial::OnFirstActivated() {
-    EventsManager::Instance->OnGameStarted();
-}
-
 void ShootingTutorial::OnEnabled() {
     EventsManager& bus = *EventsManager::Instance;
-    Listen(bus.CannonShooterShooting(), &ShootingTutorial::OnCannonShooterShooting);
-    Listen(bus.CannonShooterStoppedShooting(), &ShootingTutorial::OnCannonShooterStoppedShooting);
+    Listen(bus.LineDrawed(), &ShootingTutorial::OnFollowed);
+    Listen(bus.CannonShooterShooting(), &ShootingTutorial::OnFollowed);
 }
 
-void ShootingTutorial::OnCannonShooterShooting() {
+// A line drawn or a shot fired: the player is doing what the hint says, and the cannon's own
+// reminder asks for a press when it stays idle.
+void ShootingTutorial::OnFollowed() {
     m_TutPanel->SetActive(false);
-}
-
-void ShootingTutorial::OnCannonShooterStoppedShooting() {
-    const auto& cannons = m_Level->Cannons();
-    if (!cannons.empty() && cannons.front()->BallsRemaining() >= 1) m_TutPanel->SetActive(true);
 }
 
 } // namespace brimful

@@ -6,23 +6,21 @@ namespace brimful {
 
 class Level;
 
-// A press-to-shoot hint, hidden while the cannons fire and shown again when they stop with balls
-// left in the level's first cannon.
+// A level's first instruction: shown from the level's start until the player follows it (draws a
+// line or fires), then gone for good.
 class ShootingTutorial : public Component {
     BRIMFUL_COMPONENT(ShootingTutorial)
 public:
     SceneNode* m_TutPanel = nullptr;
-    Level* m_Level = nullptr;
+    Level* m_Level = nullptr; // the level it teaches in
 
     void Describe(FieldVisitor& v) override;
 
 protected:
-    void OnFirstActivated() override;
     void OnEnabled() override;
 
 private:
-    void OnCannonShooterShooting();
-    void OnCannonShooterStoppedShooting();
+    void OnFollowed();
 };
 
 } // namespace brimful

@@ -4,7 +4,11 @@
 
 namespace brimful {
 
-// An overlay panel shown when the player goes on to the next level and hidden when play starts.
+class Level;
+
+// An overlay panel shown when the player goes on to the next level and hidden when play starts. A
+// level that teaches with its own tutorial has its own hint, so the overlay steps aside there
+// instead of saying the same thing twice.
 class TutorialCanvasUI : public Component {
     BRIMFUL_COMPONENT(TutorialCanvasUI)
 public:
@@ -18,6 +22,7 @@ protected:
 private:
     void OnGameStarted();
     void OnGoNextLevel();
+    void OnLevelChange(Level& level);
 };
 
 } // namespace brimful

@@ -195,6 +195,9 @@ shot 02-won-level1
 click WinUIPanel.ContinueGame
 sleep 1.5
 shot 03-level2
+# A touch of the field starts play; a restart brings the in-play buttons back at once.
+hold 0 -5 0.1
+sleep 0.4
 click GameStateChangerUI.RestartLevel
 sleep 0.5
 stroke 1.2 4.0 1.6 -1.0
@@ -228,8 +231,12 @@ shot 06-replay-won
 [[ $(stored CurrentLevel) == 3 ]] || fail "the replay moved the level to play to $(stored CurrentLevel)"
 click WinUIPanel.ContinueGame
 sleep 1.5
-# Level 3 in play, paused: the pause panel's sound switch answers; once resumed it is gone.
-click StartGameUIPanel.StartGame
+# Level 3 in play, paused: the pause panel's sound switch answers; once resumed it is gone. Its
+# new piece's card is closed first; the start button was pressed on level 1, so a touch of the
+# field starts play.
+click PieceIntroUI.Close
+sleep 0.3
+hold 0 -5 0.1
 sleep 0.5
 click PauseUIPanel.Pause
 sleep 0.4

@@ -147,7 +147,8 @@ TEST_F(HudTest, TheBarButtonAlternatesShowAndHideWhateverThePanelDoes) {
     EXPECT_FALSE(settings.m_IsBarHid);
 }
 
-TEST_F(HudTest, RestartRaisesLevelRestartWhileTheButtonsAreStillShownThenHidesThem) {
+// A restarted level is in play at once: its buttons stay, whichever restart button was pressed.
+TEST_F(HudTest, RestartRaisesLevelRestartAndTheButtonsStayForTheRestartedLevel) {
     SceneNode& buttons = Node("InPlayButtons");
     GameStateChangerUI& changer = Add<GameStateChangerUI>("InPlay");
     changer.m_ObjectsPanel = &buttons;
@@ -161,7 +162,14 @@ TEST_F(HudTest, RestartRaisesLevelRestartWhileTheButtonsAreStillShownThenHidesTh
 
     changer.RestartLevel();
     EXPECT_EQ(seen.shownAtRestart, std::vector<bool>{true});
-    EXPECT_FALSE(buttons.ActiveSelf());
+    EXPECT_TRUE(buttons.ActiveSelf());
+
+    bus->OnLevelLost(); // lost: the buttons stay until the lose panel covers them
+    EXPECT_TRUE(buttons.ActiveSelf());
+    bus->OnGoNextLevel();
+    ASSERT_FALSE(buttons.ActiveSelf());
+    bus->OnLevelRestart(); // the lose panel's restart raises the same event
+    EXPECT_TRUE(buttons.ActiveSelf());
 }
 
 TEST_F(HudTest, UndoRaisesUndoDrawingOnEveryPressAndLeavesTheButtonsUp) {
@@ -241,7 +249,7 @@ TEST_F(HudTest, PanelsShowAndHideWithTheGameMoments) {
         {"lost", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnLevelLost(); }, true,
          false, false, true, false},
         {"restart", [](EventsManager&, GameStateChangerUI& c, StartGameUIPanel&) { c.RestartLevel(); }, true,
-         false, false, false, false},
+         false, false, true, false},
         {"replay", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnGameStarted(); }, true,
          false, false, true, false},
         {"won", [](EventsManager& b, GameStateChangerUI&, StartGameUIPanel&) { b.OnLevelWon(5, 1); }, true,

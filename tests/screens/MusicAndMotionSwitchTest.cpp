@@ -7,6 +7,7 @@
 #include "progress/GameSceneFixture.h"
 #include "screens/AudioManager.h"
 #include "screens/MusicManager.h"
+#include "screens/PauseUIPanel.h"
 #include "screens/ReducedMotionManager.h"
 
 namespace brimful {
@@ -128,6 +129,36 @@ TEST_F(MusicAndMotionSwitchTest, BothSwitchesPersistIntoTheNextGame) {
     again.motion->ChangeReducedMotion();
     EXPECT_EQ(store.GetInt("ReducedMotion"), 0);
     EXPECT_FALSE(again.motionMark->ActiveSelf());
+}
+
+// The tune plays on while paused, at a lower level, and comes back to full level on resume; a
+// switch flipped on the pause panel keeps to the paused level.
+TEST_F(MusicAndMotionSwitchTest, TheTuneIsQuieterWhilePausedAndFullAgainOnResume) {
+    PauseUIPanel& pause = Add<PauseUIPanel>("Pause");
+    pause.m_Panel = &Node("PausePanel");
+    const Switches s = Build();
+    StartWith(1, 1, 0);
+    ASSERT_EQ(audio.MusicVolume(), 1.0f);
+    struct Step {
+        const char* name;
+        void (*act)(PauseUIPanel&, MusicManager&);
+        float volume;
+    };
+    const Step steps[] = {
+        {"paused", [](PauseUIPanel& p, MusicManager&) { p.Pause(); }, MusicManager::kPausedVolume},
+        {"music off while paused", [](PauseUIPanel&, MusicManager& m) { m.ChangeMusicStatus(); }, 0.0f},
+        {"music on while paused", [](PauseUIPanel&, MusicManager& m) { m.ChangeMusicStatus(); },
+         MusicManager::kPausedVolume},
+        {"resumed", [](PauseUIPanel& p, MusicManager&) { p.Resume(); }, 1.0f},
+        {"music off", [](PauseUIPanel&, MusicManager& m) { m.ChangeMusicStatus(); }, 0.0f},
+        {"paused with music off", [](PauseUIPanel& p, MusicManager&) { p.Pause(); }, 0.0f},
+        {"resumed with music off", [](PauseUIPanel& p, MusicManager&) { p.Resume(); }, 0.0f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act(pause, *s.music);
+        EXPECT_EQ(audio.MusicVolume(), step.volume);
+    }
 }
 
 } // namespace

@@ -24,6 +24,8 @@ protected:
         parts.opacity->SetAlpha(0);
         parts.lost->m_Panel = parts.content;
         parts.lost->m_OpacityGroup = parts.opacity;
+        parts.lost->m_TitleText = &Label("LostTitle", parts.content);
+        parts.lost->m_ShortfallText = &Label("LostShortfall", parts.content);
         parts.lost->m_PanelDelay = delay;
         parts.lost->m_FadeSpeed = fadeSpeed;
         return parts;

@@ -125,32 +125,59 @@ TEST_F(TutorialsTest, TheDemonstrationFollowsTheGameTimeScale) {
     EXPECT_NEAR(tap->WorldPosition().x, before.x + 0.2f, 1e-4f);
 }
 
-TEST_F(TutorialsTest, BothTutorialsStartPlayOnlyWhenFirstActivated) {
+// Play starts with the player's first touch, so a teaching level opens with the HUD of every other.
+TEST_F(TutorialsTest, NeitherTutorialStartsPlayByItself) {
     StartLevel();
-    EXPECT_EQ(gameStarts, 2);
     level->DisableLevel();
     level->EnableLevel();
     Frames(2);
-    EXPECT_EQ(gameStarts, 2);
+    EXPECT_EQ(gameStarts, 0);
 }
 
-TEST_F(TutorialsTest, HintsReturnAfterShootingOnlyWhileTheFirstCannonHasBalls) {
-    struct Case {
-        int firstCannonBalls;
-        bool hintShown;
-    };
-    const Case cases[] = {{0, false}, {1, true}, {5, true}};
+// A hint leaves once the player has done what it says, and stays gone whatever comes after.
+struct HintStep {
+    const char* name;
+    void (*happen)(EventsManager&);
+    bool pressHint, shootHint;
+};
+void LineDrawn(EventsManager& bus) {
+    bus.OnLineDrawed();
+}
+void Firing(EventsManager& bus) {
+    bus.OnCannonShooterShooting();
+}
+void Stopped(EventsManager& bus) {
+    bus.OnCannonShooterStoppedShooting();
+}
+
+TEST_F(TutorialsTest, HintsLeaveForGoodOnceFollowedByALineThenAShot) {
     StartLevel();
-    bus->OnLineDrawed();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.firstCannonBalls);
-        SetFirstCannonBalls(c.firstCannonBalls); // the second cannon keeps 5 balls throughout
-        bus->OnCannonShooterShooting();
-        EXPECT_FALSE(pressHint->ActiveSelf());
-        EXPECT_FALSE(shootHint->ActiveSelf());
-        bus->OnCannonShooterStoppedShooting();
-        EXPECT_EQ(pressHint->ActiveSelf(), c.hintShown);
-        EXPECT_EQ(shootHint->ActiveSelf(), c.hintShown);
+    SetFirstCannonBalls(5);
+    EXPECT_FALSE(pressHint->ActiveSelf());
+    EXPECT_TRUE(shootHint->ActiveSelf());
+    const HintStep steps[] = {{"line drawn", LineDrawn, true, false},
+                              {"firing", Firing, false, false},
+                              {"stopped with balls left", Stopped, false, false},
+                              {"another line", LineDrawn, false, false}};
+    for (const HintStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.happen(*bus);
+        EXPECT_EQ(pressHint->ActiveSelf(), step.pressHint);
+        EXPECT_EQ(shootHint->ActiveSelf(), step.shootHint);
+    }
+}
+
+TEST_F(TutorialsTest, AShotBeforeAnyLineLeavesNoPressHintToShow) {
+    StartLevel();
+    SetFirstCannonBalls(5);
+    const HintStep steps[] = {{"firing", Firing, false, false},
+                              {"stopped with balls left", Stopped, false, false},
+                              {"line drawn", LineDrawn, false, false}};
+    for (const HintStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.happen(*bus);
+        EXPECT_EQ(pressHint->ActiveSelf(), step.pressHint);
+        EXPECT_EQ(shootHint->ActiveSelf(), step.shootHint);
     }
 }
 
@@ -196,6 +223,19 @@ TEST_F(TutorialsTest, TheOverlayHidesWhenPlayStartsAndReturnsOnlyForTheNextLevel
     bus->OnGoNextLevel();
     EXPECT_TRUE(overlay.ActiveSelf());
     bus->OnGameStarted();
+    EXPECT_FALSE(overlay.ActiveSelf());
+}
+
+TEST_F(TutorialsTest, TheOverlayStepsAsideOnALevelThatTeachesWithItsOwnHint) {
+    SceneNode& overlay = Node("Overlay");
+    Add<TutorialCanvasUI>("TutorialCanvas").m_Panel = &overlay;
+    Level& plain = Node("PlainLevel").AddComponent<Level>();
+    Start();
+    bus->OnGoNextLevel();
+    bus->OnLevelsChange(plain);
+    EXPECT_TRUE(overlay.ActiveSelf());
+    bus->OnGoNextLevel();
+    bus->OnLevelsChange(*level);
     EXPECT_FALSE(overlay.ActiveSelf());
 }
 

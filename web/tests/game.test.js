@@ -119,9 +119,8 @@ test("the sound and haptics switches persist across a reload", async (t) => {
     });
 
     await t.test("switched off by their buttons, they stay off after a reload", async () => {
-      // Levels 1 and 2 start play at once with their tutorials, which puts the settings away; a
-      // player who has reached level 3 finds the gear there before the first touch.
-      // A player at level 3 has met its gate's card already, so a press there fires.
+      // A player who has reached level 3 finds the gear there before the first touch, and has met
+      // its gate's card already, so a press there fires.
       await phone.page.evaluate(() => {
         localStorage.setItem("CurrentLevel", "3");
         localStorage.setItem("PieceIntroSeenGate", "1");

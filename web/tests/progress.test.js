@@ -43,15 +43,14 @@ test("the level map replays a solved level, and play pauses and resumes", async 
     await waitForLevel(phone.page, 2);
     const coins = (await stored(phone.page)).Coins;
 
-    await t.test("the map opens from the pause panel and plays level 1 again", async () => {
-      // Level 2's tutorial starts play at once: the map is reached through the pause panel.
-      await phone.finger.tapButton("PauseUIPanel.Pause");
+    await t.test("the map opens from the wallet's row and plays level 1 again", async () => {
+      // Level 2 opens like every level, with the map in the HUD's row until play starts.
       await phone.finger.tapButton("LevelMapUI.Open");
       assert.equal(await item(phone.page, "LevelBestScore1"), String(first.score));
       const changes = await phone.page.evaluate(() => window.brimful.levelChanges);
       await phone.finger.tapButton("LevelTile.Press"); // the first tile: level 1, solved
       await h.waitFor(phone.page, (n) => window.brimful.levelChanges > n, changes);
-      assert.equal(await showing(phone.page, "PauseUIPanel.Resume"), false, "picking a level ends the pause");
+      assert.equal(await showing(phone.page, "PauseUIPanel.Resume"), false, "picking a level leaves no pause");
     });
 
     await t.test("the replay is won, keeps its best, pays nothing and keeps the level to play", async () => {

@@ -106,7 +106,10 @@ test("only the first finger down is followed", async (t) => {
   });
 });
 
-test("a touch the browser cancels ends cancelled", async () => {
+test("a touch the browser cancels ends cancelled, and asks nothing of the browser's cancel", async () => {
+  const complaints = [];
+  const listen = (m) => { if (m.type() === "error" || m.type() === "warning") complaints.push(m.text()); };
+  phone.page.on("console", listen);
   const got = await recordsOf(async () => {
     await phone.finger.down(await page([0, 2]));
     await h.frames(phone.page);
@@ -114,8 +117,10 @@ test("a touch the browser cancels ends cancelled", async () => {
     await h.frames(phone.page);
     await phone.finger.send("touchCancel", null);
   });
+  phone.page.off("console", listen);
   assert.deepEqual(got.map((r) => r.phase), ["began", "cancelled"]);
   assertAt(got[0], "began", [0, 2], "down");
+  assert.deepEqual(complaints.filter((c) => /cancel/i.test(c)), []);
 });
 
 test("a touch still down when the page loses focus ends cancelled, and its lift is not a touch", async () => {

@@ -13,6 +13,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaxSeconds = 16.0;
+// A tune at half the rate may play longer before it loops: a minute and more of music.
+constexpr double kMaxTuneSeconds = 80.0;
+
+double MostSeconds(double rate) {
+    return rate < SoundSynthesizer::kSampleRate ? kMaxTuneSeconds : kMaxSeconds;
+}
 constexpr int kMaxLayers = 8;
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
@@ -82,12 +88,12 @@ void AddRecipe(std::vector<float>& samples, double rate, const nlohmann::json& r
             if (!n.is_array() || n.size() != 3 || !n[0].is_number() || !n[1].is_number() || !n[2].is_number())
                 continue;
             const double f = std::clamp(n[0].get<double>(), 20.0, 12000.0);
-            const double start = std::clamp(n[1].get<double>(), 0.0, kMaxSeconds);
-            const double length = std::clamp(n[2].get<double>(), 0.0, kMaxSeconds - start);
+            const double start = std::clamp(n[1].get<double>(), 0.0, MostSeconds(rate));
+            const double length = std::clamp(n[2].get<double>(), 0.0, MostSeconds(rate) - start);
             AddTone(samples, rate, wave, start, length, f, f, volume, attack, release);
         }
     } else {
-        const double seconds = Number(recipe, "seconds", 0.1, 0, kMaxSeconds);
+        const double seconds = Number(recipe, "seconds", 0.1, 0, MostSeconds(rate));
         const double from = Number(recipe, "from", 440, 20, 12000);
         const double to = Number(recipe, "to", from, 20, 12000);
         AddTone(samples, rate, wave, 0, seconds, from, to, volume, attack, release);
@@ -109,8 +115,8 @@ std::unique_ptr<SoundClip> SoundSynthesizer::Make(const std::string& name, const
                 if (layer.is_object() && made++ < kMaxLayers) AddRecipe(samples, rate, layer);
             // A tune that loops keeps its exact length, so the loop keeps the beat.
             if (auto length = recipe.find("length"); length != recipe.end() && length->is_number())
-                samples.resize(static_cast<std::size_t>(Number(recipe, "length", 0, 0, kMaxSeconds) * rate),
-                               0.0f);
+                samples.resize(
+                    static_cast<std::size_t>(Number(recipe, "length", 0, 0, MostSeconds(rate)) * rate), 0.0f);
         } else {
             AddRecipe(samples, rate, recipe);
         }

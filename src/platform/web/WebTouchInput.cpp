@@ -118,8 +118,9 @@ bool WebTouchInput::HandleTouch(int eventType, const EmscriptenTouchEvent& event
             break;
         }
     }
-    // Keeps the browser from scrolling, zooming or making mouse events out of the touch.
-    return true;
+    // Keeps the browser from scrolling, zooming or making mouse events out of the touch. A cancel
+    // cannot be prevented: asking to is an error in the browser's console.
+    return eventType != EMSCRIPTEN_EVENT_TOUCHCANCEL;
 }
 
 bool WebTouchInput::HandleMouse(int eventType, const EmscriptenMouseEvent& event) {
