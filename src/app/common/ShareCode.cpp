@@ -275,6 +275,8 @@ ShareCode::Decoded ShareCode::Decode(std::string_view code) {
             bytes.push_back(static_cast<char>((bits >> held) & 0xff));
         }
     }
+    // The last character's spare bits are zero in every code written, so no other text reads as it.
+    const bool endsWell = held < 6 && (bits & ((1u << held) - 1)) == 0;
     // Every code starts with its format version and the length of its body, and ends with a
     // checksum of all before it, in every version: so any build tells cut short, damaged and newer
     // apart.
@@ -286,6 +288,8 @@ ShareCode::Decoded ShareCode::Decode(std::string_view code) {
         return Refused(Fault::CutShort, "the code is cut short: part of it is missing");
     if (header.Left() > std::uint64_t{length} + kChecksumBytes)
         return Refused(Fault::Damaged, "the code is damaged: it is longer than it says");
+    if (!endsWell)
+        return Refused(Fault::Damaged, "the code is damaged: its last character is not one a code ends with");
     const std::string_view signedPart = std::string_view(bytes).substr(0, headerBytes + length);
     ByteReader checksum(std::string_view(bytes).substr(signedPart.size()));
     if (checksum.Word() != Crc32(signedPart))
@@ -299,6 +303,7 @@ ShareCode::Decoded ShareCode::Decode(std::string_view code) {
     Decoded decoded;
     nlohmann::json document;
     if (auto refused = ReadBody(body, document, decoded)) return *refused;
+    if (decoded.level < 1) return Refused(Fault::Damaged, "the code is damaged: it names no level");
     document["version"] = ScriptFile::kVersion;
     ContentReport report;
     if (!ScriptFile::Parse(document, "code", decoded.script, report)) {
@@ -306,7 +311,6 @@ ShareCode::Decoded ShareCode::Decode(std::string_view code) {
         return Refused(Fault::Damaged,
                        "the code is damaged: its script is refused (" + report.Format(fault) + ")");
     }
-    if (decoded.level < 1) return Refused(Fault::Damaged, "the code is damaged: it names no level");
     decoded.script.level = decoded.level;
     return decoded;
 }
