@@ -116,20 +116,20 @@ TEST(ShareCode, AScriptGoesToTheGridAndLosesOnlyItsNote) {
     InputScript script;
     script.level = 4;
     script.note = "a note";
-    script.steps = {{Step::Kind::Stroke, {{1.234f, -5.678f}, {0.006f, 99.999f}, {-100, 100}}, 0.333f},
+    script.steps = {{Step::Kind::Stroke, {{1.2344f, -5.6786f}, {0.0006f, 99.9996f}, {-100, 100}}, 0.3334f},
                     {Step::Kind::Cancel, {}, 0},
-                    {Step::Kind::Wait, {}, 0.016f},
-                    {Step::Kind::Press, {{-0.004f, 0.006f}}, 12.346f}};
+                    {Step::Kind::Wait, {}, 0.0161f},
+                    {Step::Kind::Press, {{-0.0004f, 0.0006f}}, 12.3456f}};
     const ShareCode::Decoded decoded = ShareCode::Decode(ShareCode::Encode(4, 0xdeadbeef, script));
     ASSERT_TRUE(decoded.Ok()) << decoded.message;
     EXPECT_EQ(decoded.level, 4);
     EXPECT_EQ(decoded.levelIdentity, 0xdeadbeefu);
     EXPECT_TRUE(decoded.script.note.empty());
     InputScript expected;
-    expected.steps = {{Step::Kind::Stroke, {{1.23f, -5.68f}, {0.01f, 100}, {-100, 100}}, 0.33f},
+    expected.steps = {{Step::Kind::Stroke, {{1.234f, -5.679f}, {0.001f, 100}, {-100, 100}}, 0.333f},
                       {Step::Kind::Cancel, {}, 0},
-                      {Step::Kind::Wait, {}, 0.02f},
-                      {Step::Kind::Press, {{0, 0.01f}}, 12.35f}};
+                      {Step::Kind::Wait, {}, 0.016f},
+                      {Step::Kind::Press, {{0, 0.001f}}, 12.346f}};
     ExpectSameSteps(decoded.script, expected);
     ExpectSameSteps(ShareCode::Quantised(script), expected);
     // A script on the grid is its own quantised script.
@@ -169,7 +169,7 @@ TEST_P(EverySolution, RoundTripsThroughItsCodeToTheSameWin) {
     EXPECT_EQ(decoded.level, level);
     EXPECT_EQ(decoded.levelIdentity, IdentityOf(level));
     ExpectSameSteps(decoded.script, ShareCode::Quantised(script));
-    EXPECT_LT(code.size(), 100u) << code;
+    EXPECT_LE(code.size(), 128u) << code; // short enough to type or send in a message
 
     Simulator sim(kContent.string());
     std::ostringstream err;
@@ -233,7 +233,7 @@ std::vector<RefusedCase> RefusedCases() {
         {"VarintOverflow", Signed(1, head + "\xff\xff\xff\xff\xff\x01"), Fault::Damaged, "damaged"},
         {"StepsCutShortInsideTheChecksum", Signed(1, head + "\x02\x02\x10"), Fault::Damaged, "cut short"},
         {"BytesAfterTheLastStep", Signed(1, body + "\x02"), Fault::Damaged, "bytes follow its last step"},
-        {"PointBeyondTheField", Signed(1, head + std::string("\x01\x01\x01\xe4\xa0\x01\x00", 7)),
+        {"PointBeyondTheField", Signed(1, head + std::string("\x01\x01\x01\xe8\xc7\x0c\x00", 7)),
          Fault::Damaged, "script is refused"},
         {"CancelFirst", Signed(1, head + "\x01\x03"), Fault::Damaged, "a cancel follows"},
         {"NoLevel", Signed(1, std::string("\0\0\0\0\0\0", 6)), Fault::Damaged, "names no level"},
@@ -283,19 +283,23 @@ protected:
     }
 };
 
-TEST_F(ShareCommandLine, ACodeReplaysAsTheQuantisedScriptDoes) {
+// A recorded play is kept to thousandths; its code plays it to the same frame and score, where
+// lines moved by a few thousandths would play another game.
+TEST_F(ShareCommandLine, ACodeReplaysAsItsScriptFileDoes) {
     InputScript script = Load(kLevel3);
-    script.steps[0].points[0].x += 0.004f; // off the grid, as a recorded play is
-    const fs::path offGrid = dir.Path() / "off-grid.json", quantised = dir.Path() / "quantised.json";
-    ASSERT_TRUE(ScriptFile::Save(offGrid.string(), script));
-    ASSERT_TRUE(ScriptFile::Save(quantised.string(), ShareCode::Quantised(script)));
+    for (Step& step : script.steps) {
+        for (Vec2& p : step.points) p = p + Vec2{0.004f, -0.003f};
+        step.seconds += 0.004f;
+    }
+    const fs::path recorded = dir.Path() / "recorded.json";
+    ASSERT_TRUE(ScriptFile::Save(recorded.string(), script));
 
-    std::string code = Run({"share", "--level", "3", "--script", offGrid.string()}, 0);
+    std::string code = Run({"share", "--level", "3", "--script", recorded.string()}, 0);
     ASSERT_FALSE(code.empty());
     code.pop_back(); // the newline
-    EXPECT_EQ(code, ShareCode::Encode(3, IdentityOf(3), script));
+    EXPECT_EQ(code, ShareCode::Encode(3, IdentityOf(3), Load(recorded)));
     const json shared = json::parse(Run({"replay", "--code", code}, 0));
-    const json direct = json::parse(Run({"replay", "--level", "3", "--script", quantised.string()}, 0));
+    const json direct = json::parse(Run({"replay", "--level", "3", "--script", recorded.string()}, 0));
     EXPECT_EQ(shared, direct);
     EXPECT_EQ(shared["result"], "won");
 }

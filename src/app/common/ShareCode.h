@@ -14,15 +14,17 @@ namespace brimful {
 
 // A win a player can share: the level, the identity of the level file it was won on and the
 // player's script, as short URL-safe text ("bf-" and base64url). The script is kept on a fixed grid
-// (hundredths of a world unit, hundredths of a second), so the code replays exactly the script
-// Quantised gives. Every code is checked as outside input: a damaged, cut-short or newer code is
-// refused with a fault, never read as something else.
+// of thousandths (of a world unit, of a second), the precision script files keep: a code replays
+// exactly the script file it was made from, and a finer script in memory as Quantised gives it.
+// A coarser grid makes shorter codes but moves a recorded play's lines and changes its score. Every code is
+// checked as outside input: a damaged, cut-short or newer code is refused with a fault, never read as
+// something else.
 class ShareCode {
 public:
     static constexpr int kVersion = 1; // the newest format this build reads, and the one it writes
     static constexpr std::string_view kPrefix = "bf-";
-    static constexpr int kPointsPerUnit = 100;             // the grid of a point's coordinates
-    static constexpr int kTicksPerSecond = 100;            // the grid of a step's seconds
+    static constexpr int kPointsPerUnit = 1000;            // the grid of a point's coordinates
+    static constexpr int kTicksPerSecond = 1000;           // the grid of a step's seconds
     static constexpr std::size_t kMaxCodeChars = 1u << 20; // beyond any script a player records
 
     enum class Fault {

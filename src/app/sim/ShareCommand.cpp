@@ -29,7 +29,7 @@ int ShareCommand::Share(int level, const std::string& scriptFile, std::ostream& 
     const auto result = m_Sim.Replay(level, decoded.script, scriptFile, kSeed, "", err);
     if (!result) return 2;
     if (result->result != "won") {
-        err << "brimful-sim: share: " << scriptFile << " on the code's grid does not win level " << level
+        err << "brimful-sim: share: " << scriptFile << " as the code holds it does not win level " << level
             << " (" << result->result << "); no code is made\n";
         return 1;
     }

@@ -84,7 +84,7 @@ CommandTable Table() {
         {"share",
          "--level N --script FILE",
          "Prints a winning script as a short code that replay --code plays, after playing it as the\n"
-         "code holds it (points to 0.01 units, times to 0.01 s); a script that then loses gets no code.",
+         "code holds it; a script that does not win gets no code.",
          {Level("the level the script wins"),
           {"--script", Kind::Text, "FILE", 0, 0, "the input script to share"}},
          false,
