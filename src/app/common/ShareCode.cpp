@@ -36,8 +36,8 @@ int KindCode(Step::Kind kind) {
     return 2;
 }
 
-std::int64_t ToGrid(float value, int perUnit, std::int64_t most) {
-    return std::clamp<std::int64_t>(std::llround(static_cast<double>(value) * perUnit), -most, most);
+std::int64_t ToGrid(float value, int perUnit, std::int64_t low, std::int64_t high) {
+    return std::clamp<std::int64_t>(std::llround(static_cast<double>(value) * perUnit), low, high);
 }
 
 // Bytes written as the code holds them: unsigned LEB128 varints, zigzag for signed values,
@@ -145,7 +145,8 @@ void WriteBody(ByteWriter& out, int level, std::uint32_t identity, const InputSc
             step.kind == Step::Kind::Stroke && step.points.size() > 2 ? step.points.size() - 2 : 0;
         out.Unsigned(static_cast<std::uint64_t>(KindCode(step.kind)) + 4 * extra);
         if (step.kind == Step::Kind::Cancel) continue;
-        out.Unsigned(static_cast<std::uint64_t>(ToGrid(step.seconds, ShareCode::kTicksPerSecond, kMaxTicks)));
+        out.Unsigned(
+            static_cast<std::uint64_t>(ToGrid(step.seconds, ShareCode::kTicksPerSecond, 0, kMaxTicks)));
         const std::size_t count = step.kind == Step::Kind::Stroke
                                       ? std::max<std::size_t>(2, step.points.size())
                                   : step.kind == Step::Kind::Press ? 1
@@ -153,8 +154,10 @@ void WriteBody(ByteWriter& out, int level, std::uint32_t identity, const InputSc
         for (std::size_t k = 0; k < count; ++k) {
             const Vec2 p =
                 k < step.points.size() ? step.points[k] : (step.points.empty() ? Vec2{} : step.points.back());
-            const std::int64_t px = ToGrid(p.x, ShareCode::kPointsPerUnit, kMaxGridCoordinate);
-            const std::int64_t py = ToGrid(p.y, ShareCode::kPointsPerUnit, kMaxGridCoordinate);
+            const std::int64_t px =
+                ToGrid(p.x, ShareCode::kPointsPerUnit, -kMaxGridCoordinate, kMaxGridCoordinate);
+            const std::int64_t py =
+                ToGrid(p.y, ShareCode::kPointsPerUnit, -kMaxGridCoordinate, kMaxGridCoordinate);
             out.Signed(px - x);
             out.Signed(py - y);
             x = px;

@@ -54,7 +54,8 @@ public:
     // Reads a code: prefix, alphabet, length, checksum, format version, then the script, which must
     // pass every check a script file passes.
     static Decoded Decode(std::string_view code);
-    // The script as a code made from it plays: on the grid, without its note.
+    // The script as a code made from it plays: on the grid, without its note. Empty when the grid
+    // carries it past a script's bounds (its total length), as a code of it is refused.
     static InputScript Quantised(const InputScript& script);
 
     // The identity of a level file: CRC-32 of its JSON written out canonically (sorted keys, no
