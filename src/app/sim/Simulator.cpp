@@ -108,6 +108,13 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
                                                    std::ostream& err, long maxScriptFrames) {
     InputScript script;
     if (!ScriptFile::Load(scriptFile, script, err)) return std::nullopt;
+    return Replay(level, script, scriptFile, seed, savePath, err, maxScriptFrames);
+}
+
+std::optional<Simulator::Result> Simulator::Replay(int level, const InputScript& script,
+                                                   const std::string& name, std::uint64_t seed,
+                                                   const std::string& savePath, std::ostream& err,
+                                                   long maxScriptFrames) {
     auto owned = OpenRuntime(seed, savePath, err);
     if (!owned) return std::nullopt;
     GameRuntime& runtime = *owned;
@@ -119,8 +126,8 @@ std::optional<Simulator::Result> Simulator::Replay(int level, const std::string&
     }
     session.Play(script, maxScriptFrames);
     if (session.ScriptCutOff())
-        err << "brimful-sim: warning: " << scriptFile << " was cut off at the frame limit ("
-            << maxScriptFrames << " frames) before its last step\n";
+        err << "brimful-sim: warning: " << name << " was cut off at the frame limit (" << maxScriptFrames
+            << " frames) before its last step\n";
     return session.GetOutcome();
 }
 

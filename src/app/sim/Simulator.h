@@ -31,6 +31,10 @@ public:
     std::optional<Result> Replay(int level, const std::string& scriptFile, std::uint64_t seed,
                                  const std::string& savePath, std::ostream& err,
                                  long maxScriptFrames = PlaySession::kMaxScriptFrames);
+    // The same with a script already read; `name` is what the warning calls it.
+    std::optional<Result> Replay(int level, const InputScript& script, const std::string& name,
+                                 std::uint64_t seed, const std::string& savePath, std::ostream& err,
+                                 long maxScriptFrames = PlaySession::kMaxScriptFrames);
     // The level played by holding the fire button without drawing anything.
     Result PressOnly(int level);
     // Every level with each of its solutions, and once without a line, on `jobs` cores; exit

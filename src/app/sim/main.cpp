@@ -10,6 +10,7 @@
 #include "app/sim/RandomPlays.h"
 #include "app/sim/SaveCommand.h"
 #include "app/sim/SearchCommands.h"
+#include "app/sim/ShareCommand.h"
 #include "app/sim/Simulator.h"
 
 namespace {
@@ -47,10 +48,13 @@ CommandTable Table() {
         {"check", "[FILE...]", "Checks all content, or each file given as what it is.", {}, true, {}});
     commands.push_back(
         {"replay",
-         "(--level N --script FILE [--seed S] [--save PATH] [--max-frames F] | --all [--jobs J])",
-         "Plays a level with a script and prints its outcome, or every level with each of its solutions.",
+         "(--level N --script FILE [--seed S] | --code CODE) [--save PATH] [--max-frames F]\n"
+         "                    | --all [--jobs J]",
+         "Plays a level with a script, or a shared code, and prints its outcome, or every level with\n"
+         "each of its solutions.",
          {Level("the level to play"),
           {"--script", Kind::Text, "FILE", 0, 0, "the input script to play"},
+          {"--code", Kind::Text, "CODE", 0, 0, "a shared win to play (its level and script)"},
           Seed("the game's random numbers"),
           Save("the save to play on (default: a fresh one in memory)"),
           {"--max-frames", Kind::Integer, "F", 1, brimful::PlaySession::kMaxScriptFrames,
@@ -60,11 +64,31 @@ CommandTable Table() {
          false,
          [](const ParsedCommand& c) -> std::string {
              if (c.Has("--all")) {
-                 for (const char* o : {"--level", "--script", "--seed", "--save", "--max-frames"})
+                 for (const char* o : {"--level", "--script", "--code", "--seed", "--save", "--max-frames"})
                      if (c.Has(o)) return std::string("--all plays the stored solutions: no ") + o;
                  return {};
              }
              if (c.Has("--jobs")) return "--jobs goes with --all";
+             if (c.Has("--code")) {
+                 for (const char* o : {"--level", "--script", "--seed"})
+                     if (c.Has(o))
+                         return std::string(
+                                    "--code names its level and script and plays them as shared: no ") +
+                                o;
+                 return {};
+             }
+             const std::string level = Needs(c, "--level");
+             return level.empty() ? Needs(c, "--script") : level;
+         }});
+    commands.push_back(
+        {"share",
+         "--level N --script FILE",
+         "Prints a winning script as a short code that replay --code plays, after playing it as the\n"
+         "code holds it; a script that does not win gets no code.",
+         {Level("the level the script wins"),
+          {"--script", Kind::Text, "FILE", 0, 0, "the input script to share"}},
+         false,
+         [](const ParsedCommand& c) {
              const std::string level = Needs(c, "--level");
              return level.empty() ? Needs(c, "--script") : level;
          }});
@@ -161,7 +185,7 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
     const auto seed = static_cast<std::uint64_t>(c.Integer("--seed", 1));
     brimful::Simulator sim(content);
     // A level beyond the content is refused before any work, as every other range is.
-    if ((command == "solve" || command == "grade" || command == "random") &&
+    if ((command == "solve" || command == "grade" || command == "random" || command == "share") &&
         c.Integer("--level", 0) > sim.LevelCount()) {
         std::cerr << "brimful-sim: " << command << ": --level " << c.Integer("--level", 0)
                   << ": the content has " << sim.LevelCount() << " levels\n";
@@ -169,6 +193,15 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
     }
     if (command == "check") return sim.Check(c.Files(), std::cout);
     if (command == "replay" && c.Has("--all")) return sim.ReplayAll(jobs, std::cout, std::cerr);
+    const brimful::ShareCommand share(sim, content);
+    if (command == "share")
+        return share.Share(static_cast<int>(c.Integer("--level", 1)), c.Text("--script"), std::cout,
+                           std::cerr);
+    if (command == "replay" && c.Has("--code"))
+        return share.Replay(
+            {c.Text("--code"), c.Text("--save"),
+             static_cast<long>(c.Integer("--max-frames", brimful::PlaySession::kMaxScriptFrames))},
+            std::cout, std::cerr);
     if (command == "replay") {
         auto result = sim.Replay(
             static_cast<int>(c.Integer("--level", 1)), c.Text("--script"), seed, c.Text("--save"), std::cerr,
