@@ -249,7 +249,11 @@ click AudioManager.ChangeSoundStatus SoundSwitch
 sleep 0.5
 [[ $(stored SoundStatus) == 1 ]] || fail "the pause panel's sound switch still answered after resuming"
 alive
-xdotool key --window "$wid" Escape
+# Through the keyboard to the focused game: sent to the window itself, the key's release would name
+# the window the game closed on the press, which X answers with BadWindow. The release comes well
+# after the press, as on a busy machine, so the game is gone by then every time.
+xdotool windowfocus --sync "$wid"
+xdotool key --delay 800 Escape
 for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not quit on Escape"
 wait "$game_pid" || fail "the game exited with status $?"

@@ -79,7 +79,8 @@ test("graphics that do not come back: a notice with a Reload button that plays a
       document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context").loseContext());
     await waitForNotice(page, /graphics were lost/);
     assert.equal(await noticeButton(page), "Reload");
-    await page.click("#notice-button");
+    // The page that lost its graphics still counts as started: wait for the reloaded one.
+    await Promise.all([page.waitForEvent("load"), page.click("#notice-button")]);
     await h.waitForFrames(page);
     await h.frames(page, 3);
     assert.equal(await noticeText(page), null);
