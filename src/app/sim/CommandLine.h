@@ -38,7 +38,7 @@ struct CommandSpec {
     std::function<std::string(const ParsedCommand&)> refuse;
 };
 
-// The options given to a command, each already checked against its spec.
+// The options given to a command, each already checked against its type and range in the table.
 class ParsedCommand {
 public:
     struct Band {
