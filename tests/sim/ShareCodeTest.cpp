@@ -44,19 +44,7 @@ std::string BytesOf(const std::string& code) {
 }
 
 std::string CodeOf(const std::string& bytes) {
-    std::string text(ShareCode::kPrefix);
-    std::uint32_t bits = 0;
-    int held = 0;
-    for (const char c : bytes) {
-        bits = (bits << 8) | static_cast<std::uint8_t>(c);
-        held += 8;
-        while (held >= 6) {
-            held -= 6;
-            text.push_back(kAlphabet[(bits >> held) & 63]);
-        }
-    }
-    if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 63]);
-    return text;
+    return ShareCode::TextOf(bytes);
 }
 
 // A code of the given version byte and body, with its length and a matching checksum.

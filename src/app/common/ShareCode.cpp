@@ -247,7 +247,7 @@ std::string ShareCode::Encode(int level, std::uint32_t levelIdentity, const Inpu
     ByteWriter checksum;
     checksum.Word(Crc32(bytes));
     bytes += checksum.Bytes();
-    return std::string(kPrefix) + Base64Url(bytes);
+    return TextOf(bytes);
 }
 
 ShareCode::Decoded ShareCode::Decode(std::string_view code) {
@@ -333,6 +333,10 @@ std::filesystem::path ShareCode::LevelFile(const std::filesystem::path& contentR
     char name[32];
     std::snprintf(name, sizeof name, "level-%02d.json", level);
     return contentRoot / "levels" / name;
+}
+
+std::string ShareCode::TextOf(const std::string& bytes) {
+    return std::string(kPrefix) + Base64Url(bytes);
 }
 
 } // namespace brimful

@@ -68,6 +68,8 @@ public:
 
     // CRC-32 (the polynomial of zlib and PNG) of `bytes`.
     static std::uint32_t Crc32(std::string_view bytes);
+    // Bytes written as a code's text: the prefix, then base64url without padding.
+    static std::string TextOf(const std::string& bytes);
 };
 
 } // namespace brimful
