@@ -54,6 +54,7 @@
 #include "platform/ui/UprightNotice.h"
 #include "screens/AudioManager.h"
 #include "screens/AudioUIManager.h"
+#include "screens/ConfettiRain.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/EndingUI.h"
 #include "screens/GameStateChangerUI.h"
@@ -162,6 +163,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<LevelTile>();
         r.Register<LevelNumberUI>();
         r.Register<EndingUI>();
+        r.Register<ConfettiRain>();
         r.Register<ShopItem>();
         r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();

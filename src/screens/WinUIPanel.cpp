@@ -11,6 +11,7 @@
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LeaderboardPanelUI.h"
+#include "screens/LevelNumberUI.h"
 
 namespace brimful {
 
@@ -85,7 +86,8 @@ void WinUIPanel::ComeUp() {
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
     const int level =
         replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
-    m_LevelText->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(level).Append(" COMPLETED!").View());
+    m_LevelText->SetText(
+        LevelNumberUI::AppendPlayedLevel(m_TextBuffer.Clear(), m_LevelsManager).Append(" COMPLETED!").View());
     m_CoinsReward->SetText(
         m_TextBuffer.Clear().Append("+").Append(replay ? 0 : GameManager::CoinsReward(level)).View());
 }
