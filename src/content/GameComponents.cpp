@@ -54,6 +54,7 @@
 #include "platform/ui/UprightNotice.h"
 #include "screens/AudioManager.h"
 #include "screens/AudioUIManager.h"
+#include "screens/BannerPop.h"
 #include "screens/ConfettiRain.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/EndingUI.h"
@@ -164,6 +165,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<LevelNumberUI>();
         r.Register<EndingUI>();
         r.Register<ConfettiRain>();
+        r.Register<BannerPop>();
         r.Register<ShopItem>();
         r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();
