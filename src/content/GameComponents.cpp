@@ -78,6 +78,7 @@
 #include "screens/SettingsUIPanel.h"
 #include "screens/ShootingTutorial.h"
 #include "screens/ShopItem.h"
+#include "screens/ShopTab.h"
 #include "screens/ShopUI.h"
 #include "screens/StartGameUIPanel.h"
 #include "screens/TutorialCanvasUI.h"
@@ -167,6 +168,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<ConfettiRain>();
         r.Register<BannerPop>();
         r.Register<ShopItem>();
+        r.Register<ShopTab>();
         r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();
