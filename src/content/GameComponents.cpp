@@ -81,6 +81,7 @@
 #include "screens/ShopTab.h"
 #include "screens/ShopUI.h"
 #include "screens/StartGameUIPanel.h"
+#include "screens/TitleUI.h"
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
 #include "screens/WinUIPanel.h"
@@ -167,6 +168,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<EndingUI>();
         r.Register<ConfettiRain>();
         r.Register<BannerPop>();
+        r.Register<TitleUI>();
         r.Register<ShopItem>();
         r.Register<ShopTab>();
         r.Register<ShopUI>();

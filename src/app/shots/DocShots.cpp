@@ -27,6 +27,7 @@
 #include "screens/LostUIPanel.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
+#include "screens/TitleUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -288,6 +289,19 @@ bool DocShots::StylesInPlay() {
                    [&] { return comparer->m_ComparerParent->ActiveSelf() || game.session->Decided(); }))
         return Fail("level 3 did not fill its cup");
     return Save(game, "screenshots/shop-styles-in-play.png");
+}
+
+bool DocShots::Title() {
+    // A first run: the game's name over level 1, half a second in, waiting for the tap to play.
+    Game game;
+    if (!Open(game)) return false;
+    game.session->ShowTitle();
+    if (!game.session->Boot(1)) return Fail("the game scene did not load");
+    PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fill(kShotSize));
+    Frames(game, 30);
+    const TitleUI* title = game.CurrentScene().FindComponent<TitleUI>();
+    if (title == nullptr || !title->IsShown()) return Fail("no title on a first run");
+    return Save(game, "screenshots/title.png");
 }
 
 bool DocShots::LineFading() {

@@ -35,6 +35,7 @@ public:
     bool Shop();
     bool Ending();
     bool StylesInPlay();
+    bool Title();
     bool LineFading();
     bool ThreeStars();
     // A saw cutting balls and a wall breaking (FeedbackShots.cpp).

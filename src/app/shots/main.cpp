@@ -24,9 +24,9 @@ constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
     "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
     "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws,line-fading,three-stars,\n"
-    "           shop-page-{2,3,4},shop-styles-in-play}.png\n"
-    "           and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of boot hud win\n"
-    "           lose settings levels map pause hits shop styles ending lines stars transition intro)\n"
+    "           title,shop-page-{2,3,4},shop-styles-in-play}.png\n"
+    "           and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of boot title hud\n"
+    "           win lose settings levels map pause hits shop styles ending lines stars transition intro)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -78,6 +78,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
         bool (DocShots::*take)();
     };
     const Shot all[] = {{"boot", &DocShots::Boot},
+                        {"title", &DocShots::Title},
                         {"hud", &DocShots::Hud},
                         {"win", &DocShots::Win},
                         {"lose", &DocShots::Lose},
