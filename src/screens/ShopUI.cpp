@@ -143,7 +143,7 @@ void ShopUI::Refresh() {
 // Only an owned style is worn: a chosen id that the save says was never bought is ignored.
 void ShopUI::ApplyChosenStyles() {
     if (const ShopItem* ball = Worn(ShopKind::Ball)) {
-        if (m_BallMaterial) m_BallMaterial->SetColor("_BaseColor", ball->m_Color);
+        Dress(m_BallMaterial, *ball); // the balls waiting in the cannons' barrels
         m_BallLook = ball->m_Look.empty() ? PlainLook(ShopKind::Ball) : ball->m_Look;
     }
     if (const ShopItem* line = Worn(ShopKind::Line); line && m_LineMaterial) {

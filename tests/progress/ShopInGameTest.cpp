@@ -259,7 +259,7 @@ TEST_P(ShopFitTest, EveryPageFitsTheScreenWithFingerSizedItems) {
             EXPECT_TRUE(rect.Inside(card)) << name;
             const float cssWidth = (rect.max.x - rect.min.x) / shape.ratio;
             const float cssHeight = (rect.max.y - rect.min.y) / shape.ratio;
-            EXPECT_GE(std::min(cssWidth, cssHeight), 30.0f) << name;
+            EXPECT_GE(std::min(cssWidth, cssHeight), 48.0f) << name; // a fingertip
             for (std::size_t j = i + 1; j < shown.size(); ++j)
                 EXPECT_FALSE(rect.Overlaps(shown[j].second)) << name << " and " << shown[j].first;
         }
