@@ -55,6 +55,8 @@
 #include "platform/ui/UprightNotice.h"
 #include "screens/AudioManager.h"
 #include "screens/AudioUIManager.h"
+#include "screens/BannerPop.h"
+#include "screens/ConfettiRain.h"
 #include "screens/DrawLineTutorial.h"
 #include "screens/EndingUI.h"
 #include "screens/GameStateChangerUI.h"
@@ -77,8 +79,10 @@
 #include "screens/SettingsUIPanel.h"
 #include "screens/ShootingTutorial.h"
 #include "screens/ShopItem.h"
+#include "screens/ShopTab.h"
 #include "screens/ShopUI.h"
 #include "screens/StartGameUIPanel.h"
+#include "screens/TitleUI.h"
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
 #include "screens/WinUIPanel.h"
@@ -164,7 +168,11 @@ const ComponentRegistry& GameComponents() {
         r.Register<LevelTile>();
         r.Register<LevelNumberUI>();
         r.Register<EndingUI>();
+        r.Register<ConfettiRain>();
+        r.Register<BannerPop>();
+        r.Register<TitleUI>();
         r.Register<ShopItem>();
+        r.Register<ShopTab>();
         r.Register<ShopUI>();
         r.Register<ScoreUIPanel>();
         r.Register<SettingsUIPanel>();

@@ -250,4 +250,20 @@ void PlayerProgression::MarkPieceIntroSeen(std::string_view kind) {
     Write(m_KeyBuffer.Clear().Append(kPieceIntroSeenPrefix).Append(kind).View(), 1);
 }
 
+bool PlayerProgression::HasStartedFirstLevel() const {
+    return Store().HasKey(kFirstLevelStartedKey);
+}
+
+void PlayerProgression::MarkFirstLevelStarted() {
+    Write(kFirstLevelStartedKey, 1);
+}
+
+bool PlayerProgression::HasCelebratedThreeStars() const {
+    return Store().HasKey(kThreeStarsCelebratedKey);
+}
+
+void PlayerProgression::MarkThreeStarsCelebrated() {
+    Write(kThreeStarsCelebratedKey, 1);
+}
+
 } // namespace brimful

@@ -118,6 +118,16 @@ public:
     bool HasSeenPieceIntro(std::string_view kind) const;
     void MarkPieceIntroSeen(std::string_view kind);
 
+    // The title shows over level 1 until level 1 has been started: "FirstLevelStarted" is written then.
+    static constexpr std::string_view kFirstLevelStartedKey = "FirstLevelStarted";
+    bool HasStartedFirstLevel() const;
+    void MarkFirstLevelStarted();
+    // The first win of three stars is celebrated once per save: "ThreeStarsCelebrated" is written
+    // when it has been.
+    static constexpr std::string_view kThreeStarsCelebratedKey = "ThreeStarsCelebrated";
+    bool HasCelebratedThreeStars() const;
+    void MarkThreeStarsCelebrated();
+
     // Plain 32-bit arithmetic on stored values: wraps instead of overflowing.
     static int WrappingAdd(int a, int b);
     static int WrappingSub(int a, int b);

@@ -5,6 +5,7 @@
 #include "input/SplineLine.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DisplayPose.h"
 #include "platform/scene/ObjectPool.h"
 #include "platform/scene/Scene.h"
 
@@ -68,6 +69,7 @@ void SplinesDrawer::OnInputContinued(Vec3 touchPos) {
         MakeRoomForALine();
         m_CurrentSplineLine = GetScene().Get<ObjectPool>().Spawn<SplineLine>(*m_SplineLineTemplate);
         m_SpawnedSplineLines.push_back(m_CurrentSplineLine);
+        ShowLineGoingNext();
         m_LastPoint = {m_FirstPoint.x, m_FirstPoint.y, 0};
         m_CurrentSplineLine->SetFirstPoint(m_LastPoint);
         m_DrawingAudioSource->Play();
@@ -87,10 +89,11 @@ void SplinesDrawer::OnInputEnd(Vec3 touchPos) {
     const bool cancelled = m_InputDetector != nullptr && m_InputDetector->IsEndingCancelledTouch();
     if (cancelled && Vec2::Distance(m_FirstPoint.XY(), m_LastPoint.XY()) < kStrokeThreshold) {
         // A stroke the platform took away before it got anywhere leaves nothing behind.
-        GetScene().Get<ObjectPool>().Despawn(m_CurrentSplineLine->Node());
+        Despawn(*m_CurrentSplineLine);
         if (!m_SpawnedSplineLines.empty() && m_SpawnedSplineLines.back() == m_CurrentSplineLine)
             m_SpawnedSplineLines.pop_back(); // unless an undo during the stroke took it already
         m_CurrentSplineLine = nullptr;
+        ShowLineGoingNext();
         return;
     }
     m_CurrentSplineLine->SetLastPoint(m_LastPoint);
@@ -101,19 +104,37 @@ void SplinesDrawer::OnInputEnd(Vec3 touchPos) {
 void SplinesDrawer::MakeRoomForALine() {
     if (m_SpawnedSplineLines.size() < kMaxLines) return;
     // The oldest line gives way, so the lines on the field never outgrow a frame's budget.
-    GetScene().Get<ObjectPool>().Despawn(m_SpawnedSplineLines.front()->Node());
+    Despawn(*m_SpawnedSplineLines.front());
     m_SpawnedSplineLines.erase(m_SpawnedSplineLines.begin());
+}
+
+// A line goes back to the pool at full strength: its next stroke must not come out faded.
+void SplinesDrawer::Despawn(SplineLine& line) {
+    if (&line == m_LineGoingNext) {
+        DisplayPose::On(line.Node()).m_Alpha = 1;
+        m_LineGoingNext = nullptr;
+    }
+    GetScene().Get<ObjectPool>().Despawn(line.Node());
+}
+
+void SplinesDrawer::ShowLineGoingNext() {
+    SplineLine* next =
+        m_SpawnedSplineLines.size() >= kFadeOldestFrom ? m_SpawnedSplineLines.front() : nullptr;
+    if (next == m_LineGoingNext) return;
+    if (m_LineGoingNext != nullptr) DisplayPose::On(m_LineGoingNext->Node()).m_Alpha = 1;
+    if (next != nullptr) DisplayPose::On(next->Node()).m_Alpha = kFadedAlpha;
+    m_LineGoingNext = next;
 }
 
 void SplinesDrawer::OnUndoDrawing() {
     if (m_SpawnedSplineLines.empty()) return;
-    GetScene().Get<ObjectPool>().Despawn(m_SpawnedSplineLines.back()->Node());
+    Despawn(*m_SpawnedSplineLines.back());
     m_SpawnedSplineLines.pop_back();
+    ShowLineGoingNext();
 }
 
 void SplinesDrawer::DespawnSplineLines() {
-    ObjectPool& pool = GetScene().Get<ObjectPool>();
-    for (SplineLine* line : m_SpawnedSplineLines) pool.Despawn(line->Node());
+    for (SplineLine* line : m_SpawnedSplineLines) Despawn(*line);
     m_SpawnedSplineLines.clear();
     // A stroke cut short by the level's end must not go on pulling a line that is back in the pool.
     if (m_HasCreatedSpline) {

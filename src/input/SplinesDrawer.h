@@ -20,6 +20,9 @@ class SplinesDrawer : public Component {
 public:
     // Lines on the field at once; drawing one more returns the oldest to the pool.
     static constexpr std::size_t kMaxLines = 32;
+    // From this many lines on, the oldest is drawn faded: the player sees which one the next line takes.
+    static constexpr std::size_t kFadeOldestFrom = kMaxLines - 4;
+    static constexpr float kFadedAlpha = 0.35f;
 
     // Configured.
     Prefab* m_SplineLineTemplate = nullptr;
@@ -35,6 +38,8 @@ public:
     Vec3 LastPoint() const { return m_LastPoint; }
     const std::vector<SplineLine*>& SpawnedSplineLines() const { return m_SpawnedSplineLines; }
     SplineLine* CurrentSplineLine() const { return m_CurrentSplineLine; }
+    // The line the next one drawn will take away, drawn faded; null while there is room to spare.
+    SplineLine* LineGoingNext() const { return m_LineGoingNext; }
 
 protected:
     void OnCreated() override;
@@ -53,6 +58,8 @@ private:
     void OnCannonShooterStoppedShooting();
     void DespawnSplineLines();
     void MakeRoomForALine();
+    void Despawn(SplineLine& line);
+    void ShowLineGoingNext();
     Vec3 WorldPoint(Vec3 touchPos);
 
     InputDetector* m_InputDetector = nullptr;
@@ -63,6 +70,7 @@ private:
     Vec3 m_LastPoint;
     std::vector<SplineLine*> m_SpawnedSplineLines;
     SplineLine* m_CurrentSplineLine = nullptr;
+    SplineLine* m_LineGoingNext = nullptr;
 };
 
 } // namespace brimful

@@ -1,5 +1,7 @@
 #include "levels/PerformanceComparer.h"
 
+#include <algorithm>
+
 #include "core/EventsManager.h"
 #include "levels/Level.h"
 #include "pieces/Cup.h"
@@ -75,12 +77,12 @@ void PerformanceComparer::ResetComparer() {
 
 void PerformanceComparer::SetIndicator() {
     const int balls = BallsInBasket();
-    const float percent = m_RecordBalls > balls
-                              ? static_cast<float>(balls) * 100.0f / static_cast<float>(m_RecordBalls)
-                              : kMaxPercent;
-    m_TextBuffer.Clear().Append(static_cast<int>(percent)).Append("%");
+    // A record of nothing is met by any catch.
+    const float percent =
+        m_RecordBalls > 0 ? static_cast<float>(balls) * 100.0f / static_cast<float>(m_RecordBalls) : 100.0f;
+    m_TextBuffer.Clear().Append(static_cast<int>(std::min(percent, kMostPercentShown))).Append("%");
     if (m_PercentText) m_PercentText->SetText(m_TextBuffer.View());
-    if (m_Slider) m_Slider->SetValue(percent / 100.0f);
+    if (m_Slider) m_Slider->SetValue(std::min(percent / 100.0f, 1.0f));
 }
 
 } // namespace brimful

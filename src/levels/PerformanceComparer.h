@@ -16,8 +16,9 @@ class SliderControl;
 class PerformanceComparer : public Component {
     BRIMFUL_COMPONENT(PerformanceComparer)
 public:
-    // Never shown once the record is reached.
-    static constexpr float kMaxPercent = 99.0f;
+    // The balls caught as a share of the record: 100 % once it is met, more once it is passed (the
+    // fill stays full); the text stops at what its room holds.
+    static constexpr float kMostPercentShown = 999.0f;
 
     // Configured.
     SceneNode* m_ComparerParent = nullptr;

@@ -3,6 +3,7 @@
 #include "look/FlagLooks.h"
 #include "look/PictureLooks.h"
 #include "look/PieceLooks.h"
+#include "look/StyleLooks.h"
 #include "look/ToolLooks.h"
 #include "platform/gl/draw/LookRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterGameLooks(LookRegistry& looks) {
     RegisterFlagLooks(looks);
     RegisterPieceLooks(looks, pictures);
     RegisterToolLooks(looks);
+    RegisterStyleLooks(looks, pictures);
 }
 
 const LookRegistry& GameLooks() {

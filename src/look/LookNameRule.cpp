@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "look/GameLooks.h"
+#include "look/StyleLooks.h"
 #include "platform/gl/draw/LookRegistry.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiImage.h"
+#include "screens/ShopItem.h"
 
 namespace brimful {
 
@@ -49,6 +51,15 @@ void CheckLookNames(const Scene& scene, const ContentOrigins& origins, const Loo
         scene, origins, "m_Sprite",
         [](const UiImage& i) { return i.m_WorldSpace ? std::string() : SpriteName(i.m_Sprite); },
         [&](const std::string& n) { return looks.FindPicture(n) != nullptr; }, "picture", report);
+    // A style's look is a line's pattern or the mesh a ball, barrel or cup wall is drawn as.
+    CheckEach<ShopItem>(
+        scene, origins, "m_Look",
+        [](const ShopItem& i) { return i.Kind() == ShopKind::Line ? std::string() : i.m_Look; },
+        [&](const std::string& n) { return looks.KnowsMesh(n); }, "mesh", report);
+    CheckEach<ShopItem>(
+        scene, origins, "m_Look",
+        [](const ShopItem& i) { return i.Kind() == ShopKind::Line ? i.m_Look : std::string(); },
+        [](const std::string& n) { return KnowsLinePattern(n); }, "line pattern", report);
 }
 
 void CheckGameLookNames(const Scene& scene, const ContentOrigins& origins, ContentReport& report) {

@@ -20,7 +20,7 @@ float MinScale(const PieceSpot& s) {
     return std::min(s.sx, s.sy);
 }
 
-void PaintBall(ShapeBatch& batch, const PieceSpot& s) {
+void PaintPlainBall(ShapeBatch& batch, const PieceSpot& s) {
     const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
     const float r = MinScale(s) * 0.5f;
     batch.Box(s.Placement(), half, r, std::max(1.0f, r * 0.12f), s.color, Shade(s.color, 0.78f));
@@ -63,7 +63,7 @@ void PaintCup(ShapeBatch& batch, const PieceSpot& s) {
 }
 
 // Pivot at the origin, barrel along +y.
-void PaintCannon(ShapeBatch& batch, const PieceSpot& s) {
+void PaintPlainCannon(ShapeBatch& batch, const PieceSpot& s) {
     const ColorRgba color = s.color, dark = Shade(color, 0.78f);
     const float minScale = MinScale(s);
     batch.Circle(s.Point(0, 0), minScale * 0.42f, std::max(1.0f, minScale * 0.05f), Shade(color, 0.7f),
@@ -126,7 +126,7 @@ public:
         s.pixelsPerUnit = m_Unit;
         return s;
     }
-    void Ball(Vec2 centre) const { PaintBall(m_Batch, At(centre, {0.26f, 0.26f}, kBallColor)); }
+    void Ball(Vec2 centre) const { PaintPlainBall(m_Batch, At(centre, {0.26f, 0.26f}, kBallColor)); }
     void Rail(float fromX, float toX, float y) const {
         PaintRail(m_Batch, At({(fromX + toX) * 0.5f, y}, {toX - fromX, 0.07f}, kRailColor));
     }
@@ -187,8 +187,8 @@ void RegisterPieceCards(LookRegistry& looks, const GamePictures& pictures) {
         }
     });
     card(kPieceCardPictures[7], [](const CardSketch& c) {
-        PaintCannon(c.Batch(), c.At({-0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, -25));
-        PaintCannon(c.Batch(), c.At({0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, 25));
+        PaintPlainCannon(c.Batch(), c.At({-0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, -25));
+        PaintPlainCannon(c.Batch(), c.At({0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, 25));
         c.Ball({-0.3f, 0.8f}); // leaving each barrel
         c.Ball({0.3f, 0.8f});
     });
@@ -196,11 +196,19 @@ void RegisterPieceCards(LookRegistry& looks, const GamePictures& pictures) {
 
 } // namespace
 
+void PaintBall(ShapeBatch& batch, const PieceSpot& spot) {
+    PaintPlainBall(batch, spot);
+}
+
+void PaintCannon(ShapeBatch& batch, const PieceSpot& spot) {
+    PaintPlainCannon(batch, spot);
+}
+
 void RegisterPieceLooks(LookRegistry& looks, const GamePictures& pictures) {
-    looks.AddMesh("circle", {PaintBall});
+    looks.AddMesh("circle", {PaintPlainBall});
     looks.AddMesh("saw", {SawPainter(pictures.saw)});
     looks.AddMesh("cup", {PaintCup});
-    looks.AddMesh("cannon", {PaintCannon});
+    looks.AddMesh("cannon", {PaintPlainCannon});
     looks.AddMesh("rail", {PaintRail});
     looks.AddMesh("star", {StarPainter(pictures.star, 0.07f)});
     looks.AddSprite("star", {StarPainter(pictures.star, 0.06f)});

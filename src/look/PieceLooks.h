@@ -8,6 +8,8 @@
 namespace brimful {
 
 class LookRegistry;
+class ShapeBatch;
+struct PieceSpot;
 
 // Saws turn by themselves at this rate on top of their node's rotation.
 inline constexpr float kSawDegreesPerSecond = -220.0f;
@@ -21,5 +23,9 @@ inline constexpr std::array<std::string_view, 8> kPieceCardPictures{
 // Registers the meshes of the level's pieces: balls ("circle"), saws, cups, cannons, rails and stars,
 // the world sprites of stars and dots, and the pieces' card pictures.
 void RegisterPieceLooks(LookRegistry& looks, const GamePictures& pictures);
+
+// The plain ball and cannon, for looks drawn over them.
+void PaintBall(ShapeBatch& batch, const PieceSpot& spot);
+void PaintCannon(ShapeBatch& batch, const PieceSpot& spot);
 
 } // namespace brimful

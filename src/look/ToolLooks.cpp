@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "input/SplineLine.h"
+#include "look/StyleLooks.h"
 #include "platform/gl/draw/Colors.h"
 #include "platform/gl/draw/LookRegistry.h"
 
@@ -40,7 +41,7 @@ void PaintFinger(ShapeBatch& batch, const PieceSpot& s) {
 
 void PaintLine(ShapeBatch& batch, const LineSpot& s) {
     if (SplineLine::IsParked(s.worldA)) return;
-    LookRegistry::PaintPlainLine(batch, s);
+    PaintPatternedLine(batch, s);
 }
 
 } // namespace

@@ -21,16 +21,16 @@ void LevelNumberUI::OnEnabled() {
 }
 
 // Past the last level the levels come round again: a repeated one says which level it is.
-void LevelNumberUI::OnLevelChange(Level&) {
-    const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
+TextBuffer& LevelNumberUI::AppendPlayedLevel(TextBuffer& text, const LevelsManager* levels) {
+    const bool replay = levels && levels->IsReplay();
     const int stored = PlayerProgression::Instance->GetCurrentLevel();
-    const bool repeat = m_LevelsManager && !replay && stored > m_LevelsManager->LevelCount();
-    m_TextBuffer.Clear();
-    if (repeat)
-        m_TextBuffer.Append("REPEAT ").Append(m_LevelsManager->CurrentLevelNumber());
-    else
-        m_TextBuffer.Append("LEVEL ").Append(replay ? m_LevelsManager->CurrentLevelNumber() : stored);
-    m_Text->SetText(m_TextBuffer.View());
+    const bool repeat = levels && !replay && stored > levels->LevelCount();
+    if (repeat) return text.Append("REPEAT ").Append(levels->CurrentLevelNumber());
+    return text.Append("LEVEL ").Append(replay ? levels->CurrentLevelNumber() : stored);
+}
+
+void LevelNumberUI::OnLevelChange(Level&) {
+    m_Text->SetText(AppendPlayedLevel(m_TextBuffer.Clear(), m_LevelsManager).View());
 }
 
 } // namespace brimful

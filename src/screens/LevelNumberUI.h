@@ -17,6 +17,9 @@ public:
     TextLabel* m_Text = nullptr;
 
     void Describe(FieldVisitor& v) override;
+    // The name of the level in play as the HUD gives it ("LEVEL 7", "REPEAT 7"), for every screen
+    // that names it; read before a win advances the stored number.
+    static TextBuffer& AppendPlayedLevel(TextBuffer& text, const LevelsManager* levels);
 
 protected:
     void OnCreated() override;

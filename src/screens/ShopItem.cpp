@@ -7,10 +7,22 @@
 
 namespace brimful {
 
+std::optional<ShopKind> ShopItem::KindNamed(std::string_view name) {
+    if (name == "ball") return ShopKind::Ball;
+    if (name == "line") return ShopKind::Line;
+    if (name == "cannon") return ShopKind::Cannon;
+    if (name == "cup") return ShopKind::Cup;
+    return std::nullopt;
+}
+
 void ShopItem::Describe(FieldVisitor& v) {
     v.Visit("m_StyleId", m_StyleId);
-    v.Visit("m_IsLineStyle", m_IsLineStyle);
+    v.Visit("m_Kind", m_Kind);
+    v.Require("m_Kind", KindNamed(m_Kind).has_value(), "one of \"ball\", \"line\", \"cannon\" or \"cup\"");
     v.Visit("m_Color", m_Color);
+    v.Visit("m_Look", m_Look);
+    // Worn by every ball as it is spawned: a name short enough to be copied in place.
+    v.Require("m_Look", m_Look.size() <= 15, "a look name of at most 15 characters");
     v.Field("m_Price", m_Price).AtLeast(0);
     v.Field("m_StarsNeeded", m_StarsNeeded).AtLeast(0);
     v.Ref("m_Swatch", m_Swatch);

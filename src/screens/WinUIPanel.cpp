@@ -10,7 +10,10 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
+#include "screens/BannerPop.h"
+#include "screens/ConfettiRain.h"
 #include "screens/LeaderboardPanelUI.h"
+#include "screens/LevelNumberUI.h"
 
 namespace brimful {
 
@@ -33,6 +36,8 @@ void WinUIPanel::Describe(FieldVisitor& v) {
     v.Field("m_PanelDelay", m_PanelDelay).Range(0, kMostPanelDelay, "seconds");
     v.Field("m_FadeSpeed", m_FadeSpeed).Range(0.01f, 0.1f);
     v.Ref("m_LeaderboardPanelUI", m_LeaderboardPanelUI);
+    v.Ref("m_ThreeStarsBanner", m_ThreeStarsBanner);
+    v.Ref("m_Confetti", m_Confetti);
     v.Operation("ContinueGame", Delegate<void()>::Bind(this, &WinUIPanel::ContinueGame));
 }
 
@@ -75,6 +80,8 @@ void WinUIPanel::OnWinSecured() {
 void WinUIPanel::ComeUp() {
     m_HasResult = false;
     m_IsShown = false;
+    m_CelebratesThreeStars = false;
+    if (m_ThreeStarsBanner) m_ThreeStarsBanner->Hide();
     m_ShownScore = m_ShownStars = -1;
     m_MaxScoreTextGO->SetActive(false);
     m_Panel->SetActive(true);
@@ -85,7 +92,8 @@ void WinUIPanel::ComeUp() {
     const bool replay = m_LevelsManager && m_LevelsManager->IsReplay();
     const int level =
         replay ? m_LevelsManager->CurrentLevelNumber() : PlayerProgression::Instance->GetCurrentLevel();
-    m_LevelText->SetText(m_TextBuffer.Clear().Append("LEVEL ").Append(level).Append(" COMPLETED!").View());
+    m_LevelText->SetText(
+        LevelNumberUI::AppendPlayedLevel(m_TextBuffer.Clear(), m_LevelsManager).Append(" COMPLETED!").View());
     m_CoinsReward->SetText(
         m_TextBuffer.Clear().Append("+").Append(replay ? 0 : GameManager::CoinsReward(level)).View());
 }
@@ -111,7 +119,20 @@ void WinUIPanel::OnLevelWon(int finalScore, int stars) {
     const int gain = GameManager::TotalScoreGain(m_LevelsManager ? m_LevelsManager->CurrentLevelNumber() : 0,
                                                  replay, finalScore);
     m_LeaderboardPanelUI->SetLeaderboard(gain, !replay || gain > 0);
-    if (m_IsShown) m_LeaderboardPanelUI->ShowLeaderboard();
+    PlayerProgression& progression = *PlayerProgression::Instance;
+    if (stars >= 3 && !progression.HasCelebratedThreeStars()) {
+        // Marked with the win's own writes, so a game closed now never cheers it a second time.
+        progression.MarkThreeStarsCelebrated();
+        m_CelebratesThreeStars = true;
+    }
+    if (m_IsShown) ShowResult();
+}
+
+void WinUIPanel::ShowResult() {
+    m_LeaderboardPanelUI->ShowLeaderboard();
+    if (!m_CelebratesThreeStars) return;
+    if (m_ThreeStarsBanner) m_ThreeStarsBanner->Show();
+    if (m_Confetti) m_Confetti->Play();
 }
 
 void WinUIPanel::SetScoreText(int finalScore) {
@@ -142,7 +163,7 @@ void WinUIPanel::IncrementFadePanel() {
     m_FadeType = FadeType::Idle;
     m_IsShown = true;
     // The climb shows the win's own numbers: while the last balls still land it waits for them.
-    if (m_HasResult) m_LeaderboardPanelUI->ShowLeaderboard();
+    if (m_HasResult) ShowResult();
 }
 
 void WinUIPanel::ContinueGame() {
@@ -165,6 +186,9 @@ void WinUIPanel::Hide() {
     m_Checker = nullptr;
     m_HasResult = false;
     m_IsShown = false;
+    m_CelebratesThreeStars = false;
+    if (m_ThreeStarsBanner) m_ThreeStarsBanner->Hide();
+    if (m_Confetti) m_Confetti->Stop();
 }
 
 } // namespace brimful

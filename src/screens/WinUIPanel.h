@@ -13,6 +13,8 @@ class LeaderboardPanelUI;
 class LevelsManager;
 class LevelCompleteChecker;
 class Level;
+class BannerPop;
+class ConfettiRain;
 
 // Closes a won level: comes up as soon as the win is secured (every cup complete, every cannon
 // empty), fades in after a delay and counts the score and stars on while the last balls land; once
@@ -32,6 +34,9 @@ public:
     float m_PanelDelay = 1.0f; // game seconds before the fade-in; at most 1.5, so a secured win shows soon
     float m_FadeSpeed = 0.05f; // opacity added per frame, 0.01 to 0.1
     LeaderboardPanelUI* m_LeaderboardPanelUI = nullptr;
+    // The save's first win of three stars: a banner and a rain of confetti, once the panel is up.
+    BannerPop* m_ThreeStarsBanner = nullptr;
+    ConfettiRain* m_Confetti = nullptr;
 
     void Describe(FieldVisitor& v) override;
 
@@ -47,6 +52,8 @@ public:
     bool CoversScreen() const;
     // Between the secured win and the win itself: the score still counts on.
     bool IsCounting() const { return m_Checker != nullptr && !m_HasResult; }
+    // This win is the save's first of three stars: the panel celebrates it once it is shown.
+    bool CelebratesThreeStars() const { return m_CelebratesThreeStars; }
 
 protected:
     void OnCreated() override;
@@ -61,6 +68,8 @@ private:
     void OnLevelEnded();
     void ComeUp();
     void ShowCount(int score, int stars);
+    // Fully shown with the win's own numbers: the climb starts, and a first three-star win is cheered.
+    void ShowResult();
     void Hide();
 
     int m_MaxScore = 0;
@@ -71,6 +80,7 @@ private:
     LevelCompleteChecker* m_Checker = nullptr; // the checker of the level whose win is shown
     bool m_HasResult = false;                  // the win has arrived: its numbers are final
     bool m_IsShown = false;                    // fully faded in
+    bool m_CelebratesThreeStars = false;
     int m_ShownScore = -1, m_ShownStars = -1;
 };
 

@@ -7,6 +7,7 @@
 #include "cannons/CannonsTestKit.h"
 #include "input/InputDetector.h"
 #include "input/SplinesDrawer.h"
+#include "platform/render/DisplayPose.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 
@@ -248,6 +249,51 @@ TEST_F(SplinesDrawerTest, OneLineMoreThanTheCapReturnsTheOldestToThePool) {
     EXPECT_EQ(Lines().size(), cap);
     EXPECT_EQ(Lines().front(), drawn[4]);
     EXPECT_EQ(world.Pool().FreeCount(world.lineTemplate), 0);
+}
+
+// How strongly a line is drawn: 1 unless a display pose fades it.
+float Strength(const SplineLine& line) {
+    const DisplayPose* pose = const_cast<SplineLine&>(line).Node().GetComponent<DisplayPose>();
+    return pose ? pose->m_Alpha : 1.0f;
+}
+
+TEST_F(SplinesDrawerTest, NearTheCapTheOldestLineIsDrawnFadedUntilItGoesOrThereIsRoomAgain) {
+    const std::size_t fadeFrom = SplinesDrawer::kFadeOldestFrom;
+    ASSERT_LT(fadeFrom, SplinesDrawer::kMaxLines);
+    auto lineAt = [&](std::size_t i) -> SplineLine& {
+        const float y = -7.5f + 0.4f * static_cast<float>(i % 36);
+        return Stroke({1, y}, {4, y});
+    };
+    for (std::size_t i = 0; i + 1 < fadeFrom; ++i) lineAt(i);
+    for (const SplineLine* line : Lines()) EXPECT_EQ(Strength(*line), 1.0f);
+    EXPECT_EQ(drawer->LineGoingNext(), nullptr);
+
+    lineAt(fadeFrom); // a few lines before the cap: the oldest is marked
+    SplineLine* oldest = Lines().front();
+    EXPECT_EQ(drawer->LineGoingNext(), oldest);
+    EXPECT_LT(Strength(*oldest), 1.0f);
+    for (std::size_t i = 1; i < Lines().size(); ++i) EXPECT_EQ(Strength(*Lines()[i]), 1.0f) << i;
+
+    world.bus->OnUndoDrawing(); // room again: the oldest is drawn as the others
+    EXPECT_EQ(drawer->LineGoingNext(), nullptr);
+    EXPECT_EQ(Strength(*oldest), 1.0f);
+
+    while (Lines().size() < SplinesDrawer::kMaxLines) lineAt(Lines().size());
+    ASSERT_EQ(drawer->LineGoingNext(), oldest);
+    SplineLine* second = Lines()[1];
+    // The line past the cap takes the faded one and comes back from the pool at full strength; the
+    // next oldest fades in its place.
+    SplineLine& newest = lineAt(40);
+    EXPECT_EQ(&newest, oldest);
+    EXPECT_EQ(Strength(newest), 1.0f);
+    EXPECT_EQ(drawer->LineGoingNext(), second);
+    EXPECT_LT(Strength(*second), 1.0f);
+
+    world.bus->OnLevelRestart(); // every line back in the pool, none of them faded
+    EXPECT_EQ(drawer->LineGoingNext(), nullptr);
+    EXPECT_EQ(Strength(*second), 1.0f);
+    SplineLine& first = lineAt(0);
+    EXPECT_EQ(Strength(first), 1.0f);
 }
 
 TEST(SplinesDrawerLevelTest, LevelEndsStopDrawingAndRestartsClearAndAllowItAgain) {

@@ -184,6 +184,10 @@ wait_stored() { # KEY VALUE SECONDS
 # The boot scene writes the first-run values, then the game scene comes.
 wait_stored CurrentLevel 1 20
 sleep 2
+shot 00-title
+# A first run opens on the title; one tap on it plays level 1, and the save keeps that it was.
+click TitleUI.Play
+wait_stored FirstLevelStarted 1 5
 shot 01-level1
 click StartGameUIPanel.StartGame
 stroke -3.4 3.0 2.2 -2.8

@@ -51,7 +51,7 @@ struct GaugeCase {
 
 class GaugeTest : public PerformanceComparerTest, public ::testing::WithParamInterface<GaugeCase> {};
 
-TEST_P(GaugeTest, PercentOfTheRecordIsShownTruncatedAndCappedAt99) {
+TEST_P(GaugeTest, PercentOfTheRecordIsShownTruncatedAndReaches100WhenTheRecordIsMet) {
     const GaugeCase c = GetParam();
     Build(c.record);
     world.bus->OnAllCupsCompleted();
@@ -64,9 +64,9 @@ TEST_P(GaugeTest, PercentOfTheRecordIsShownTruncatedAndCappedAt99) {
 
 INSTANTIATE_TEST_SUITE_P(Records, GaugeTest,
                          ::testing::Values(GaugeCase{40, 10, "25%", 0.25f}, GaugeCase{40, 39, "97%", 0.975f},
-                                           GaugeCase{40, 40, "99%", 0.99f}, GaugeCase{40, 55, "99%", 0.99f},
-                                           GaugeCase{0, 0, "99%", 0.99f},
-                                           GaugeCase{3, 1, "33%", 1.0f / 3.0f}),
+                                           GaugeCase{40, 40, "100%", 1.0f}, GaugeCase{40, 55, "137%", 1.0f},
+                                           GaugeCase{0, 0, "100%", 1.0f}, GaugeCase{3, 1, "33%", 1.0f / 3.0f},
+                                           GaugeCase{1, 50, "999%", 1.0f}),
                          [](const auto& info) {
                              return "Record" + std::to_string(info.param.record) + "Balls" +
                                     std::to_string(info.param.balls);

@@ -71,7 +71,7 @@ TEST(BallContrast, EveryBallColourStandsOutFromTheBackgroundAndTheCupsInside) {
     std::vector<ShopItem*> items;
     scene->FindComponents(items);
     for (const ShopItem* item : items)
-        if (!item->m_IsLineStyle)
+        if (item->Kind() == ShopKind::Ball)
             balls.push_back({"ball style " + std::to_string(item->m_StyleId), item->m_Color});
     ASSERT_GE(balls.size(), 10u);
 

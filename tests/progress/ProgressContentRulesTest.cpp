@@ -40,8 +40,8 @@ protected:
         for (const auto& fault : report.Faults()) faults += report.Format(fault) + "\n";
         return faults;
     }
-    // The component of the given type on the node at the given path below "Screens".
-    static json& Component(json& scene, const std::string& path, const std::string& type) {
+    // The node at the given path below "Screens".
+    static json& NodeAt(json& scene, const std::string& path) {
         json* node = nullptr;
         for (json& top : scene["nodes"])
             if (top["name"] == "Screens") node = &top;
@@ -52,8 +52,18 @@ protected:
             json* next = nullptr;
             for (json& child : (*node)["children"])
                 if (child["name"] == name) next = &child;
+            if (next == nullptr) throw std::runtime_error("no node " + name + " on the way to " + path);
             node = next;
         }
+        return *node;
+    }
+    // The values a copy of a template at the given path gives its component of the given type.
+    static json& CopySet(json& scene, const std::string& path, const std::string& type) {
+        return NodeAt(scene, path)["set"][type];
+    }
+    // The component of the given type on the node at the given path below "Screens".
+    static json& Component(json& scene, const std::string& path, const std::string& type) {
+        json* node = &NodeAt(scene, path);
         for (json& c : (*node)["components"])
             if (c["type"] == type) return c;
         throw std::runtime_error("no " + type + " on " + path);
@@ -74,14 +84,25 @@ TEST_F(ProgressContentRulesTest, ShopMapAndScoreValuesOutOfRangeAreRefusedByName
     };
     const Case cases[] = {
         {"a negative price",
-         [](json& s) { Component(s, "Shop/Panel/Card/Items/Item1", "ShopItem")["m_Price"] = -5; },
+         [](json& s) { CopySet(s, "Shop/Panel/Card/Pages/Balls/Item2", "ShopItem")["m_Price"] = -5; },
          "m_Price: expected an integer >= 0"},
         {"negative stars",
-         [](json& s) { Component(s, "Shop/Panel/Card/Items/Item3", "ShopItem")["m_StarsNeeded"] = -1; },
+         [](json& s) { CopySet(s, "Shop/Panel/Card/Pages/Balls/Item4", "ShopItem")["m_StarsNeeded"] = -1; },
          "m_StarsNeeded: expected an integer >= 0"},
         {"a style id twice",
-         [](json& s) { Component(s, "Shop/Panel/Card/Items/Item2", "ShopItem")["m_StyleId"] = 1; },
+         [](json& s) { CopySet(s, "Shop/Panel/Card/Pages/Balls/Item3", "ShopItem")["m_StyleId"] = 1; },
          "expected every style id once, got 1 twice"},
+        {"a kind the shop does not sell",
+         [](json& s) { CopySet(s, "Shop/Panel/Card/Pages/Cups/Item32", "ShopItem")["m_Kind"] = "hat"; },
+         "m_Kind: expected one of \"ball\", \"line\", \"cannon\" or \"cup\""},
+        {"a ball look nobody paints",
+         [](json& s) {
+             CopySet(s, "Shop/Panel/Card/Pages/Balls/Item5", "ShopItem")["m_Look"] = "ball-stipe";
+         },
+         "m_Look: expected the name of a mesh, got \"ball-stipe\""},
+        {"a line pattern nobody paints",
+         [](json& s) { CopySet(s, "Shop/Panel/Card/Pages/Lines/Item16", "ShopItem")["m_Look"] = "ribbon"; },
+         "m_Look: expected the name of a line pattern, got \"ribbon\""},
         {"a map without tiles", [](json& s) { Component(s, "Map", "LevelMapUI")["m_Tiles"] = json::array(); },
          "m_Tiles: expected at least one tile"},
     };

@@ -44,9 +44,14 @@ async function launch() {
   };
 }
 
-// A fresh phone (its own storage) with the game's page open and showing frames.
-async function openPhone(env, {initScript, contextOptions = PHONE} = {}) {
+// A player who has tapped the first run's title away (a new player's first tap is the title's).
+const PAST_TITLE = `if (localStorage.getItem("FirstLevelStarted") === null) localStorage.setItem("FirstLevelStarted", "1");`;
+
+// A fresh phone (its own storage) with the game's page open and showing frames; past the title
+// unless `showTitle`.
+async function openPhone(env, {initScript, contextOptions = PHONE, showTitle = false} = {}) {
   const context = await env.browser.newContext(contextOptions);
+  if (!showTitle) await context.addInitScript(PAST_TITLE);
   if (initScript) await context.addInitScript(initScript);
   const page = await context.newPage();
   const errors = [];
@@ -225,4 +230,4 @@ async function reachLevel(page, level) {
   await waitFor(page, (n) => window.brimful.currentLevel === n, level);
 }
 
-module.exports = {launch, reachLevel, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};
+module.exports = {PAST_TITLE, launch, reachLevel, openPhone, openFinger, waitForFrames, waitFor, frames, waitClock, readSolution, PHONE, SITE, findChromium, LAUNCH_ARGS};

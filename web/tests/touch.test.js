@@ -142,6 +142,7 @@ test("a touch still down when the page loses focus ends cancelled, and its lift 
 test("the left mouse button is the touch on a desktop browser", async () => {
   const context = await env.browser.newContext({viewport: {width: 1200, height: 800}, deviceScaleFactor: 1});
   try {
+    await context.addInitScript(h.PAST_TITLE);
     const desk = await context.newPage();
     await desk.goto(env.url);
     await h.waitForFrames(desk);

@@ -35,6 +35,7 @@ bool PlaySession::Boot(int level) {
         if (scene && scene->FindComponent<LevelsManager>() != nullptr) {
             if (level > 0) m_Runtime.Store().SetInt("CurrentLevel", level);
             if (!m_ShowsPieceIntros) MarkPieceIntrosSeen();
+            if (!m_ShowsTitle) PlayerProgression::Instance->MarkFirstLevelStarted();
             Attach();
             return true;
         }

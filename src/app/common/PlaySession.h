@@ -35,6 +35,9 @@ public:
     // A scripted run plays with every piece introduction already seen, so no card takes a stroke a
     // stored solution draws; call before Boot to meet the cards as a new player does.
     void ShowPieceIntros() { m_ShowsPieceIntros = true; }
+    // A scripted run plays with level 1 already started, so the first run's title takes no stroke;
+    // call before Boot to meet it as a new player does.
+    void ShowTitle() { m_ShowsTitle = true; }
 
     // Before the game scene's first frame: the stored level it will show, and the number the
     // outcome reports.
@@ -101,6 +104,7 @@ private:
     const WinUIPanel* m_WinPanel = nullptr;
     const LostUIPanel* m_LostPanel = nullptr;
     bool m_ShowsPieceIntros = false;
+    bool m_ShowsTitle = false;
     Subscriptions m_BusSubscriptions; // the session's handlers leave the bus with the session
 };
 

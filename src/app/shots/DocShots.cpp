@@ -12,6 +12,7 @@
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
 #include "core/EventsManager.h"
+#include "input/SplinesDrawer.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
 #include "platform/desktop/PngFile.h"
@@ -26,6 +27,7 @@
 #include "screens/LostUIPanel.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
+#include "screens/TitleUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -244,19 +246,95 @@ bool DocShots::Pause() {
 }
 
 bool DocShots::Shop() {
-    // Coins and stars to spend, the gold balls bought and worn, a line style still locked.
+    // The balls' page with coins and stars to spend: a few styles bought, the striped balls worn, the
+    // dearest still locked behind their stars.
     Game game;
     if (!Start(3, false, game)) return false;
     SettingsStore& store = game.runtime->Store();
-    store.SetInt("Coins", 520);
-    store.SetInt("Stars", 7);
+    store.SetInt("Coins", 9000);
+    store.SetInt("Stars", 45);
     if (!game.session->Tap("LevelMapUI.Open") || !game.session->Tap("ShopUI.Open"))
         return Fail("no way from the map to the shop");
     ShopUI* shop = game.CurrentScene().FindComponent<ShopUI>();
-    if (shop == nullptr || shop->m_Items.size() < 2) return Fail("no shop items");
+    if (shop == nullptr || shop->m_Items.size() < 5) return Fail("no shop items");
     shop->OnItemPressed(*shop->m_Items[1]);
+    shop->OnItemPressed(*shop->m_Items[4]);
     Frames(game, 5);
-    return Save(game, "screenshots/shop.png");
+    if (!Save(game, "screenshots/shop.png")) return false;
+    // Every other page as it stands for the same player.
+    for (int page = 1; page < static_cast<int>(shop->m_Pages.size()); ++page) {
+        shop->ShowPage(page);
+        Frames(game, 2);
+        if (!Save(game, "screenshots/shop-page-" + std::to_string(page + 1) + ".png")) return false;
+    }
+    return true;
+}
+
+bool DocShots::StylesInPlay() {
+    // A style of each kind worn in level 3: donut balls, neon lines, a rocket cannon, gold cups.
+    Game game;
+    InputScript script;
+    if (!LoadSolution(3, script) || !Start(3, true, game)) return false;
+    SettingsStore& store = game.runtime->Store();
+    store.SetInt("Coins", 100000);
+    store.SetInt("Stars", 183);
+    ShopUI* shop = game.CurrentScene().FindComponent<ShopUI>();
+    if (shop == nullptr) return Fail("no shop");
+    for (ShopItem* item : shop->m_Items)
+        if (item->m_StyleId == 7 || item->m_StyleId == 17 || item->m_StyleId == 23 || item->m_StyleId == 32)
+            shop->OnItemPressed(*item);
+    const PerformanceComparer* comparer = game.CurrentScene().FindComponent<PerformanceComparer>();
+    if (comparer == nullptr || comparer->m_ComparerParent == nullptr) return Fail("no performance gauge");
+    if (!PlayUntil(game, &script, kPlayLimit,
+                   [&] { return comparer->m_ComparerParent->ActiveSelf() || game.session->Decided(); }))
+        return Fail("level 3 did not fill its cup");
+    return Save(game, "screenshots/shop-styles-in-play.png");
+}
+
+bool DocShots::Title() {
+    // A first run: the game's name over level 1, half a second in, waiting for the tap to play.
+    Game game;
+    if (!Open(game)) return false;
+    game.session->ShowTitle();
+    if (!game.session->Boot(1)) return Fail("the game scene did not load");
+    PlayfieldViewport::Apply(game.CurrentScene(), PlayfieldViewport::Fill(kShotSize));
+    Frames(game, 30);
+    const TitleUI* title = game.CurrentScene().FindComponent<TitleUI>();
+    if (title == nullptr || !title->IsShown()) return Fail("no title on a first run");
+    return Save(game, "screenshots/title.png");
+}
+
+bool DocShots::LineFading() {
+    // Level 2 with lines stacked up the field, a few short of the most that stand: the oldest, at
+    // the foot, is drawn faded, the next to go.
+    Game game;
+    if (!Start(2, false, game)) return false;
+    InputScript script;
+    for (std::size_t i = 0; i < SplinesDrawer::kFadeOldestFrom; ++i) {
+        const float y = -6.6f + 0.42f * static_cast<float>(i);
+        const float x = (i % 2 == 0) ? -3.6f : -1.0f;
+        script.steps.push_back({InputScript::Step::Kind::Stroke, {{x, y}, {x + 4.4f, y + 0.25f}}, 0.1f});
+    }
+    if (!PlayUntil(game, &script, kPlayLimit, [&] {
+            const SplinesDrawer* drawer = game.CurrentScene().FindComponent<SplinesDrawer>();
+            return drawer != nullptr && drawer->LineGoingNext() != nullptr && !drawer->HasCreatedSpline();
+        }))
+        return Fail("the lines never came near the most that stand");
+    Frames(game, 3);
+    return Save(game, "screenshots/line-fading.png");
+}
+
+bool DocShots::ThreeStars() {
+    // The save's first win of three stars: the banner popped up over the rain of confetti.
+    Game game;
+    if (!Start(5, false, game)) return false;
+    EventsManager::Instance->OnLevelWon(40, 3);
+    const WinUIPanel* panel = game.CurrentScene().FindComponent<WinUIPanel>();
+    if (panel == nullptr || panel->m_OpacityGroup == nullptr) return Fail("no win panel");
+    if (!PlayUntil(game, nullptr, 600, [&] { return panel->m_OpacityGroup->Alpha() >= 1.0f; }))
+        return Fail("the win panel never faded in");
+    Frames(game, 40);
+    return Save(game, "screenshots/three-stars.png");
 }
 
 bool DocShots::Ending() {
@@ -272,7 +350,8 @@ bool DocShots::Ending() {
     WinUIPanel* panel = game.CurrentScene().FindComponent<WinUIPanel>();
     if (panel == nullptr) return Fail("no win panel");
     panel->ContinueGame();
-    Frames(game, 5);
+    // Most of a second in: the numbers on their way up under the confetti.
+    Frames(game, 50);
     return Save(game, "screenshots/ending.png");
 }
 

@@ -34,6 +34,10 @@ public:
     bool Pause();
     bool Shop();
     bool Ending();
+    bool StylesInPlay();
+    bool Title();
+    bool LineFading();
+    bool ThreeStars();
     // A saw cutting balls and a wall breaking (FeedbackShots.cpp).
     bool Hits();
     bool Transition(); // the next level entering (MotionShots.cpp)

@@ -23,9 +23,10 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
     "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
-    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws}.png and DIR/levels.png\n"
-    "           (DIR defaults to the repository's docs/; NAME is one of boot hud win lose settings levels\n"
-    "           map pause hits shop ending transition intro)\n"
+    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws,line-fading,three-stars,\n"
+    "           title,shop-page-{2,3,4},shop-styles-in-play}.png\n"
+    "           and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of boot title hud\n"
+    "           win lose settings levels map pause hits shop styles ending lines stars transition intro)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -77,6 +78,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
         bool (DocShots::*take)();
     };
     const Shot all[] = {{"boot", &DocShots::Boot},
+                        {"title", &DocShots::Title},
                         {"hud", &DocShots::Hud},
                         {"win", &DocShots::Win},
                         {"lose", &DocShots::Lose},
@@ -87,6 +89,9 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
                         {"shop", &DocShots::Shop},
                         {"ending", &DocShots::Ending},
+                        {"styles", &DocShots::StylesInPlay},
+                        {"lines", &DocShots::LineFading},
+                        {"stars", &DocShots::ThreeStars},
                         {"transition", &DocShots::Transition}};
     int taken = 0;
     for (const Shot& shot : all) {

@@ -363,6 +363,7 @@ void FrameBuilder::DrawSpline(const Item& item) {
     line.b = WorldToPixel(line.worldB);
     line.radius = std::max(1.0f, mesh.m_Width * 0.5f * m_PixelsPerUnit);
     line.color = Faded(mesh.m_Material ? mesh.m_Material->BaseColor() : kWhite, item.alpha);
+    if (mesh.m_Material) line.pattern = mesh.m_Material->Texture();
     m_Looks.Line()(*m_Batch, line);
 }
 

@@ -44,6 +44,7 @@ struct LineSpot {
     Vec2 a, b;
     float radius = 1;
     ColorRgba color;
+    std::string_view pattern; // the material's texture: what a line look may draw it in ("" plain)
 };
 
 using PiecePainter = std::function<void(ShapeBatch&, const PieceSpot&)>;
