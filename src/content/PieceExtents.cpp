@@ -115,7 +115,14 @@ std::vector<PieceExtents::Piece> PieceExtents::Of(const Level& level) {
     }
     AddEvery<BouncePad>(level, "pad", pieces);
     AddEvery<OneWayGate>(level, "one-way gate", pieces);
-    AddEvery<Fan>(level, "fan", pieces);
+    std::vector<Fan*> fans;
+    level.Node().GetComponentsInChildren(fans);
+    for (const Fan* fan : fans) {
+        WorldBox box = Drawn(fan->Node());
+        const Vec2 half{fan->m_Stream.x * 0.5f, fan->m_Stream.y};
+        box.Add(Placed(fan->Node(), {-half.x, 0}, {half.x, half.y}));
+        pieces.push_back({"fan", fan, box});
+    }
     std::vector<Portal*> portals;
     level.Node().GetComponentsInChildren(portals);
     for (const Portal* portal : portals) {

@@ -12,6 +12,7 @@ namespace brimful {
 
 void BouncePad::Describe(FieldVisitor& v) {
     v.Field("m_LaunchSpeed", m_LaunchSpeed).Range(kLeastSpeed, kMostSpeed);
+    v.Field("m_KeepAlong", m_KeepAlong).Range(0.0f, 1.0f);
     v.Visit("m_Plate", m_Plate);
     v.Ref("m_HitFeedback", m_HitFeedback);
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &BouncePad::LevelReset));
@@ -29,8 +30,8 @@ void BouncePad::OnTriggerBegan(Shape2D& other) {
     const Vec2 up{up3.x, up3.y};
     const Vec2 v = ball->Rb2D().Velocity();
     const float across = v.x * up.x + v.y * up.y;
-    // The speed along the face stays; the speed off it is the pad's.
-    ball->Rb2D().SetVelocity(v + up * (m_LaunchSpeed - across));
+    const Vec2 along = v - up * across;
+    ball->Rb2D().SetVelocity(along * m_KeepAlong + up * m_LaunchSpeed);
     ++m_Throws;
     m_Recoil.Kick({0, -kPlateSink, 0}, kPlateSeconds);
     if (m_HitFeedback) m_HitFeedback->Play(other.Node().WorldPosition());

@@ -10,8 +10,8 @@ class SceneNode;
 class Shape2D;
 
 // A spring pad: every ball that comes into its trigger area is thrown off its face (its node's up)
-// at a set speed, keeping the speed it had along the face, so balls fly high where a line would only
-// let them roll.
+// at a set speed, keeping a share of the speed it had along the face, so balls fly high where a line
+// would only let them roll. A share of 0 throws every ball the same way, however it came.
 class BouncePad : public Component {
     BRIMFUL_COMPONENT(BouncePad)
 public:
@@ -21,6 +21,7 @@ public:
 
     // Configured.
     float m_LaunchSpeed = 12.0f;  // world units per second off the face
+    float m_KeepAlong = 0.5f;     // 0..1: the share of its speed along the face a ball keeps
     SceneNode* m_Plate = nullptr; // the plate that sinks at each throw and springs back
     HitFeedback* m_HitFeedback = nullptr;
 

@@ -21,8 +21,15 @@ void Fan::Describe(FieldVisitor& v) {
               m_Stream.x >= 0.2f && m_Stream.x <= 9.0f && m_Stream.y >= 0.2f && m_Stream.y <= 16.0f,
               "a width from 0.2 to 9 and a length from 0.2 to 16");
     v.Visit("m_Blades", m_Blades);
+    v.Visit("m_StreamLook", m_StreamLook);
     v.Ref("m_HitFeedback", m_HitFeedback);
     v.Operation("LevelReset", Delegate<void()>::Bind(this, &Fan::LevelReset));
+}
+
+void Fan::OnCreated() {
+    if (m_StreamLook == nullptr) return;
+    m_StreamLook->SetLocalPosition({0, m_Stream.y * 0.5f, 0});
+    m_StreamLook->SetLocalScale({m_Stream.x, m_Stream.y, 1});
 }
 
 bool Fan::InStream(Vec3 point) const {

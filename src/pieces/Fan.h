@@ -23,6 +23,7 @@ public:
     float m_MostSpeed = 8.0f;             // the fan adds no speed beyond this along its up
     Vec2 m_Stream{1.2f, 4.0f};            // width across the fan, length along its up, in world units
     SceneNode* m_Blades = nullptr;        // turned as the fan blows
+    SceneNode* m_StreamLook = nullptr;    // a unit square laid over the stream when the fan is created
     HitFeedback* m_HitFeedback = nullptr; // played as a ball comes into the stream
 
     void Describe(FieldVisitor& v) override;
@@ -35,6 +36,7 @@ public:
     int BallsInStream() const { return m_BallsInStream; }
 
 protected:
+    void OnCreated() override;
     void OnFrame() override;
 
 private:

@@ -19,7 +19,9 @@ class OneWayGate : public Component {
 public:
     static constexpr float kChevronPush = 0.1f; // how far the chevrons jump as a ball passes
     static constexpr float kChevronSeconds = 0.25f;
-    static constexpr float kClearance = 0.01f; // a refused ball is set this far clear of the gate
+    // A refused ball is set this far clear of the gate: beyond the skin Box2D keeps round a box, so
+    // the next step sees it out and a fall back in begins a new contact.
+    static constexpr float kClearance = 0.03f;
 
     // Configured.
     float m_Bounce = 0.5f;           // 0..1: the share of its speed into the gate a refused ball keeps
