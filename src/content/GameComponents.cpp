@@ -26,13 +26,17 @@
 #include "levels/PieceSettleIn.h"
 #include "levels/Resettable.h"
 #include "pieces/BallDestroyer.h"
+#include "pieces/BouncePad.h"
 #include "pieces/BreakableWall.h"
 #include "pieces/Cup.h"
+#include "pieces/Fan.h"
 #include "pieces/HitFeedback.h"
 #include "pieces/MovingMultiplier.h"
 #include "pieces/MovingSaw.h"
 #include "pieces/Multiplier.h"
+#include "pieces/OneWayGate.h"
 #include "pieces/PieceRail.h"
+#include "pieces/Portal.h"
 #include "pieces/RagdollController.h"
 #include "pieces/RandomColorChanger.h"
 #include "pieces/Saw.h"
@@ -128,6 +132,10 @@ const ComponentRegistry& GameComponents() {
         r.Register<RandomColorChanger>();
         r.Register<Saw>();
         r.Register<HitFeedback>();
+        r.Register<BouncePad>();
+        r.Register<OneWayGate>();
+        r.Register<Portal>();
+        r.Register<Fan>();
         r.Register<StateAnimator>();
         r.Register<SoundSource>();
         r.Register<Body2D>();

@@ -31,10 +31,8 @@ namespace {
 
 // References that may be left empty; every other reference must name something.
 const std::set<std::string, std::less<>> kOptionalReferences{
-    "HitFeedback.m_Flash",
-    "HitFeedback.m_Sound",
-    "InputDetector.m_TapObject",
-    "UiButton.m_ClickSound",
+    "HitFeedback.m_Flash",       "HitFeedback.m_Sound",   "InputDetector.m_TapObject",
+    "OneWayGate.m_PassFeedback", "Portal.m_ExitFeedback", "UiButton.m_ClickSound",
 };
 
 // Reports every reference field of a component that names nothing.

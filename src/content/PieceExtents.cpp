@@ -4,9 +4,13 @@
 
 #include "cannons/Cannon.h"
 #include "levels/Level.h"
+#include "pieces/BouncePad.h"
 #include "pieces/Cup.h"
+#include "pieces/Fan.h"
 #include "pieces/MovingMultiplier.h"
 #include "pieces/Multiplier.h"
+#include "pieces/OneWayGate.h"
+#include "pieces/Portal.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/SpriteView.h"
 #include "platform/scene/SceneNode.h"
@@ -29,6 +33,13 @@ WorldBox Placed(const SceneNode& node, Vec2 min, Vec2 max) {
         box.Add(Vec2{p.x, p.y});
     }
     return box;
+}
+
+template <class T>
+void AddEvery(const Level& level, const char* kind, std::vector<PieceExtents::Piece>& pieces) {
+    std::vector<T*> found;
+    level.Node().GetComponentsInChildren(found);
+    for (const T* piece : found) pieces.push_back({kind, piece, PieceExtents::Drawn(piece->Node())});
 }
 
 } // namespace
@@ -101,6 +112,23 @@ std::vector<PieceExtents::Piece> PieceExtents::Of(const Level& level) {
                 }
         }
         pieces.push_back({"gate", gate, box});
+    }
+    AddEvery<BouncePad>(level, "pad", pieces);
+    AddEvery<OneWayGate>(level, "one-way gate", pieces);
+    std::vector<Fan*> fans;
+    level.Node().GetComponentsInChildren(fans);
+    for (const Fan* fan : fans) {
+        WorldBox box = Drawn(fan->Node());
+        const Vec2 half{fan->m_Stream.x * 0.5f, fan->m_Stream.y};
+        box.Add(Placed(fan->Node(), {-half.x, 0}, {half.x, half.y}));
+        pieces.push_back({"fan", fan, box});
+    }
+    std::vector<Portal*> portals;
+    level.Node().GetComponentsInChildren(portals);
+    for (const Portal* portal : portals) {
+        WorldBox box = Drawn(portal->Node());
+        if (portal->m_Exit != nullptr) box.Add(Drawn(*portal->m_Exit));
+        pieces.push_back({"portal", portal, box});
     }
     return pieces;
 }

@@ -20,13 +20,14 @@ struct WorldBox {
     WorldBox Moved(Vec2 by) const { return {min + by, max + by}; }
 };
 
-// Where a level's cannons (with their counts and reminders), cups (with their counts and stars)
-// and gates (over the whole path of a moving gate) are drawn, shown now or later: what the
+// Where a level's cannons (with their counts and reminders), cups (with their counts and stars),
+// gates (over the whole path of a moving gate), pads, one-way gates, fans (with their streams) and
+// portals (with their exits) are drawn, shown now or later: what the
 // interface must leave uncovered.
 class PieceExtents {
 public:
     struct Piece {
-        const char* kind; // "cannon", "cup" or "gate"
+        const char* kind; // "cannon", "cup", "gate", "pad", "one-way gate", "fan" or "portal"
         const Component* component;
         WorldBox box;
     };

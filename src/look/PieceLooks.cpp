@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "look/PieceCards.h"
+#include "look/PiecePainters.h"
 #include "platform/Quat.h"
 #include "platform/gl/draw/Colors.h"
 #include "platform/gl/draw/LookRegistry.h"
@@ -20,7 +22,18 @@ float MinScale(const PieceSpot& s) {
     return std::min(s.sx, s.sy);
 }
 
-void PaintPlainBall(ShapeBatch& batch, const PieceSpot& s) {
+// A turn of the spot's axes by radians.
+PieceSpot Turned(PieceSpot s, float radians) {
+    const float c = std::cos(radians), sn = std::sin(radians);
+    const Vec2 ux = s.ux * c + s.uy * sn, uy = s.uy * c - s.ux * sn;
+    s.ux = ux;
+    s.uy = uy;
+    return s;
+}
+
+} // namespace
+
+void PaintBall(ShapeBatch& batch, const PieceSpot& s) {
     const Vec2 half{s.sx * 0.5f, s.sy * 0.5f};
     const float r = MinScale(s) * 0.5f;
     batch.Box(s.Placement(), half, r, std::max(1.0f, r * 0.12f), s.color, Shade(s.color, 0.78f));
@@ -63,7 +76,7 @@ void PaintCup(ShapeBatch& batch, const PieceSpot& s) {
 }
 
 // Pivot at the origin, barrel along +y.
-void PaintPlainCannon(ShapeBatch& batch, const PieceSpot& s) {
+void PaintCannon(ShapeBatch& batch, const PieceSpot& s) {
     const ColorRgba color = s.color, dark = Shade(color, 0.78f);
     const float minScale = MinScale(s);
     batch.Circle(s.Point(0, 0), minScale * 0.42f, std::max(1.0f, minScale * 0.05f), Shade(color, 0.7f),
@@ -83,6 +96,8 @@ void PaintRail(ShapeBatch& batch, const PieceSpot& s) {
     batch.Circle(s.Point(0.5f, 0), r * 2.4f, r * 0.6f, Lighter(color, 0.2f), dark);
 }
 
+namespace {
+
 // A star with a border of the given share of its size.
 PiecePainter StarPainter(PictureId star, float border) {
     return [star, border](ShapeBatch& batch, const PieceSpot& s) {
@@ -97,122 +112,124 @@ void PaintDot(ShapeBatch& batch, const PieceSpot& s) {
     batch.Circle(s.centre, minScale * 0.5f, std::max(1.0f, minScale * 0.06f), s.color, Shade(s.color, 0.75f));
 }
 
-// The colours of the pieces' materials in play.
-constexpr ColorRgba kBallColor{1, 1, 1, 1};
-constexpr ColorRgba kGateColor{0.3f, 0.8f, 0.95f, 0.78f};
-constexpr ColorRgba kSawColor{0.902f, 0.224f, 0.275f, 1};
-constexpr ColorRgba kRailColor{0.553f, 0.6f, 0.682f, 1};
-constexpr ColorRgba kWallColor{0.957f, 0.635f, 0.38f, 1};
-constexpr ColorRgba kCupColor{0.945f, 0.98f, 0.933f, 1};
-constexpr ColorRgba kCannonColor{0.33f, 0.45f, 0.6f, 1}; // a little lighter, on the dark card
-
-// A piece on a card: its centre and size in card units, where the card's half height is one unit.
-class CardSketch {
-public:
-    CardSketch(ShapeBatch& batch, const PictureSpot& card)
-        : m_Batch(batch), m_Card(card), m_Unit(card.half.y) {}
-
-    PieceSpot At(Vec2 centre, Vec2 size, ColorRgba color, float degrees = 0) const {
-        const float turn = degrees * Quat::kDegToRad;
-        const Vec2 ux = m_Card.at.axisX * std::cos(turn) + m_Card.at.axisY * std::sin(turn);
-        PieceSpot s;
-        s.centre = m_Card.at.centre + (m_Card.at.axisX * centre.x + m_Card.at.axisY * centre.y) * m_Unit;
-        s.ux = ux;
-        s.uy = {-ux.y, ux.x};
-        s.sx = size.x * m_Unit;
-        s.sy = size.y * m_Unit;
-        s.color = Faded(color, color.a * m_Card.color.a);
-        s.alpha = m_Card.color.a;
-        s.pixelsPerUnit = m_Unit;
-        return s;
-    }
-    void Ball(Vec2 centre) const { PaintPlainBall(m_Batch, At(centre, {0.26f, 0.26f}, kBallColor)); }
-    void Rail(float fromX, float toX, float y) const {
-        PaintRail(m_Batch, At({(fromX + toX) * 0.5f, y}, {toX - fromX, 0.07f}, kRailColor));
-    }
-    // A gate's panel: filled when shown, only its outline while hidden.
-    void Gate(Vec2 centre, Vec2 half, bool hidden) const {
-        const PieceSpot s = At(centre, {1, 1}, kGateColor);
-        const float border = 0.05f * m_Unit;
-        const ColorRgba fill = hidden ? Faded(s.color, 0.12f * s.alpha) : s.color;
-        m_Batch.Box(s.Placement(), half * m_Unit, 0.12f * m_Unit, border, fill, Lighter(s.color, 0.4f));
-    }
-    ShapeBatch& Batch() const { return m_Batch; }
-
-private:
-    ShapeBatch& m_Batch;
-    const PictureSpot& m_Card;
-    float m_Unit;
-};
-
-void DrawGateCard(const CardSketch& c, bool hidden) {
-    c.Ball({0, 0.72f});
-    c.Gate({0, 0}, {1.2f, 0.28f}, hidden);
-    if (hidden) return; // the gate shows itself only when a ball passes
-    for (const float x : {-0.4f, 0.0f, 0.4f}) c.Ball({x, -0.68f});
-}
-
-void RegisterPieceCards(LookRegistry& looks, const GamePictures& pictures) {
-    const PiecePainter saw = SawPainter(pictures.saw);
-    const auto card = [&looks](std::string_view name, auto draw) {
-        looks.AddPicture(std::string(name), [draw](ShapeBatch& batch, const PictureSpot& spot) {
-            draw(CardSketch(batch, spot));
-        });
-    };
-    card(kPieceCardPictures[0], [](const CardSketch& c) { DrawGateCard(c, false); });
-    card(kPieceCardPictures[1], [](const CardSketch& c) { DrawGateCard(c, true); });
-    card(kPieceCardPictures[2], [](const CardSketch& c) {
-        c.Rail(-1.6f, 1.6f, 0);
-        c.Gate({0.5f, 0}, {0.8f, 0.26f}, false);
-    });
-    card(kPieceCardPictures[3], [saw](const CardSketch& c) {
-        saw(c.Batch(), c.At({0, 0}, {1.5f, 1.5f}, kSawColor));
-        c.Ball({1.25f, 0.55f});
-    });
-    card(kPieceCardPictures[4], [saw](const CardSketch& c) {
-        c.Rail(-1.6f, 1.6f, 0);
-        saw(c.Batch(), c.At({-0.55f, 0}, {1.2f, 1.2f}, kSawColor));
-    });
-    card(kPieceCardPictures[5], [](const CardSketch& c) {
-        const PieceSpot wall = c.At({0, -0.35f}, {2.6f, 0.42f}, kWallColor);
-        c.Batch().Box(wall.Placement(), {wall.sx * 0.5f, wall.sy * 0.5f}, 0.06f * wall.pixelsPerUnit,
-                      0.04f * wall.pixelsPerUnit, wall.color, Shade(wall.color, 0.7f));
-        for (const float x : {-0.6f, 0.1f, 0.7f}) c.Ball({x, 0.25f + 0.3f * (x > 0 ? x : -x)});
-    });
-    card(kPieceCardPictures[6], [](const CardSketch& c) {
-        for (const float x : {-0.85f, 0.85f}) {
-            PaintCup(c.Batch(), c.At({x, -0.25f}, {1.0f, 1.1f}, kCupColor));
-            c.Ball({x - 0.18f, -0.62f});
-            c.Ball({x + 0.14f, -0.62f});
-        }
-    });
-    card(kPieceCardPictures[7], [](const CardSketch& c) {
-        PaintPlainCannon(c.Batch(), c.At({-0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, -25));
-        PaintPlainCannon(c.Batch(), c.At({0.8f, -0.3f}, {1.0f, 1.0f}, kCannonColor, 25));
-        c.Ball({-0.3f, 0.8f}); // leaving each barrel
-        c.Ball({0.3f, 0.8f});
-    });
-}
-
 } // namespace
 
-void PaintBall(ShapeBatch& batch, const PieceSpot& spot) {
-    PaintPlainBall(batch, spot);
+void PaintPad(ShapeBatch& batch, const PieceSpot& s) {
+    // A dark base under the plate with the coils of its spring between, drawn in the pad's unit box.
+    const ColorRgba base = Shade(s.color, 0.45f), coil = Shade(s.color, 0.8f);
+    const float r = std::max(1.0f, 0.06f * s.pixelsPerUnit);
+    batch.Box({s.Point(0, -0.35f), s.ux, s.uy}, {s.sx * 0.5f, s.sy * 0.15f}, s.sy * 0.1f, 0, base, base);
+    for (const float x : {-0.3f, 0.0f, 0.3f}) {
+        float y = -0.2f;
+        for (int turn = 0; turn < 3; ++turn, y += 0.17f) {
+            batch.Capsule(s.Point(x - 0.07f, y), s.Point(x + 0.07f, y + 0.085f), r, 0, coil, coil);
+            batch.Capsule(s.Point(x + 0.07f, y + 0.085f), s.Point(x - 0.07f, y + 0.17f), r, 0, coil, coil);
+        }
+    }
 }
 
-void PaintCannon(ShapeBatch& batch, const PieceSpot& spot) {
-    PaintPlainCannon(batch, spot);
+void PaintPadPlate(ShapeBatch& batch, const PieceSpot& s) {
+    // Bright, with dark stripes across it: told apart from a wall by its pattern as well.
+    const float half = s.sy * 0.5f;
+    batch.Box(s.Placement(), {s.sx * 0.5f, half}, half, std::max(1.0f, half * 0.25f), s.color,
+              Shade(s.color, 0.6f));
+    const ColorRgba stripe = Faded(Shade(s.color, 0.55f), 0.8f * s.alpha);
+    for (float x = -0.4f; x <= 0.41f; x += 0.2f)
+        batch.Capsule(s.Point(x - 0.04f, -0.25f), s.Point(x + 0.04f, 0.25f), std::max(1.0f, half * 0.22f), 0,
+                      stripe, stripe);
+}
+
+void PaintOneWay(ShapeBatch& batch, const PieceSpot& s) {
+    // A faint panel with solid edges across its way.
+    const ColorRgba fill = Faded(s.color, 0.22f * s.alpha), edge = Shade(s.color, 0.85f);
+    batch.Box(s.Placement(), {s.sx * 0.5f, s.sy * 0.5f}, std::min(s.sx, s.sy) * 0.2f, 0, fill, fill);
+    const float r = std::max(1.0f, 0.04f * s.pixelsPerUnit);
+    for (const float y : {-0.5f, 0.5f}) batch.Capsule(s.Point(-0.5f, y), s.Point(0.5f, y), r, 0, edge, edge);
+}
+
+void PaintChevrons(ShapeBatch& batch, const PieceSpot& s) {
+    // Arrows pointing the way balls may cross (the node's up), in the gate's unit box.
+    const float r = std::max(1.0f, 0.05f * s.pixelsPerUnit);
+    for (const float x : {-0.33f, 0.0f, 0.33f}) {
+        batch.Capsule(s.Point(x - 0.1f, -0.2f), s.Point(x, 0.2f), r, 0, s.color, s.color);
+        batch.Capsule(s.Point(x + 0.1f, -0.2f), s.Point(x, 0.2f), r, 0, s.color, s.color);
+    }
+}
+
+void PaintPortal(ShapeBatch& batch, const PieceSpot& s) {
+    // A ring with three arcs turning inside it: the mouth that takes balls in.
+    const float r = MinScale(s) * 0.5f;
+    const float band = std::max(2.0f, r * 0.22f);
+    batch.Circle(s.centre, r, band, Faded(Shade(s.color, 0.35f), 0.85f * s.alpha), s.color);
+    const float spin = static_cast<float>(std::fmod(s.seconds * 2.5, 6.2831853));
+    for (int arm = 0; arm < 3; ++arm) {
+        const float a = spin + 2.0943951f * static_cast<float>(arm);
+        const Vec2 from = s.centre + Vec2{std::cos(a), std::sin(a)} * (r * 0.2f);
+        const Vec2 to = s.centre + Vec2{std::cos(a + 1.2f), std::sin(a + 1.2f)} * (r * 0.62f);
+        batch.Capsule(from, to, std::max(1.0f, r * 0.08f), 0, Lighter(s.color, 0.3f), s.color);
+    }
+}
+
+void PaintPortalExit(ShapeBatch& batch, const PieceSpot& s) {
+    // A ring with an arrow out of it along the node's up: where the balls come out, and which way.
+    const float r = MinScale(s) * 0.5f;
+    const float band = std::max(2.0f, r * 0.22f);
+    batch.Circle(s.centre, r, band, Faded(Shade(s.color, 0.35f), 0.85f * s.alpha), s.color);
+    const float w = std::max(1.0f, r * 0.1f);
+    const ColorRgba arrow = Lighter(s.color, 0.35f);
+    batch.Capsule(s.Point(0, -0.28f), s.Point(0, 0.3f), w, 0, arrow, arrow);
+    batch.Capsule(s.Point(-0.18f, 0.12f), s.Point(0, 0.3f), w, 0, arrow, arrow);
+    batch.Capsule(s.Point(0.18f, 0.12f), s.Point(0, 0.3f), w, 0, arrow, arrow);
+}
+
+void PaintFan(ShapeBatch& batch, const PieceSpot& s) {
+    // The housing: a squat box open along the node's up, its grille bars across.
+    const ColorRgba body = s.color, dark = Shade(s.color, 0.6f);
+    batch.Box({s.Point(0, -0.3f), s.ux, s.uy}, {s.sx * 0.5f, s.sy * 0.2f}, s.sy * 0.1f, 0, dark, dark);
+    const float r = std::max(1.0f, 0.035f * s.pixelsPerUnit);
+    for (const float x : {-0.5f, 0.5f})
+        batch.Capsule(s.Point(x, -0.5f), s.Point(x, 0.5f), r * 1.5f, 0, body, dark);
+    for (const float y : {0.1f, 0.5f}) batch.Capsule(s.Point(-0.5f, y), s.Point(0.5f, y), r, 0, body, body);
+}
+
+void PaintFanBlades(ShapeBatch& batch, const PieceSpot& s) {
+    const float r = MinScale(s) * 0.5f;
+    for (const float turn : {0.0f, 1.5707963f}) {
+        const PieceSpot t = Turned(s, turn);
+        batch.Capsule(t.Point(-0.5f, 0), t.Point(0.5f, 0), std::max(1.0f, r * 0.18f), 0, s.color,
+                      Shade(s.color, 0.7f));
+    }
+    batch.Circle(s.centre, std::max(1.5f, r * 0.2f), 0, Shade(s.color, 0.6f), s.color);
+}
+
+void PaintFanStream(ShapeBatch& batch, const PieceSpot& s) {
+    // Faint streaks running along the stream, so its reach shows.
+    const ColorRgba streak = Faded(s.color, 0.28f * s.alpha);
+    const float r = std::max(1.0f, 0.025f * s.pixelsPerUnit);
+    const float period = s.sy > 0 ? 0.9f * s.pixelsPerUnit : 1.0f;
+    const float flow = static_cast<float>(std::fmod(s.seconds * 3.0 * s.pixelsPerUnit, period));
+    for (const float x : {-0.35f, 0.0f, 0.35f})
+        batch.Dashes(s.Point(x, -0.5f), s.Point(x, 0.5f), r, flow, period, streak);
 }
 
 void RegisterPieceLooks(LookRegistry& looks, const GamePictures& pictures) {
-    looks.AddMesh("circle", {PaintPlainBall});
+    looks.AddMesh("circle", {PaintBall});
     looks.AddMesh("saw", {SawPainter(pictures.saw)});
     looks.AddMesh("cup", {PaintCup});
-    looks.AddMesh("cannon", {PaintPlainCannon});
+    looks.AddMesh("cannon", {PaintCannon});
     looks.AddMesh("rail", {PaintRail});
     looks.AddMesh("star", {StarPainter(pictures.star, 0.07f)});
     looks.AddSprite("star", {StarPainter(pictures.star, 0.06f)});
     looks.AddSprite("circle", {PaintDot});
+    looks.AddMesh("pad", {PaintPad});
+    looks.AddMesh("pad-plate", {PaintPadPlate});
+    looks.AddMesh("one-way", {PaintOneWay});
+    looks.AddMesh("one-way-chevrons", {PaintChevrons});
+    looks.AddMesh("portal", {PaintPortal});
+    looks.AddMesh("portal-exit", {PaintPortalExit});
+    looks.AddMesh("fan", {PaintFan});
+    looks.AddMesh("fan-blades", {PaintFanBlades});
+    looks.AddMesh("fan-stream", {PaintFanStream});
     RegisterPieceCards(looks, pictures);
 }
 

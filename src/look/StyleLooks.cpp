@@ -5,6 +5,7 @@
 #include <string>
 
 #include "look/PieceLooks.h"
+#include "look/PiecePainters.h"
 #include "platform/Quat.h"
 #include "platform/gl/draw/Colors.h"
 #include "platform/gl/draw/LookRegistry.h"

@@ -19,6 +19,7 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiImage.h"
 #include "progress/RealGameTest.h"
+#include "screens/PieceCardMotion.h"
 #include "screens/PieceIntroUI.h"
 
 namespace brimful {
@@ -76,9 +77,63 @@ TEST_F(PieceIntroInGameTest, TheFirstSawLevelShowsTheSawCardWithItsPictureAndLin
     ASSERT_TRUE(CardShows());
     ASSERT_NE(intro->Shown(), nullptr);
     EXPECT_EQ(intro->Shown()->key, "Saw");
-    EXPECT_EQ(intro->m_Text->Text(), "SAWS CUT BALLS");
+    EXPECT_EQ(intro->m_Text->Text(), "A SAW CUTS EVERY BALL");
     ASSERT_NE(intro->m_Picture->GetSprite(), nullptr);
     EXPECT_EQ(intro->m_Picture->GetSprite()->Name(), "piece-saw");
+}
+
+TEST_F(PieceIntroInGameTest, TheCardLoopsThroughItsStoryAndStandsStillWhileMotionIsReduced) {
+    ASSERT_NO_FATAL_FAILURE(Boot(kFirstSawLevel));
+    ASSERT_TRUE(CardShows());
+    const float first = intro->Phase();
+    for (int i = 0; i < 30; ++i) session.Frame();
+    EXPECT_NEAR(intro->Phase() - first, 30 * PlaySession::kFrameSeconds / PieceCardMotion::kLoopSeconds,
+                1e-3f);
+    EXPECT_EQ(intro->m_Picture->FillAmount(), intro->Phase());
+    // Round the loop and on from its start.
+    for (int i = 0; i < 150; ++i) session.Frame();
+    EXPECT_LT(intro->Phase(), 1.0f);
+    EXPECT_LT(intro->Phase(), first + 0.3f);
+
+    Store().SetInt("ReducedMotion", 1);
+    for (int i = 0; i < 3; ++i) session.Frame();
+    EXPECT_EQ(intro->Phase(), PieceCardMotion::kStill);
+    EXPECT_EQ(intro->m_Picture->FillAmount(), 1.0f);
+}
+
+TEST_F(PieceIntroInGameTest, StartingAtALevelCountsEveryCardOfTheLevelsBeforeItSeenAndNoneOfItsOwn) {
+    // The last level that brings a kind of piece no level before it has, in the play order.
+    int level = 0;
+    std::set<std::string_view> before;
+    std::vector<std::string_view> firstMet;
+    {
+        GameRuntime probe(Options(), nullptr, nullptr);
+        PlaySession looking(probe);
+        ContentReport report;
+        ASSERT_TRUE(probe.Open(report));
+        ASSERT_TRUE(looking.Boot(1));
+        const std::vector<Level*> order =
+            probe.GetEngine().CurrentScene()->FindComponent<LevelsManager>()->m_Levels;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            std::vector<std::string_view> fresh;
+            for (const PieceKind* kind : PieceKindsIn(*order[i]))
+                if (before.count(kind->key) == 0) fresh.push_back(kind->key);
+            if (!fresh.empty()) {
+                level = static_cast<int>(i) + 1;
+                firstMet = fresh;
+            }
+            for (const std::string_view key : fresh) before.insert(key);
+        }
+    }
+    ASSERT_GT(level, 1);
+    for (const std::string_view key : firstMet) before.erase(key);
+
+    ASSERT_NO_FATAL_FAILURE(Boot(level));
+    for (const PieceKind& kind : kPieceKinds)
+        EXPECT_EQ(PlayerProgression::Instance->HasSeenPieceIntro(kind.key), before.count(kind.key) == 1)
+            << kind.key << " starting at level " << level;
+    ASSERT_TRUE(CardShows());
+    EXPECT_EQ(intro->Shown()->key, firstMet.front());
 }
 
 TEST_F(PieceIntroInGameTest, TheHoldThatClosesTheCardNeitherFiresNorDrawsAndTheNextOneFires) {

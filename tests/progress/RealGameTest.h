@@ -9,6 +9,7 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/common/ScriptFile.h"
+#include "levels/LevelsManager.h"
 #include "platform/ContentReport.h"
 #include "platform/input/InputScript.h"
 #include "platform/scene/Scene.h"
@@ -35,6 +36,15 @@ protected:
         ContentReport report;
         ASSERT_TRUE(runtime.Open(report));
         ASSERT_TRUE(session.Boot(level));
+    }
+    // How many levels the shipped play order holds, from a game of its own (0 when it does not boot).
+    static int LevelCount() {
+        GameRuntime probe(Options(), nullptr, nullptr);
+        PlaySession session(probe);
+        ContentReport report;
+        if (!probe.Open(report) || !session.Boot(1)) return 0;
+        return static_cast<int>(
+            probe.GetEngine().CurrentScene()->FindComponent<LevelsManager>()->m_Levels.size());
     }
     // The level's stored solution (call under ASSERT_NO_FATAL_FAILURE).
     static void LoadSolution(int level, InputScript& script) {

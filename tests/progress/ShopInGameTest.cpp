@@ -104,7 +104,7 @@ TEST_F(ShopInGameTest, AStyleThatNeedsStarsOrMoreCoinsThanOwnedIsNotSold) {
     };
     const Case cases[] = {{3, 1000, 0, false},    {3, 1000, 6, true},     {2, 299, 0, false},
                           {2, 300, 0, true},      {13, 1000, 8, false},   {13, 1000, 9, true},
-                          {25, 8000, 119, false}, {25, 7999, 120, false}, {25, 8000, 120, true}};
+                          {25, 12000, 119, false}, {25, 11999, 120, false}, {25, 12000, 120, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "style " << c.style << " coins " << c.coins << " stars " << c.stars);

@@ -18,10 +18,16 @@ namespace {
 class EndingInGameTest : public testing::RealGameTest {
 protected:
     void EndTheRun(bool reducedMotion) {
-        ASSERT_NO_FATAL_FAILURE(OpenAt(61));
+        last = LevelCount();
+        ASSERT_GT(last, 1);
+        ASSERT_NO_FATAL_FAILURE(OpenAt(last));
         session.Frame();
-        for (int n = 1; n <= 61; ++n)
+        for (int n = 1; n <= last; ++n)
             Store().SetInt("LevelBestStars" + std::to_string(n), n % 4 == 0 ? 3 : 2);
+        // Every level at two stars, every fourth at three.
+        run = std::to_string(last) + " LEVELS, " + std::to_string(2 * last + last / 4) + " OF " +
+              std::to_string(3 * last) + " STARS";
+        nothing = "0 LEVELS, 0 OF " + std::to_string(3 * last) + " STARS";
         Store().SetInt("MaxScore", 777);
         Store().SetInt("ReducedMotion", reducedMotion ? 1 : 0);
         EventsManager::Instance->OnLevelWon(12, 2);
@@ -32,14 +38,14 @@ protected:
     void FramesFor(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f) + 2; ++i) session.Frame();
     }
-    // 61 levels at two stars each, fifteen of them at three.
-    static constexpr const char* kRun = "61 LEVELS, 137 OF 183 STARS";
+    int last = 0;
+    std::string run, nothing;
     EndingUI* ending = nullptr;
 };
 
 TEST_F(EndingInGameTest, TheRunsNumbersCountUpUnderConfettiAndStopOnTheRun) {
     ASSERT_NO_FATAL_FAILURE(EndTheRun(false));
-    EXPECT_EQ(ending->m_RunText->Text(), "0 LEVELS, 0 OF 183 STARS");
+    EXPECT_EQ(ending->m_RunText->Text(), nothing);
     EXPECT_EQ(ending->m_ScoreText->Text(), "BEST SCORE 0");
     ASSERT_NE(ending->m_Confetti, nullptr);
     EXPECT_TRUE(ending->m_Confetti->IsRaining());
@@ -47,12 +53,12 @@ TEST_F(EndingInGameTest, TheRunsNumbersCountUpUnderConfettiAndStopOnTheRun) {
 
     FramesFor(ending->m_CountSeconds * 0.5f);
     EXPECT_TRUE(ending->IsCounting());
-    EXPECT_NE(ending->m_RunText->Text(), kRun);
-    EXPECT_NE(ending->m_RunText->Text(), "0 LEVELS, 0 OF 183 STARS");
+    EXPECT_NE(ending->m_RunText->Text(), run);
+    EXPECT_NE(ending->m_RunText->Text(), nothing);
 
     FramesFor(ending->m_CountSeconds * 0.5f);
     EXPECT_FALSE(ending->IsCounting());
-    EXPECT_EQ(ending->m_RunText->Text(), kRun);
+    EXPECT_EQ(ending->m_RunText->Text(), run);
     EXPECT_EQ(ending->m_ScoreText->Text(), "BEST SCORE 777");
     EXPECT_EQ(ending->m_Star->LocalScale(), Vec3(1, 1, 1));
     // The rain stops by itself once its last pieces have fallen past the foot of the screen.
@@ -64,7 +70,7 @@ TEST_F(EndingInGameTest, TheRunsNumbersCountUpUnderConfettiAndStopOnTheRun) {
 TEST_F(EndingInGameTest, WithReducedMotionTheRunStandsAtOnceAndNothingFalls) {
     ASSERT_NO_FATAL_FAILURE(EndTheRun(true));
     EXPECT_FALSE(ending->IsCounting());
-    EXPECT_EQ(ending->m_RunText->Text(), kRun);
+    EXPECT_EQ(ending->m_RunText->Text(), run);
     EXPECT_EQ(ending->m_ScoreText->Text(), "BEST SCORE 777");
     EXPECT_EQ(ending->m_Confetti->PiecesFalling(), 0);
     session.Frame();
@@ -73,7 +79,7 @@ TEST_F(EndingInGameTest, WithReducedMotionTheRunStandsAtOnceAndNothingFalls) {
 
 // Past the last level the win panel names the level as the HUD does: the level come round.
 TEST_F(EndingInGameTest, AWinAfterTheEndingNamesTheRepeatAsTheHudDoes) {
-    ASSERT_NO_FATAL_FAILURE(OpenAt(62));
+    ASSERT_NO_FATAL_FAILURE(OpenAt(LevelCount() + 1));
     session.Frame();
     const LevelNumberUI& hud = *GetScene().FindComponent<LevelNumberUI>();
     ASSERT_EQ(hud.m_Text->Text().rfind("REPEAT ", 0), 0u) << hud.m_Text->Text();

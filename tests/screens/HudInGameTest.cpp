@@ -90,7 +90,10 @@ TEST_F(HudInGameTest, ALevelPastTheLastSaysWhichLevelItRepeats) {
         int stored;
         const char* prefix;
     };
-    for (const Case c : {Case{7, "LEVEL "}, Case{61, "LEVEL "}, Case{62, "REPEAT "}, Case{130, "REPEAT "}}) {
+    const int last = LevelCount();
+    ASSERT_GT(last, 7);
+    for (const Case c : {Case{7, "LEVEL "}, Case{last, "LEVEL "}, Case{last + 1, "REPEAT "},
+                         Case{2 * last + 8, "REPEAT "}}) {
         SCOPED_TRACE(c.stored);
         GameRuntime fresh(Options(), nullptr, nullptr);
         PlaySession play(fresh);
@@ -100,8 +103,8 @@ TEST_F(HudInGameTest, ALevelPastTheLastSaysWhichLevelItRepeats) {
         for (int i = 0; i < 3; ++i) play.Frame();
         const int shown = play.ShownLevelNumber();
         ASSERT_GE(shown, 1);
-        ASSERT_LE(shown, 61);
-        const std::string expected = c.prefix + std::to_string(c.stored > 61 ? shown : c.stored);
+        ASSERT_LE(shown, last);
+        const std::string expected = c.prefix + std::to_string(c.stored > last ? shown : c.stored);
         EXPECT_EQ(fresh.GetEngine()
                       .CurrentScene()
                       ->FindPath("Screens/Score/Panel/Level")

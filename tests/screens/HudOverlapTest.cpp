@@ -159,7 +159,9 @@ protected:
 TEST_P(HudOverlapTest, NoInterfaceElementCoversAPieceOrAnotherElementAtTheStartOrWhileFiring) {
     LevelsManager& manager = *GetScene().FindComponent<LevelsManager>();
     const std::vector<Level*> order = manager.m_Levels; // level 1 first: none dropped
-    ASSERT_EQ(order.size(), 61u);
+    std::vector<Level*> levels;
+    GetScene().FindComponents(levels);
+    ASSERT_EQ(order.size(), levels.size());
     std::vector<std::string> findings;
     for (int number = 1; number <= static_cast<int>(order.size()); ++number) {
         if (number > 1) { // the map's way to a level: ask for it, then go on to it

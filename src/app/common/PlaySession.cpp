@@ -34,9 +34,12 @@ bool PlaySession::Boot(int level) {
         Scene* scene = m_Runtime.GetEngine().CurrentScene();
         if (scene && scene->FindComponent<LevelsManager>() != nullptr) {
             if (level > 0) m_Runtime.Store().SetInt("CurrentLevel", level);
-            if (!m_ShowsPieceIntros) MarkPieceIntrosSeen();
             if (!m_ShowsTitle) PlayerProgression::Instance->MarkFirstLevelStarted();
             Attach();
+            if (!m_ShowsPieceIntros)
+                MarkPieceIntrosSeen();
+            else if (level > 0)
+                MarkPieceIntrosSeenBefore(m_PlayOrder, level);
             return true;
         }
         Frame();
@@ -169,6 +172,14 @@ int PlaySession::ShownLevelNumber() const {
 
 void PlaySession::MarkPieceIntrosSeen() {
     for (const PieceKind& kind : kPieceKinds) PlayerProgression::Instance->MarkPieceIntroSeen(kind.key);
+}
+
+void PlaySession::MarkPieceIntrosSeenBefore(const std::vector<Level*>& playOrder, int level) {
+    const std::size_t before = std::min(playOrder.size(), static_cast<std::size_t>(level - 1));
+    for (std::size_t i = 0; i < before; ++i)
+        if (playOrder[i] != nullptr)
+            for (const PieceKind* kind : PieceKindsIn(*playOrder[i]))
+                PlayerProgression::Instance->MarkPieceIntroSeen(kind->key);
 }
 
 void PlaySession::Attach() {

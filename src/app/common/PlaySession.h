@@ -33,7 +33,8 @@ public:
     bool Boot(int level);
 
     // A scripted run plays with every piece introduction already seen, so no card takes a stroke a
-    // stored solution draws; call before Boot to meet the cards as a new player does.
+    // stored solution draws; call before Boot to meet the cards as a player who has played every
+    // level before the one booted: theirs are seen, the booted level's new kinds and later ones show.
     void ShowPieceIntros() { m_ShowsPieceIntros = true; }
     // A scripted run plays with level 1 already started, so the first run's title takes no stroke;
     // call before Boot to meet it as a new player does.
@@ -86,6 +87,8 @@ public:
 
 private:
     static void MarkPieceIntrosSeen();
+    // Marks seen the kinds of piece of the levels before the given place (from 1) in the play order.
+    static void MarkPieceIntrosSeenBefore(const std::vector<Level*>& playOrder, int level);
     void Attach();
     void OnWon(int score, int stars);
     void OnLost();

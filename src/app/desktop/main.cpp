@@ -192,6 +192,8 @@ int RunScreenshot(const Options& o) {
         if (!OpenGame(o, true, nullptr, runtime)) return 2;
         if (!o.script.empty() && !ScriptFile::Load(o.script, script, std::cerr)) return 2;
         session = std::make_unique<PlaySession>(*runtime);
+        // A picture of a level without a script shows it as a player arriving there meets it.
+        if (o.script.empty()) session->ShowPieceIntros();
         if (!session->Boot(o.level)) {
             std::fprintf(stderr, "brimful: the game scene did not load\n");
             return 1;
@@ -278,8 +280,10 @@ int RunWindow(const Options& o) {
         const bool recording = !o.record.empty();
         int recordedLevel = 0;
         if (o.level > 0 || recording) {
-            // Designers start at a level: boot without drawing, then play from the game scene. A
-            // recording starts there too, as the simulator's replay does.
+            // Designers start at a level: boot without drawing, then play from the game scene, with
+            // the cards of the levels before it seen and its own still to meet. A recording starts
+            // there too with every card seen, as the simulator's replay does, so it replays alike.
+            if (!recording) session.ShowPieceIntros();
             if (!session.Boot(o.level)) {
                 std::fprintf(stderr, "brimful: the game scene did not load\n");
                 return 1;

@@ -542,9 +542,13 @@ void FrameBuilder::DrawScreenImage(const Item& item) {
     if (item.picture != nullptr) {
         // Pictures turn with their node (the gauge's needle), about the rectangle's centre.
         const Vec2 ux = item.pose.axisX.NormalisedOr({1, 0});
-        (*item.picture)(
-            *m_Batch,
-            {{centre, ux, {-ux.y, ux.x}}, size * 0.5f, color, m_Canvas->ScaleFactor(), press, item.pressed});
+        (*item.picture)(*m_Batch, {{centre, ux, {-ux.y, ux.x}},
+                                   size * 0.5f,
+                                   color,
+                                   m_Canvas->ScaleFactor(),
+                                   press,
+                                   item.pressed,
+                                   image.FillAmount()});
         return;
     }
     const float small = std::min(size.x, size.y);

@@ -36,6 +36,7 @@ struct PictureSpot {
     float uiScale = 1;    // canvas units to pixels
     float pressDepth = 0; // pixels a held button sinks (at.centre has sunk already when pressed)
     bool pressed = false;
+    float fill = 1; // an image's fill amount, which a moving picture reads as how far it is through its loop
 };
 
 // A drawn line along a curve: its ends in the world and on the viewport, its half width in pixels.
