@@ -63,6 +63,7 @@
 #include "screens/LeaderboardRank.h"
 #include "screens/LevelMapUI.h"
 #include "screens/LevelNumberUI.h"
+#include "screens/HintUI.h"
 #include "screens/LevelTile.h"
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
@@ -80,6 +81,8 @@
 #include "screens/StartGameUIPanel.h"
 #include "screens/TutorialCanvasUI.h"
 #include "screens/WalletUIPanel.h"
+#include "screens/ParUI.h"
+#include "screens/SkipOfferUI.h"
 #include "screens/WinUIPanel.h"
 
 namespace brimful {
@@ -172,6 +175,9 @@ const ComponentRegistry& GameComponents() {
         r.Register<PieceIntroUI>();
         r.Register<WalletUIPanel>();
         r.Register<WinUIPanel>();
+        r.Register<HintUI>();
+        r.Register<ParUI>();
+        r.Register<SkipOfferUI>();
         return r;
     }();
     return registry;

@@ -1,5 +1,7 @@
 #include "screens/LevelTile.h"
 
+#include "core/PlayerProgression.h"
+
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiImage.h"
@@ -14,11 +16,15 @@ void LevelTile::Describe(FieldVisitor& v) {
     v.Ref("m_Background", m_Background);
     v.Visit("m_LockMark", m_LockMark);
     v.Ref("m_Map", m_Map);
+    v.Ref("m_HelpMarkText", m_HelpMarkText);
     v.Visit("m_LockedColor", m_LockedColor);
     v.Visit("m_CurrentColor", m_CurrentColor);
     v.Visit("m_SolvedColor", m_SolvedColor);
     v.Visit("m_StarWonColor", m_StarWonColor);
     v.Visit("m_StarMissedColor", m_StarMissedColor);
+    v.Visit("m_ParMarkColor", m_ParMarkColor);
+    v.Visit("m_HintMarkColor", m_HintMarkColor);
+    v.Visit("m_SkipMarkColor", m_SkipMarkColor);
     v.Operation("Press", Delegate<void()>::Bind(this, &LevelTile::Press));
 }
 
@@ -35,6 +41,28 @@ void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore)
         m_Stars[i]->m_Color = static_cast<int>(i) < bestStars && !locked ? m_StarWonColor : m_StarMissedColor;
     m_Background->m_Color = locked ? m_LockedColor : state == State::Current ? m_CurrentColor : m_SolvedColor;
     if (m_LockMark) m_LockMark->SetActive(locked);
+    ShowHelpMark(locked);
+}
+
+// A skipped level still to be won says so first; a win within par outranks one with a hint.
+void LevelTile::ShowHelpMark(bool locked) {
+    if (m_HelpMarkText == nullptr) return;
+    const PlayerProgression& progression = *PlayerProgression::Instance;
+    const auto marked = [&](std::string_view prefix) {
+        return !locked && progression.GetNumbered(prefix, m_LevelNumber) != 0;
+    };
+    if (marked(PlayerProgression::kLevelSkippedPrefix)) {
+        m_HelpMarkText->SetText("SKIPPED");
+        m_HelpMarkText->m_Color = m_SkipMarkColor;
+    } else if (marked(PlayerProgression::kLevelParMetPrefix)) {
+        m_HelpMarkText->SetText("PAR");
+        m_HelpMarkText->m_Color = m_ParMarkColor;
+    } else if (marked(PlayerProgression::kLevelHintedWinPrefix)) {
+        m_HelpMarkText->SetText("HINT");
+        m_HelpMarkText->m_Color = m_HintMarkColor;
+    } else {
+        m_HelpMarkText->SetText("");
+    }
 }
 
 void LevelTile::Press() {

@@ -25,11 +25,15 @@ public:
     UiImage* m_Background = nullptr;
     SceneNode* m_LockMark = nullptr;
     LevelMapUI* m_Map = nullptr;
+    TextLabel* m_HelpMarkText = nullptr; // "SKIPPED", "PAR" or "HINT": how the level was left or won
     ColorRgba m_LockedColor{0.11f, 0.15f, 0.25f, 1};
     ColorRgba m_CurrentColor{0.02f, 0.84f, 0.63f, 1};
     ColorRgba m_SolvedColor{0.17f, 0.24f, 0.45f, 1};
     ColorRgba m_StarWonColor{1.0f, 0.82f, 0.4f, 1};
     ColorRgba m_StarMissedColor{0.25f, 0.35f, 0.47f, 1};
+    ColorRgba m_ParMarkColor{1.0f, 0.82f, 0.4f, 1};
+    ColorRgba m_HintMarkColor{0.56f, 0.79f, 0.98f, 1};
+    ColorRgba m_SkipMarkColor{0.94f, 0.28f, 0.44f, 1};
 
     void Describe(FieldVisitor& v) override;
     // A best score below 0 means the level has not been won yet: no score is shown.
@@ -41,6 +45,8 @@ public:
     State GetState() const { return m_State; }
 
 private:
+    void ShowHelpMark(bool locked);
+
     TextBuffer m_TextBuffer;
     int m_LevelNumber = 0;
     State m_State = State::Locked;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/TextBuffer.h"
+#include "platform/scene/Component.h"
+
+namespace brimful {
+
+class HintBook;
+class PolylineView;
+class TextLabel;
+
+// Hints: each shows the next line of a known winning solution of the level as a ghost on the
+// playfield, bought with coins at a price that rises with each line (SkipAndHintRules), or free
+// once a chapter. The lines bought stay bought ("LevelHints<n>") and show whenever the level is
+// played; a win on a level whose lines were shown is marked as won with a hint ("LevelHintedWin<n>").
+class HintUI : public Component {
+    BRIMFUL_COMPONENT(HintUI)
+public:
+    std::vector<PolylineView*> m_Ghosts; // one a solution line, in drawing order
+    std::vector<TextLabel*> m_PriceTexts; // on each hint button: "HINT 30", "FREE HINT", "NO MORE HINTS"
+    TextLabel* m_MessageText = nullptr;   // optional: why a hint could not be had
+
+    void Describe(FieldVisitor& v) override;
+    // Bound to the hint buttons: shows the next line, paying for it.
+    void ShowHint();
+
+    // The book the hints come from (the shipped one unless a test gives another).
+    void UseBook(const HintBook& book) { m_Book = &book; }
+    int LevelNumber() const { return m_LevelNumber; }
+    int LinesShown() const;
+    // The price of the next line; 0 when it is free, -1 when every line is shown.
+    int NextPrice() const;
+
+protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+
+private:
+    void OnLevelNumberChange(int levelNumber, bool isReplay);
+    void OnLevelWon(int score, int stars);
+    void Refresh();
+    bool FreeHintLeft() const;
+
+    const HintBook* m_Book = nullptr;
+    int m_LevelNumber = 0;
+    TextBuffer m_TextBuffer;
+};
+
+} // namespace brimful
