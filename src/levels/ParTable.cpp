@@ -35,7 +35,8 @@ ParTable ParTable::Read(std::string_view text, const std::string& file, ContentR
             }
         }
         for (const auto& [key, value] : json->items())
-            if (key != "version" && key != "levels" && key != "note") faults.Add(file, "/" + key, "unknown key");
+            if (key != "version" && key != "levels" && key != "note")
+                faults.Add(file, "/" + key, "unknown key");
     }
     if (!faults.Ok()) {
         report.Merge(faults);

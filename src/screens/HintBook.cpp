@@ -69,12 +69,14 @@ void HintBook::ReadText(std::string_view text, HintBook& book) {
         std::vector<Line> lines;
         bool ok = true;
         std::string_view rest = row.substr(colon + 1);
-        while (ok && !rest.empty()) {
+        // Lines are separated by ';': every piece between them, the last included, is a line.
+        for (bool more = !rest.empty(); ok && more;) {
             const std::size_t semicolon = rest.find(';');
             Line line;
             ok = ReadLine(std::string(rest.substr(0, semicolon)), line);
             lines.push_back(line);
-            rest = semicolon == std::string_view::npos ? std::string_view() : rest.substr(semicolon + 1);
+            more = semicolon != std::string_view::npos;
+            if (more) rest = rest.substr(semicolon + 1);
         }
         if (ok && !lines.empty()) book.m_Levels[static_cast<int>(level)] = std::move(lines);
     }

@@ -18,8 +18,9 @@ namespace brimful {
 void HintUI::Describe(FieldVisitor& v) {
     v.Refs("m_Ghosts", m_Ghosts);
     v.Require("m_Ghosts", !m_Ghosts.empty(), "at least one ghost line");
+    v.Visit("m_Buttons", m_Buttons);
     v.Refs("m_PriceTexts", m_PriceTexts);
-    v.Ref("m_MessageText", m_MessageText);
+    v.Refs("m_MessageTexts", m_MessageTexts);
     v.Operation("ShowHint", Delegate<void()>::Bind(this, &HintUI::ShowHint));
 }
 
@@ -33,19 +34,20 @@ void HintUI::OnEnabled() {
     Listen(bus.LevelNumberChange(), &HintUI::OnLevelNumberChange);
     Listen(bus.LevelWon(), &HintUI::OnLevelWon);
     Listen(bus.CoinsChanged(), &HintUI::Refresh);
+    Listen(bus.LevelLost(), &HintUI::Refresh);
 }
 
 void HintUI::OnLevelNumberChange(int levelNumber, bool) {
     m_LevelNumber = levelNumber;
-    if (m_MessageText) m_MessageText->SetText("");
     Refresh();
 }
 
 int HintUI::LinesShown() const {
     if (m_LevelNumber < 1) return 0;
     const int lines = static_cast<int>(m_Book->LinesOf(m_LevelNumber).size());
-    return std::clamp(PlayerProgression::Instance->GetNumbered(PlayerProgression::kLevelHintsPrefix, m_LevelNumber),
-                      0, lines);
+    return std::clamp(
+        PlayerProgression::Instance->GetNumbered(PlayerProgression::kLevelHintsPrefix, m_LevelNumber), 0,
+        lines);
 }
 
 bool HintUI::FreeHintLeft() const {
@@ -59,15 +61,15 @@ int HintUI::NextPrice() const {
     return FreeHintLeft() ? 0 : SkipAndHintRules::HintPrice(m_LevelNumber, shown + 1);
 }
 
-void HintUI::ShowHint() {
+bool HintUI::CanShowHint() const {
     const int price = NextPrice();
-    if (price < 0) return;
+    return price >= 0 && price <= PlayerProgression::Instance->GetCoins();
+}
+
+void HintUI::ShowHint() {
+    if (!CanShowHint()) return;
+    const int price = NextPrice();
     PlayerProgression& progression = *PlayerProgression::Instance;
-    if (price > progression.GetCoins()) {
-        if (m_MessageText)
-            m_MessageText->SetText(m_TextBuffer.Clear().Append("A HINT COSTS ").Append(price).Append(" COINS").View());
-        return;
-    }
     {
         // The coins and the line bought are kept together or not at all.
         SettingsStore::Group group(&GetEngine().Store());
@@ -78,7 +80,6 @@ void HintUI::ShowHint() {
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelHintsPrefix, m_LevelNumber, LinesShown() + 1);
     }
-    if (m_MessageText) m_MessageText->SetText("");
     // The wallet shows the stored coins, and this panel refreshes on the same event.
     EventsManager::Instance->OnCoinsChanged();
 }
@@ -89,8 +90,7 @@ void HintUI::OnLevelWon(int, int) {
 }
 
 void HintUI::Refresh() {
-    const std::vector<HintBook::Line>& lines =
-        m_Book->LinesOf(m_LevelNumber);
+    const std::vector<HintBook::Line>& lines = m_Book->LinesOf(m_LevelNumber);
     const int shown = LinesShown();
     for (std::size_t i = 0; i < m_Ghosts.size(); ++i) {
         PolylineView& ghost = *m_Ghosts[i];
@@ -102,14 +102,23 @@ void HintUI::Refresh() {
         ghost.SetPosition(1, {lines[i].to.x, lines[i].to.y, 0});
     }
     const int price = NextPrice();
-    m_TextBuffer.Clear();
+    const bool can = CanShowHint();
+    for (SceneNode* button : m_Buttons) button->SetActive(can);
     if (price < 0)
-        m_TextBuffer.Append(lines.empty() ? "NO HINTS" : "NO MORE HINTS");
-    else if (price == 0)
-        m_TextBuffer.Append("FREE HINT");
+        SetMessage(lines.empty() ? "" : "NO MORE HINTS");
+    else if (!can)
+        SetMessage(m_TextBuffer.Clear().Append("A HINT COSTS ").Append(price).Append(" COINS").View());
     else
-        m_TextBuffer.Append("HINT ").Append(price);
+        SetMessage("");
+    if (price == 0)
+        m_TextBuffer.Clear().Append("FREE HINT");
+    else
+        m_TextBuffer.Clear().Append("HINT ").Append(price);
     for (TextLabel* text : m_PriceTexts) text->SetText(m_TextBuffer.View());
+}
+
+void HintUI::SetMessage(std::string_view text) {
+    for (TextLabel* label : m_MessageTexts) label->SetText(text);
 }
 
 } // namespace brimful

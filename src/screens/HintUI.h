@@ -18,12 +18,15 @@ class TextLabel;
 class HintUI : public Component {
     BRIMFUL_COMPONENT(HintUI)
 public:
-    std::vector<PolylineView*> m_Ghosts; // one a solution line, in drawing order
-    std::vector<TextLabel*> m_PriceTexts; // on each hint button: "HINT 30", "FREE HINT", "NO MORE HINTS"
-    TextLabel* m_MessageText = nullptr;   // optional: why a hint could not be had
+    std::vector<PolylineView*> m_Ghosts;  // one a solution line, in drawing order
+    std::vector<SceneNode*> m_Buttons;    // shown while the next line can be had
+    std::vector<TextLabel*> m_PriceTexts; // on the buttons: "HINT 30" or "FREE HINT"
+    std::vector<TextLabel*>
+        m_MessageTexts; // why there is no button: "NO MORE HINTS", "A HINT COSTS 30 COINS"
 
     void Describe(FieldVisitor& v) override;
-    // Bound to the hint buttons: shows the next line, paying for it.
+    // Bound to the hint buttons: shows the next line, paying for it. Does nothing when the next line
+    // cannot be had (the buttons are hidden then).
     void ShowHint();
 
     // The book the hints come from (the shipped one unless a test gives another).
@@ -32,6 +35,7 @@ public:
     int LinesShown() const;
     // The price of the next line; 0 when it is free, -1 when every line is shown.
     int NextPrice() const;
+    bool CanShowHint() const;
 
 protected:
     void OnCreated() override;
@@ -41,6 +45,7 @@ private:
     void OnLevelNumberChange(int levelNumber, bool isReplay);
     void OnLevelWon(int score, int stars);
     void Refresh();
+    void SetMessage(std::string_view text);
     bool FreeHintLeft() const;
 
     const HintBook* m_Book = nullptr;

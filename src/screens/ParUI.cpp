@@ -12,7 +12,8 @@ namespace brimful {
 
 int ParUI::Bonus(int levelNumber) {
     const int half = GameManager::CoinsReward(levelNumber) / 2;
-    return (half + SkipAndHintRules::kPriceStep - 1) / SkipAndHintRules::kPriceStep * SkipAndHintRules::kPriceStep;
+    return (half + SkipAndHintRules::kPriceStep - 1) / SkipAndHintRules::kPriceStep *
+           SkipAndHintRules::kPriceStep;
 }
 
 void ParUI::Describe(FieldVisitor& v) {

@@ -21,12 +21,14 @@ int SkipAndHintRules::RoundUpToStep(long long coins) {
 }
 
 int SkipAndHintRules::HintPrice(int levelNumber, int hintNumber) {
-    const long long pay = static_cast<long long>(std::max(1, levelNumber)) * GameManager::kCoinsPerLevelNumber;
+    const long long pay =
+        static_cast<long long>(std::max(1, levelNumber)) * GameManager::kCoinsPerLevelNumber;
     return RoundUpToStep(pay * std::max(1, hintNumber) / 2);
 }
 
 int SkipAndHintRules::SkipPrice(int levelNumber) {
-    return RoundUpToStep(static_cast<long long>(std::max(1, levelNumber)) * GameManager::kCoinsPerLevelNumber);
+    return RoundUpToStep(static_cast<long long>(std::max(1, levelNumber)) *
+                         GameManager::kCoinsPerLevelNumber);
 }
 
 } // namespace brimful

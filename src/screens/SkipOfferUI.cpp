@@ -48,16 +48,18 @@ bool SkipOfferUI::IsOffered() const {
 
 int SkipOfferUI::Price() const {
     const int chapter = SkipAndHintRules::ChapterOf(m_LevelNumber);
-    if (PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeSkipUsedPrefix, chapter) == 0) return 0;
+    if (PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeSkipUsedPrefix, chapter) == 0)
+        return 0;
     return SkipAndHintRules::SkipPrice(m_LevelNumber);
 }
 
 void SkipOfferUI::OnLevelLost() {
     if (m_LevelNumber > 0) {
         PlayerProgression& progression = *PlayerProgression::Instance;
-        progression.SetNumbered(PlayerProgression::kLevelLossesPrefix, m_LevelNumber,
-                                PlayerProgression::WrappingAdd(
-                                    progression.GetNumbered(PlayerProgression::kLevelLossesPrefix, m_LevelNumber), 1));
+        progression.SetNumbered(
+            PlayerProgression::kLevelLossesPrefix, m_LevelNumber,
+            PlayerProgression::WrappingAdd(
+                progression.GetNumbered(PlayerProgression::kLevelLossesPrefix, m_LevelNumber), 1));
     }
     Offer();
 }
@@ -86,15 +88,16 @@ void SkipOfferUI::SkipLevel() {
     PlayerProgression& progression = *PlayerProgression::Instance;
     const int price = Price();
     if (price > progression.GetCoins()) {
-        m_MessageText->SetText(m_TextBuffer.Clear().Append("A SKIP COSTS ").Append(price).Append(" COINS").View());
+        m_MessageText->SetText(
+            m_TextBuffer.Clear().Append("A SKIP COSTS ").Append(price).Append(" COINS").View());
         return;
     }
     {
         // The coins, the mark and the level moved on are kept together or not at all.
         SettingsStore::Group group(&GetEngine().Store());
         if (price == 0)
-            progression.SetNumbered(PlayerProgression::kFreeSkipUsedPrefix, SkipAndHintRules::ChapterOf(m_LevelNumber),
-                                    1);
+            progression.SetNumbered(PlayerProgression::kFreeSkipUsedPrefix,
+                                    SkipAndHintRules::ChapterOf(m_LevelNumber), 1);
         else
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelSkippedPrefix, m_LevelNumber, 1);

@@ -20,9 +20,9 @@ namespace {
 constexpr int kSearchBatch = 48;
 
 int StrokesOf(const InputScript& script) {
-    return static_cast<int>(std::count_if(script.steps.begin(), script.steps.end(), [](const InputScript::Step& s) {
-        return s.kind == InputScript::Step::Kind::Stroke;
-    }));
+    return static_cast<int>(
+        std::count_if(script.steps.begin(), script.steps.end(),
+                      [](const InputScript::Step& s) { return s.kind == InputScript::Step::Kind::Stroke; }));
 }
 
 // The fewest strokes among the level's stored solutions; 0 when it has none that reads.
@@ -51,9 +51,11 @@ int ParCommand::Run(const Simulator& sim, const Options& options, std::ostream& 
     if (std::filesystem::exists(tablePath, ec)) {
         ContentReport report;
         std::string text;
-        if (StrictJson::ReadFile(tablePath, tablePath, text, report)) table = ParTable::Read(text, tablePath, report);
+        if (StrictJson::ReadFile(tablePath, tablePath, text, report))
+            table = ParTable::Read(text, tablePath, report);
         if (!report.Ok()) {
-            for (const auto& fault : report.Faults()) err << "brimful-sim: par: " << report.Format(fault) << "\n";
+            for (const auto& fault : report.Faults())
+                err << "brimful-sim: par: " << report.Format(fault) << "\n";
             return 2;
         }
     }
