@@ -76,6 +76,8 @@
 #include "screens/SaveNoticeUI.h"
 #include "screens/ScoreUIPanel.h"
 #include "screens/SettingsUIPanel.h"
+#include "screens/ShareCodeUI.h"
+#include "screens/ShareRecorder.h"
 #include "screens/ShootingTutorial.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopUI.h"
@@ -178,6 +180,8 @@ const ComponentRegistry& GameComponents() {
         r.Register<HintUI>();
         r.Register<ParUI>();
         r.Register<SkipOfferUI>();
+        r.Register<ShareRecorder>();
+        r.Register<ShareCodeUI>();
         return r;
     }();
     return registry;

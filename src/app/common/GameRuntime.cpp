@@ -26,6 +26,7 @@ const char* const kSceneFiles[] = {"scenes/boot.json", "scenes/game.json"};
 GameRuntime::GameRuntime(Options options, AudioMixer* audio, HapticsBackend* haptics)
     : m_Options(std::move(options)), m_Haptics(haptics), m_Names(m_Engine.GetRandom()) {
     m_Engine.GetRandom().Seed(m_Options.seed);
+    ShareCodeUI::UseWriter(&m_ShareWriter);
     m_Engine.SetTouches(m_Touches);
     m_Engine.SetAudio(audio);
     m_Engine.SetHaptics(&m_Haptics);
@@ -48,6 +49,7 @@ GameRuntime::GameRuntime(Options options, AudioMixer* audio, HapticsBackend* hap
 GameRuntime::~GameRuntime() {
     // Scenes go first: their components still talk to the services.
     m_Engine.ReplaceScene(nullptr);
+    if (ShareCodeUI::CurrentWriter() == &m_ShareWriter) ShareCodeUI::UseWriter(nullptr);
 }
 
 bool GameRuntime::Open(ContentReport& report) {

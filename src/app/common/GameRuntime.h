@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/ShareCodeWriter.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
 #include "platform/content/ContentLoader.h"
@@ -52,6 +53,8 @@ public:
     ContentLoader& Loader() { return *m_Loader; }
     SceneLoader& Scenes() { return *m_Scenes; }
     AnalyticsService& Analytics() { return *m_Analytics; }
+    // Writes the win panel's share codes; on the web, links to the page holding them.
+    ShareCodeWriter& ShareWriter() { return m_ShareWriter; }
     static constexpr int kBootScene = 0;
     static constexpr int kGameScene = 1;
 
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<AnalyticsService> m_Analytics;
     std::unique_ptr<ContentLoader> m_Loader;
     std::unique_ptr<SceneLoader> m_Scenes;
+    ShareCodeWriter m_ShareWriter{m_Options.contentRoot};
 };
 
 } // namespace brimful
