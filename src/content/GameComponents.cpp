@@ -17,6 +17,7 @@
 #include "input/InputDetector.h"
 #include "input/SplineLine.h"
 #include "input/SplinesDrawer.h"
+#include "levels/Chapters.h"
 #include "levels/Level.h"
 #include "levels/LevelCompleteChecker.h"
 #include "levels/LevelTransition.h"
@@ -112,6 +113,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<Level>();
         r.Register<LevelCompleteChecker>();
         r.Register<LevelsManager>();
+        r.Register<Chapters>();
         r.Register<PerformanceComparer>();
         r.Register<Resettable>();
         r.Register<LevelTransition>();

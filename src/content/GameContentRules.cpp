@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "cannons/BallsManager.h"
 #include "cannons/Cannon.h"
 #include "content/PieceExtents.h"
+#include "levels/Chapters.h"
 #include "levels/Level.h"
+#include "levels/LevelsManager.h"
 #include "look/LookNameRule.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundSynthesizer.h"
@@ -163,6 +166,15 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     });
     ForEach<Cannon>(scene, origins, [&](Cannon& c, const ContentOrigin& o) {
         CheckWording(c.m_TapRemainderGO, o, "m_TapRemainderGO", report);
+    });
+    // Every level is in a chapter, and no chapter reaches past the last level.
+    const LevelsManager* levels = scene.FindComponent<LevelsManager>();
+    ForEach<Chapters>(scene, origins, [&](Chapters& c, const ContentOrigin& o) {
+        if (levels == nullptr || c.Count() == 0 || c.LevelCount() == levels->LevelCount()) return;
+        fault(o, "m_Chapters",
+              "expected chapters that end at the last of the levels manager's " +
+                  std::to_string(levels->LevelCount()) + " levels, got chapters up to level " +
+                  std::to_string(c.LevelCount()));
     });
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/EventsManager.h"
+#include "levels/Chapters.h"
 #include "levels/LevelsManager.h"
 #include "platform/ContentReport.h"
 #include "platform/input/InputScript.h"
@@ -92,7 +93,7 @@ TEST_F(LevelMapInGameTest, TheMapShowsEveryLevelWithItsBestsTheCurrentOneMarkedA
                           {1, LevelTile::State::Solved, "", 0},
                           {2, LevelTile::State::Current, "", 0},
                           {3, LevelTile::State::Locked, "", 0},
-                          {19, LevelTile::State::Locked, "", 0}};
+                          {9, LevelTile::State::Locked, "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
         const LevelTile& tile = TileAt(c.index);
@@ -105,17 +106,53 @@ TEST_F(LevelMapInGameTest, TheMapShowsEveryLevelWithItsBestsTheCurrentOneMarkedA
         for (const UiImage* star : tile.m_Stars) lit += star->m_Color.r == tile.m_StarWonColor.r;
         EXPECT_EQ(lit, c.starsLit);
     }
-    // The last page holds the rest of the levels, whatever their number; its spare tiles are hidden.
-    const int perPage = static_cast<int>(map->m_Tiles.size());
-    EXPECT_EQ(map->PageCount(), (levels->LevelCount() + perPage - 1) / perPage);
-    for (int page = 1; page < map->PageCount(); ++page) ASSERT_TRUE(Press("Screens/Map/Panel/Card/Next"));
-    const int onLastPage = levels->LevelCount() - (map->PageCount() - 1) * perPage;
-    for (int i = 0; i < perPage; ++i) EXPECT_EQ(NodeAt(Tile(i)).ActiveSelf(), i < onLastPage) << i;
-    EXPECT_EQ(TileAt(onLastPage - 1).LevelNumber(), levels->LevelCount());
+    // Page by page, every level once and in order, each page under the heading of its one chapter;
+    // a chapter's first level always opens a page, and spare tiles are hidden.
+    const Chapters& chapters = *map->m_Chapters;
+    int expected = 1;
+    for (int page = 0; page < map->PageCount(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        if (page > 0) {
+            ASSERT_TRUE(Press("Screens/Map/Panel/Card/Next"));
+        }
+        const int chapter = chapters.ChapterOf(expected);
+        EXPECT_EQ(TextAt("Screens/Map/Panel/Card/Title"), "CHAPTER " + std::to_string(chapter));
+        EXPECT_EQ(TextAt("Screens/Map/Panel/Card/Chapter/Name"), chapters.Name(chapter));
+        for (const LevelTile* tile : map->m_Tiles) {
+            if (!tile->Node().ActiveSelf()) {
+                EXPECT_NE(chapters.ChapterOf(expected), chapter)
+                    << "a tile hidden before its chapter's end, at level " << expected;
+                continue;
+            }
+            EXPECT_EQ(tile->LevelNumber(), expected);
+            EXPECT_EQ(chapters.ChapterOf(tile->LevelNumber()), chapter);
+            ++expected;
+        }
+    }
+    EXPECT_EQ(expected, levels->LevelCount() + 1) << "every level is on a page";
 
     ASSERT_TRUE(Press("Screens/Map/Panel/Card/Close"));
     EXPECT_FALSE(map->IsOpen());
     EXPECT_EQ(runtime.GetEngine().Time().TimeScale(), 1.0f);
+}
+
+TEST_F(LevelMapInGameTest, TheMapOpensOnThePageOfTheCurrentLevelsChapter) {
+    BootAt(1);
+    const Chapters& chapters = *map->m_Chapters;
+    ASSERT_GE(chapters.Count(), 2);
+    const int second = chapters.FirstLevel(2);
+    Store().SetInt("CurrentLevel", second);
+    ASSERT_TRUE(OpenMap());
+    EXPECT_EQ(TextAt("Screens/Map/Panel/Card/Title"), "CHAPTER 2");
+    EXPECT_EQ(TileAt(0).LevelNumber(), second);
+    EXPECT_EQ(TileAt(0).GetState(), LevelTile::State::Current);
+    // The page before it is the first chapter's, ending at its last level.
+    ASSERT_TRUE(Press("Screens/Map/Panel/Card/Previous"));
+    EXPECT_EQ(TextAt("Screens/Map/Panel/Card/Title"), "CHAPTER 1");
+    int last = 0;
+    for (const LevelTile* tile : map->m_Tiles)
+        if (tile->Node().ActiveSelf()) last = tile->LevelNumber();
+    EXPECT_EQ(last, chapters.LastLevel(1));
 }
 
 TEST_F(LevelMapInGameTest, ALockedTileDoesNothing) {

@@ -78,6 +78,23 @@ TEST_F(ContentDigestTest, ChangesWithAnyFileAndOnlyThen) {
     EXPECT_NE(Digest(), first);
 }
 
+TEST_F(ContentDigestTest, FollowsWhatPlaysInASceneButNotItsScreens) {
+    fs::create_directories(root / "scenes");
+    const auto scene = [](const std::string& screens, double restitution) {
+        return "{\"templates\": [{\"name\": \"Ball\", \"restitution\": " + std::to_string(restitution) +
+               "}], \"nodes\": [{\"name\": \"Systems\"}, {\"name\": \"Screens\", \"note\": \"" + screens +
+               "\"}]}\n";
+    };
+    Write("scenes/game.json", scene("a map", 0.5));
+    const std::string first = Digest();
+    Write("scenes/game.json", scene("a map with chapters", 0.5));
+    EXPECT_EQ(Digest(), first) << "a redrawn screen cannot change a grade";
+    Write("scenes/game.json", scene("a map", 0.6));
+    EXPECT_NE(Digest(), first) << "a ball that bounces differently can";
+    Write("scenes/game.json", "{\"nodes\": [");
+    EXPECT_NE(Digest(), first) << "a scene that does not parse is digested whole";
+}
+
 TEST_F(ContentDigestTest, AWrittenTableNamesItsDigestAndChapters) {
     LevelGrade grade;
     grade.level = 1;

@@ -229,6 +229,21 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+// A scene without its "Screens" node: the panels, buttons and texts there cannot change a grade, so
+// redrawing a screen leaves the table of levels current. A scene that does not parse is kept whole.
+std::string WithoutScreens(const std::string& bytes) {
+    nlohmann::json scene = nlohmann::json::parse(bytes, nullptr, false);
+    if (scene.is_discarded() || !scene.is_object() || !scene.contains("nodes") || !scene["nodes"].is_array())
+        return bytes;
+    nlohmann::json& nodes = scene["nodes"];
+    nodes.erase(std::remove_if(nodes.begin(), nodes.end(),
+                               [](const nlohmann::json& node) {
+                                   return node.is_object() && node.value("name", "") == "Screens";
+                               }),
+                nodes.end());
+    return scene.dump();
+}
+
 } // namespace
 
 std::string LevelTable::ContentDigest(const std::string& content) {
@@ -241,7 +256,8 @@ std::string LevelTable::ContentDigest(const std::string& content) {
     Fingerprint print;
     for (const std::string& name : files) {
         std::ifstream in(fs::path(content) / name, std::ios::binary);
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (name.starts_with("scenes/")) bytes = WithoutScreens(bytes);
         print.Add(name + '\0' + std::to_string(bytes.size()) + '\0');
         print.Add(bytes);
     }
