@@ -53,6 +53,18 @@ const ParTable& ParTable::Shipped() {
     return shipped;
 }
 
+namespace {
+const ParTable* g_ForGame = nullptr;
+} // namespace
+
+const ParTable& ParTable::ForGame() {
+    return g_ForGame ? *g_ForGame : Shipped();
+}
+
+void ParTable::UseForGame(const ParTable* table) {
+    g_ForGame = table;
+}
+
 std::string ParTable::FileOf(int levelNumber) {
     char name[32];
     std::snprintf(name, sizeof name, "level-%02d.json", levelNumber);

@@ -21,6 +21,10 @@ public:
     static ParTable Read(std::string_view text, const std::string& file, ContentReport& report);
     // The table the game was built with (content/par.json).
     static const ParTable& Shipped();
+    // The table the game plays with: the one the program installed for its content (a content
+    // folder other than the build's), else the shipped one. Null takes the installed one away.
+    static const ParTable& ForGame();
+    static void UseForGame(const ParTable* table);
 
     // The level file a level number plays: level-07.json.
     static std::string FileOf(int levelNumber);

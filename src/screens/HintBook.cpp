@@ -82,6 +82,18 @@ void HintBook::ReadText(std::string_view text, HintBook& book) {
     }
 }
 
+namespace {
+const HintBook* g_ForGame = nullptr;
+} // namespace
+
+const HintBook& HintBook::ForGame() {
+    return g_ForGame ? *g_ForGame : Shipped();
+}
+
+void HintBook::UseForGame(const HintBook* book) {
+    g_ForGame = book;
+}
+
 const HintBook& HintBook::Shipped() {
     static const HintBook shipped = Decode(kHintBookBytes, kHintBookSize);
     return shipped;

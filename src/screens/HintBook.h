@@ -24,6 +24,11 @@ public:
     static std::vector<unsigned char> Encode(std::string_view text);
     // The book the game was built with.
     static const HintBook& Shipped();
+    // The book the game plays with: the one the program installed for its content (a content
+    // folder other than the build's), else the shipped one. Null takes the installed one away.
+    static const HintBook& ForGame();
+    static void UseForGame(const HintBook* book);
+    void Set(int levelNumber, std::vector<Line> lines) { m_Levels[levelNumber] = std::move(lines); }
 
     // The lines of the level with this number; empty when the book has none for it.
     const std::vector<Line>& LinesOf(int levelNumber) const;

@@ -4,6 +4,7 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
+#include "levels/Chapters.h"
 #include "platform/Engine.h"
 #include "platform/render/PolylineView.h"
 #include "platform/scene/Scene.h"
@@ -25,7 +26,8 @@ void HintUI::Describe(FieldVisitor& v) {
 }
 
 void HintUI::OnCreated() {
-    if (m_Book == nullptr) m_Book = &HintBook::Shipped();
+    if (m_Book == nullptr) m_Book = &HintBook::ForGame();
+    m_Chapters = GetScene().FindComponent<Chapters>();
     for (PolylineView* ghost : m_Ghosts) ghost->Node().SetActive(false);
 }
 
@@ -51,7 +53,7 @@ int HintUI::LinesShown() const {
 }
 
 bool HintUI::FreeHintLeft() const {
-    const int chapter = SkipAndHintRules::ChapterOf(m_LevelNumber);
+    const int chapter = SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber);
     return PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeHintUsedPrefix, chapter) == 0;
 }
 
@@ -75,7 +77,7 @@ void HintUI::ShowHint() {
         SettingsStore::Group group(&GetEngine().Store());
         if (price == 0)
             progression.SetNumbered(PlayerProgression::kFreeHintUsedPrefix,
-                                    SkipAndHintRules::ChapterOf(m_LevelNumber), 1);
+                                    SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
         else
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelHintsPrefix, m_LevelNumber, LinesShown() + 1);

@@ -7,6 +7,7 @@
 
 namespace brimful {
 
+class Chapters;
 class HintBook;
 class PolylineView;
 class TextLabel;
@@ -49,6 +50,7 @@ private:
     bool FreeHintLeft() const;
 
     const HintBook* m_Book = nullptr;
+    const Chapters* m_Chapters = nullptr; // the free hint is one a chapter
     int m_LevelNumber = 0;
     TextBuffer m_TextBuffer;
 };

@@ -23,7 +23,7 @@ void ParUI::Describe(FieldVisitor& v) {
 }
 
 void ParUI::OnCreated() {
-    if (m_Table == nullptr) m_Table = &ParTable::Shipped();
+    if (m_Table == nullptr) m_Table = &ParTable::ForGame();
     m_ParNode->SetActive(false);
     m_FirstParNode->SetActive(false);
 }

@@ -4,15 +4,13 @@
 #include <limits>
 
 #include "core/GameManager.h"
+#include "levels/Chapters.h"
 
 namespace brimful {
 
-namespace {
-constexpr int kLevelsPerChapter = 10;
-} // namespace
-
-int SkipAndHintRules::ChapterOf(int levelNumber) {
-    return (std::max(1, levelNumber) - 1) / kLevelsPerChapter + 1;
+int SkipAndHintRules::ChapterOf(const Chapters* chapters, int levelNumber) {
+    const int chapter = chapters ? chapters->ChapterOf(levelNumber) : 0;
+    return chapter > 0 ? chapter : 1;
 }
 
 int SkipAndHintRules::RoundUpToStep(long long coins) {

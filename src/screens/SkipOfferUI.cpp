@@ -2,6 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/PlayerProgression.h"
+#include "levels/Chapters.h"
 #include "levels/LevelsManager.h"
 #include "platform/Engine.h"
 #include "platform/scene/Scene.h"
@@ -23,6 +24,7 @@ void SkipOfferUI::Describe(FieldVisitor& v) {
 
 void SkipOfferUI::OnCreated() {
     m_LevelsManager = GetScene().FindComponent<LevelsManager>();
+    m_Chapters = GetScene().FindComponent<Chapters>();
     m_Button->SetActive(false);
 }
 
@@ -47,7 +49,7 @@ bool SkipOfferUI::IsOffered() const {
 }
 
 int SkipOfferUI::Price() const {
-    const int chapter = SkipAndHintRules::ChapterOf(m_LevelNumber);
+    const int chapter = SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber);
     if (PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeSkipUsedPrefix, chapter) == 0)
         return 0;
     return SkipAndHintRules::SkipPrice(m_LevelNumber);
@@ -97,7 +99,7 @@ void SkipOfferUI::SkipLevel() {
         SettingsStore::Group group(&GetEngine().Store());
         if (price == 0)
             progression.SetNumbered(PlayerProgression::kFreeSkipUsedPrefix,
-                                    SkipAndHintRules::ChapterOf(m_LevelNumber), 1);
+                                    SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
         else
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelSkippedPrefix, m_LevelNumber, 1);

@@ -5,6 +5,7 @@
 
 namespace brimful {
 
+class Chapters;
 class LevelsManager;
 class LostUIPanel;
 class TextLabel;
@@ -40,6 +41,7 @@ private:
     void Offer();
 
     LevelsManager* m_LevelsManager = nullptr;
+    const Chapters* m_Chapters = nullptr; // the free skip is one a chapter
     int m_LevelNumber = 0;
     bool m_IsReplay = false;
     TextBuffer m_TextBuffer;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/EventsManager.h"
+#include "levels/Chapters.h"
 #include "levels/LevelsManager.h"
 #include "levels/ParTable.h"
 #include "platform/input/InputScript.h"
@@ -144,6 +145,19 @@ TEST_F(HelpInGameTest, AWinWithAHintIsPaidInFullButIsNoPar) {
     EXPECT_EQ(Stored("Stars"), Stored("LevelBestStars1"));
     EXPECT_EQ(Stored("LevelParMet1"), 0);
     EXPECT_EQ(Stored("LevelHintedWin1"), 1);
+}
+
+TEST_F(HelpInGameTest, EachChapterHasAFreeHintOfItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(BootAt(14, 0));
+    ASSERT_EQ(GetScene().FindComponent<Chapters>()->ChapterOf(14), 2);
+    Store().SetInt("ChapterFreeHintUsed1", 1);
+    EventsManager::Instance->OnCoinsChanged();
+    const HintUI& hints = *GetScene().FindComponent<HintUI>();
+    EXPECT_EQ(hints.NextPrice(), 0);
+    EXPECT_TRUE(hints.CanShowHint());
+    Store().SetInt("ChapterFreeHintUsed2", 1);
+    EXPECT_EQ(hints.NextPrice(), SkipAndHintRules::HintPrice(14, 1));
+    EXPECT_FALSE(hints.CanShowHint()); // no coins
 }
 
 TEST_F(HelpInGameTest, AHintThatCannotBePaidForSaysWhatItCostsAndOffersNoButton) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "levels/Chapters.h"
 #include "screens/HintBook.h"
 #include "screens/SkipAndHintRules.h"
 
@@ -75,12 +76,17 @@ TEST(SkipAndHintRulesTest, PricesFollowWhatAWinPaysAtThatLevel) {
     EXPECT_EQ(SkipAndHintRules::SkipPrice(61), 3050);
 }
 
-TEST(SkipAndHintRulesTest, ChaptersNumberTheLevelsFromOne) {
-    EXPECT_EQ(SkipAndHintRules::ChapterOf(1), 1);
-    EXPECT_EQ(SkipAndHintRules::ChapterOf(0), 1); // a level number below 1 plays level 1
-    EXPECT_LE(SkipAndHintRules::ChapterOf(2), SkipAndHintRules::ChapterOf(61));
-    for (int level = 1; level < 61; ++level)
-        EXPECT_LE(SkipAndHintRules::ChapterOf(level), SkipAndHintRules::ChapterOf(level + 1)) << level;
+// The free hint and skip are one a chapter of the scene's table; without a table all is one chapter.
+TEST(SkipAndHintRulesTest, ALevelsChapterIsTheTablesAndWithoutOneTheFirst) {
+    Chapters chapters;
+    chapters.SetChapters({{"A", 1, 4}, {"B", 5, 9}});
+    struct Case {
+        int level, chapter;
+    };
+    for (const Case c : {Case{1, 1}, Case{4, 1}, Case{5, 2}, Case{9, 2}, Case{10, 1}, Case{0, 1}}) {
+        EXPECT_EQ(SkipAndHintRules::ChapterOf(&chapters, c.level), c.chapter) << c.level;
+        EXPECT_EQ(SkipAndHintRules::ChapterOf(nullptr, c.level), 1) << c.level;
+    }
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 #include <system_error>
 
+#include "app/common/ScriptFile.h"
 #include "content/GameComponents.h"
 #include "content/GameContentRules.h"
 #include "platform/audio/SoundClip.h"
+#include "platform/json/StrictJson.h"
 #include "platform/loading/SceneLoader.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/HeadlessAnalytics.h"
@@ -50,6 +53,8 @@ GameRuntime::~GameRuntime() {
     // Scenes go first: their components still talk to the services.
     m_Engine.ReplaceScene(nullptr);
     if (ShareCodeUI::CurrentWriter() == &m_ShareWriter) ShareCodeUI::UseWriter(nullptr);
+    if (m_ParTable && &ParTable::ForGame() == m_ParTable.get()) ParTable::UseForGame(nullptr);
+    if (m_HintBook && &HintBook::ForGame() == m_HintBook.get()) HintBook::UseForGame(nullptr);
 }
 
 bool GameRuntime::Open(ContentReport& report) {
@@ -88,7 +93,41 @@ bool GameRuntime::Open(ContentReport& report) {
         auto scene = m_Loader->LoadScene(m_Engine, file, report);
         (void)scene; // built to be checked only
     }
+    ReadHelpOfOtherContent(report);
     return report.Ok();
+}
+
+// The build bakes the par table and the solutions' lines of its own content; a content folder of a
+// designer's (or the simulator's scratch copy) brings its own.
+void GameRuntime::ReadHelpOfOtherContent(ContentReport& report) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(m_Options.contentRoot, BRIMFUL_CONTENT_DIR, ec)) return;
+    const std::filesystem::path root = m_Options.contentRoot;
+    m_ParTable = std::make_unique<ParTable>();
+    if (std::filesystem::exists(root / "par.json", ec)) {
+        std::string text;
+        if (StrictJson::ReadFile(root / "par.json", "par.json", text, report))
+            *m_ParTable = ParTable::Read(text, "par.json", report);
+    }
+    m_HintBook = std::make_unique<HintBook>();
+    for (int level = 1;; ++level) {
+        const std::filesystem::path file = root / "solutions" / ParTable::FileOf(level);
+        if (!std::filesystem::exists(file, ec)) {
+            // Levels go on while their files do; a level without a solution has no hints.
+            if (!std::filesystem::exists(root / "levels" / ParTable::FileOf(level), ec)) break;
+            continue;
+        }
+        InputScript script;
+        std::ostringstream faults;
+        if (!ScriptFile::Load(file.string(), script, faults)) continue; // the content check names it
+        std::vector<HintBook::Line> lines;
+        for (const InputScript::Step& step : script.steps)
+            if (step.kind == InputScript::Step::Kind::Stroke && !step.points.empty())
+                lines.push_back({step.points.front(), step.points.back()});
+        if (!lines.empty()) m_HintBook->Set(level, std::move(lines));
+    }
+    ParTable::UseForGame(m_ParTable.get());
+    HintBook::UseForGame(m_HintBook.get());
 }
 
 void GameRuntime::StartAtBoot() {

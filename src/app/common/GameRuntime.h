@@ -5,12 +5,14 @@
 #include <string>
 
 #include "app/common/ShareCodeWriter.h"
+#include "levels/ParTable.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/TouchSource.h"
 #include "platform/services/NameGenerator.h"
+#include "screens/HintBook.h"
 
 namespace brimful {
 
@@ -59,6 +61,8 @@ public:
     static constexpr int kGameScene = 1;
 
 private:
+    void ReadHelpOfOtherContent(ContentReport& report);
+
     Options m_Options;
     Engine m_Engine;
     TouchSource m_Touches;
@@ -70,6 +74,9 @@ private:
     std::unique_ptr<ContentLoader> m_Loader;
     std::unique_ptr<SceneLoader> m_Scenes;
     ShareCodeWriter m_ShareWriter{m_Options.contentRoot};
+    // The par table and the hints' lines of a content folder other than the build's, read from it.
+    std::unique_ptr<ParTable> m_ParTable;
+    std::unique_ptr<HintBook> m_HintBook;
 };
 
 } // namespace brimful
