@@ -52,7 +52,7 @@ void LevelTile::ShowHelpMark(bool locked) {
         return !locked && progression.GetNumbered(prefix, m_LevelNumber) != 0;
     };
     if (marked(PlayerProgression::kLevelSkippedPrefix)) {
-        m_HelpMarkText->SetText("SKIPPED");
+        m_HelpMarkText->SetText("SKIP");
         m_HelpMarkText->m_Color = m_SkipMarkColor;
     } else if (marked(PlayerProgression::kLevelParMetPrefix)) {
         m_HelpMarkText->SetText("PAR");

@@ -25,7 +25,7 @@ public:
     UiImage* m_Background = nullptr;
     SceneNode* m_LockMark = nullptr;
     LevelMapUI* m_Map = nullptr;
-    TextLabel* m_HelpMarkText = nullptr; // "SKIPPED", "PAR" or "HINT": how the level was left or won
+    TextLabel* m_HelpMarkText = nullptr; // "SKIP", "PAR" or "HINT": how the level was left or won
     ColorRgba m_LockedColor{0.11f, 0.15f, 0.25f, 1};
     ColorRgba m_CurrentColor{0.02f, 0.84f, 0.63f, 1};
     ColorRgba m_SolvedColor{0.17f, 0.24f, 0.45f, 1};

@@ -188,7 +188,7 @@ TEST_F(HelpInGameTest, TheThirdLossOffersASkipWhichMovesOnAndLeavesTheLevelOpenA
     EXPECT_EQ(Stored("LevelSkipped2"), 1);
     EXPECT_EQ(Stored("Coins"), 120); // the chapter's free skip
     EXPECT_EQ(Stored("Stars"), 0);   // nothing is paid for a skipped level
-    EXPECT_EQ(MarkOnMap(2), "SKIPPED");
+    EXPECT_EQ(MarkOnMap(2), "SKIP");
 
     // The chapter's next skip costs a win's pay of its level; without the coins it says so and stays.
     Store().SetInt("LevelLosses3", 2);

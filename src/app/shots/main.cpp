@@ -23,9 +23,10 @@ constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSan
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
     "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
-    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws}.png and DIR/levels.png\n"
+    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws,hint-ghost,skip-offer,\n"
+    "           map-help-marks,win-share-code}.png and DIR/levels.png\n"
     "           (DIR defaults to the repository's docs/; NAME is one of boot hud win lose settings levels\n"
-    "           map pause hits shop ending transition intro)\n"
+    "           map pause hits shop ending transition intro help)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -87,7 +88,8 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
                         {"shop", &DocShots::Shop},
                         {"ending", &DocShots::Ending},
-                        {"transition", &DocShots::Transition}};
+                        {"transition", &DocShots::Transition},
+                        {"help", &DocShots::Help}}; // hint-ghost, skip-offer, map-help-marks, win-share-code
     int taken = 0;
     for (const Shot& shot : all) {
         if (!only.empty() && only != shot.name) continue;
