@@ -47,7 +47,7 @@ ParTable ParTable::Read(std::string_view text, const std::string& file, ContentR
 
 const ParTable& ParTable::Shipped() {
     static const ParTable shipped = [] {
-        ContentReport ignored; // the build's content check refuses a damaged table
+        ContentReport ignored; // the content check (GameRuntime::Open) names the faults of a damaged table
         return Read(kParTableText, "par.json", ignored);
     }();
     return shipped;

@@ -16,7 +16,6 @@ void LevelTile::Describe(FieldVisitor& v) {
     v.Ref("m_Background", m_Background);
     v.Visit("m_LockMark", m_LockMark);
     v.Ref("m_Map", m_Map);
-    v.Ref("m_HelpMarkText", m_HelpMarkText);
     v.Visit("m_LockedColor", m_LockedColor);
     v.Visit("m_CurrentColor", m_CurrentColor);
     v.Visit("m_SolvedColor", m_SolvedColor);
@@ -26,6 +25,11 @@ void LevelTile::Describe(FieldVisitor& v) {
     v.Visit("m_HintMarkColor", m_HintMarkColor);
     v.Visit("m_SkipMarkColor", m_SkipMarkColor);
     v.Operation("Press", Delegate<void()>::Bind(this, &LevelTile::Press));
+}
+
+// Every tile carries the same mark (content/help/tile-mark.json): found by its name, not wired.
+void LevelTile::OnCreated() {
+    if (SceneNode* mark = Node().FindChild("HelpMark")) m_HelpMarkText = mark->GetComponent<TextLabel>();
 }
 
 void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore) {

@@ -25,7 +25,6 @@ public:
     UiImage* m_Background = nullptr;
     SceneNode* m_LockMark = nullptr;
     LevelMapUI* m_Map = nullptr;
-    TextLabel* m_HelpMarkText = nullptr; // "SKIP", "PAR" or "HINT": how the level was left or won
     ColorRgba m_LockedColor{0.11f, 0.15f, 0.25f, 1};
     ColorRgba m_CurrentColor{0.02f, 0.84f, 0.63f, 1};
     ColorRgba m_SolvedColor{0.17f, 0.24f, 0.45f, 1};
@@ -44,10 +43,15 @@ public:
     int LevelNumber() const { return m_LevelNumber; }
     State GetState() const { return m_State; }
 
+protected:
+    void OnCreated() override;
+
 private:
     void ShowHelpMark(bool locked);
 
     TextBuffer m_TextBuffer;
+    TextLabel* m_HelpMarkText =
+        nullptr; // the child "HelpMark": "SKIP", "PAR" or "HINT", how the level was left or won
     int m_LevelNumber = 0;
     State m_State = State::Locked;
 };

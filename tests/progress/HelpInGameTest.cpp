@@ -83,9 +83,9 @@ protected:
         return mark;
     }
 
-    static constexpr const char* kLoseHint = "Screens/Lose/Panel/HintButton";
-    static constexpr const char* kPauseHint = "Screens/Pause/Panel/Card/HintButton";
-    static constexpr const char* kSkip = "Screens/Lose/Panel/SkipButton";
+    static constexpr const char* kLoseHint = "Screens/Lose/Panel/Help/HintButton";
+    static constexpr const char* kPauseHint = "Screens/Pause/Panel/Card/Help/HintButton";
+    static constexpr const char* kSkip = "Screens/Lose/Panel/Help/SkipButton";
 };
 
 TEST_F(HelpInGameTest, HintsShowTheSolutionsLinesOneByOneTheFirstFreeThenForRisingCoins) {
@@ -120,7 +120,7 @@ TEST_F(HelpInGameTest, HintsShowTheSolutionsLinesOneByOneTheFirstFreeThenForRisi
     EXPECT_EQ(Stored("LevelHints2"), 2);
     EXPECT_TRUE(hints.m_Ghosts[1]->Node().ActiveInHierarchy());
     EXPECT_FALSE(Shown(kPauseHint));
-    EXPECT_EQ(TextAt("Screens/Pause/Panel/Card/HintMessage"), "NO MORE HINTS");
+    EXPECT_EQ(TextAt("Screens/Pause/Panel/Card/Help/HintMessage"), "NO MORE HINTS");
 
     // A win with the lines shown is a hinted win: paid in full, never a par, marked on the map.
     ASSERT_TRUE(Press("Screens/InPlay/Panel/Restart"));
@@ -140,7 +140,7 @@ TEST_F(HelpInGameTest, AWinWithAHintIsPaidInFullButIsNoPar) {
     Store().SetInt("LevelHints1", 1);
     ASSERT_NO_FATAL_FAILURE(Win(1));
     EXPECT_FALSE(GetScene().FindComponent<ParUI>()->LastWinMetPar());
-    EXPECT_FALSE(Shown("Screens/Win/Panel/Par"));
+    EXPECT_FALSE(Shown("Screens/Win/Panel/Help/Par"));
     EXPECT_EQ(Stored("Coins"), 10 + 50);
     EXPECT_EQ(Stored("Stars"), Stored("LevelBestStars1"));
     EXPECT_EQ(Stored("LevelParMet1"), 0);
@@ -165,7 +165,7 @@ TEST_F(HelpInGameTest, AHintThatCannotBePaidForSaysWhatItCostsAndOffersNoButton)
     Store().SetInt("ChapterFreeHintUsed1", 1);
     ASSERT_NO_FATAL_FAILURE(Lose(2));
     EXPECT_FALSE(Shown(kLoseHint));
-    EXPECT_EQ(TextAt("Screens/Lose/Panel/HintMessage"), "A HINT COSTS 50 COINS");
+    EXPECT_EQ(TextAt("Screens/Lose/Panel/Help/HintMessage"), "A HINT COSTS 50 COINS");
     EXPECT_EQ(Stored("Coins"), 40);
     EXPECT_EQ(Stored("LevelHints2"), 0);
 }
@@ -196,7 +196,7 @@ TEST_F(HelpInGameTest, TheThirdLossOffersASkipWhichMovesOnAndLeavesTheLevelOpenA
     ASSERT_TRUE(Shown(kSkip));
     EXPECT_EQ(TextAt(std::string(kSkip) + "/Label"), "SKIP 150");
     ASSERT_TRUE(Press(kSkip));
-    EXPECT_EQ(TextAt("Screens/Lose/Panel/SkipMessage"), "A SKIP COSTS 150 COINS");
+    EXPECT_EQ(TextAt("Screens/Lose/Panel/Help/SkipMessage"), "A SKIP COSTS 150 COINS");
     EXPECT_EQ(Stored("CurrentLevel"), 3);
     EXPECT_EQ(Stored("Coins"), 120);
     ASSERT_TRUE(Press("Screens/Lose/Panel/Restart"));
@@ -237,10 +237,10 @@ TEST_F(HelpInGameTest, AWinWithinParSaysSoPaysABonusMarksTheMapAndTheFirstIsCele
     const ParUI& par = *GetScene().FindComponent<ParUI>();
     EXPECT_EQ(par.LinesDrawn(), 1);
     EXPECT_TRUE(par.LastWinMetPar());
-    EXPECT_TRUE(Shown("Screens/Win/Panel/Par"));
-    EXPECT_EQ(TextAt("Screens/Win/Panel/Par/Label"), "PAR 1  +" + std::to_string(ParUI::Bonus(1)));
+    EXPECT_TRUE(Shown("Screens/Win/Panel/Help/Par"));
+    EXPECT_EQ(TextAt("Screens/Win/Panel/Help/Par/Label"), "PAR 1  +" + std::to_string(ParUI::Bonus(1)));
     EXPECT_EQ(ParUI::Bonus(1), 30);
-    EXPECT_TRUE(Shown("Screens/Win/Panel/FirstPar"));
+    EXPECT_TRUE(Shown("Screens/Win/Panel/Help/FirstPar"));
     EXPECT_EQ(Stored("Coins"), 10 + 50 + 30);
     EXPECT_EQ(Stored("LevelParMet1"), 1);
     EXPECT_EQ(Stored("FirstParCelebrated"), 1);
@@ -251,7 +251,7 @@ TEST_F(HelpInGameTest, AWinWithinParSaysSoPaysABonusMarksTheMapAndTheFirstIsCele
     ASSERT_GT(ParTable::Shipped().ParOf(2), 0);
     ASSERT_NO_FATAL_FAILURE(Win(2));
     EXPECT_FALSE(par.LastWinMetPar());
-    EXPECT_FALSE(Shown("Screens/Win/Panel/Par"));
+    EXPECT_FALSE(Shown("Screens/Win/Panel/Help/Par"));
     ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));
 
     // Level 1 again from the map: par again, but a replay pays nothing and the first is past.
@@ -260,8 +260,8 @@ TEST_F(HelpInGameTest, AWinWithinParSaysSoPaysABonusMarksTheMapAndTheFirstIsCele
     ASSERT_TRUE(Press(Tile(0)));
     ASSERT_NO_FATAL_FAILURE(Win(1));
     EXPECT_TRUE(par.LastWinMetPar());
-    EXPECT_EQ(TextAt("Screens/Win/Panel/Par/Label"), "PAR 1  +0");
-    EXPECT_FALSE(Shown("Screens/Win/Panel/FirstPar"));
+    EXPECT_EQ(TextAt("Screens/Win/Panel/Help/Par/Label"), "PAR 1  +0");
+    EXPECT_FALSE(Shown("Screens/Win/Panel/Help/FirstPar"));
     EXPECT_EQ(Stored("Coins"), coins);
 }
 

@@ -32,9 +32,9 @@ TEST_F(ShareInGameTest, TheWinPanelsCodePlaysTheWinBackWithItsScore) {
         const ShareCodeUI& share = *GetScene().FindComponent<ShareCodeUI>();
         const std::string code = share.Code();
         ASSERT_EQ(code.rfind("bf-", 0), 0u) << code;
-        EXPECT_TRUE(GetScene().FindPath("Screens/Win/Panel/Share")->ActiveSelf());
+        EXPECT_TRUE(GetScene().FindPath("Screens/Win/Panel/Help/Share")->ActiveSelf());
         const std::string shown(
-            GetScene().FindPath("Screens/Win/Panel/Share/Code")->GetComponent<TextLabel>()->Text());
+            GetScene().FindPath("Screens/Win/Panel/Help/Share/Code")->GetComponent<TextLabel>()->Text());
         EXPECT_EQ(shown, ShareCodeUI::Wrapped(code));
 
         const ShareCode::Decoded decoded = ShareCode::Decode(code);

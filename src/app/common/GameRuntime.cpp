@@ -93,22 +93,23 @@ bool GameRuntime::Open(ContentReport& report) {
         auto scene = m_Loader->LoadScene(m_Engine, file, report);
         (void)scene; // built to be checked only
     }
-    ReadHelpOfOtherContent(report);
+    ReadHelpOfContent(report);
     return report.Ok();
 }
 
 // The build bakes the par table and the solutions' lines of its own content; a content folder of a
-// designer's (or the simulator's scratch copy) brings its own.
-void GameRuntime::ReadHelpOfOtherContent(ContentReport& report) {
+// designer's (or the simulator's scratch copy) brings its own. Either folder's table is checked here.
+void GameRuntime::ReadHelpOfContent(ContentReport& report) {
     std::error_code ec;
-    if (std::filesystem::equivalent(m_Options.contentRoot, BRIMFUL_CONTENT_DIR, ec)) return;
     const std::filesystem::path root = m_Options.contentRoot;
-    m_ParTable = std::make_unique<ParTable>();
+    auto table = std::make_unique<ParTable>();
     if (std::filesystem::exists(root / "par.json", ec)) {
         std::string text;
         if (StrictJson::ReadFile(root / "par.json", "par.json", text, report))
-            *m_ParTable = ParTable::Read(text, "par.json", report);
+            *table = ParTable::Read(text, "par.json", report);
     }
+    if (std::filesystem::equivalent(root, BRIMFUL_CONTENT_DIR, ec)) return;
+    m_ParTable = std::move(table);
     m_HintBook = std::make_unique<HintBook>();
     for (int level = 1;; ++level) {
         const std::filesystem::path file = root / "solutions" / ParTable::FileOf(level);

@@ -61,7 +61,7 @@ public:
     static constexpr int kGameScene = 1;
 
 private:
-    void ReadHelpOfOtherContent(ContentReport& report);
+    void ReadHelpOfContent(ContentReport& report);
 
     Options m_Options;
     Engine m_Engine;
