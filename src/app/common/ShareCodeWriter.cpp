@@ -15,7 +15,9 @@ std::string ShareCodeWriter::CodeOf(int level, const InputScript& script) const 
     std::string code = ShareCode::Encode(level, identity->second, script);
     // A code is shown only when it reads back: a script past a code's bounds gives none.
     if (!ShareCode::Decode(code).Ok()) return {};
-    return m_LinkPrefix + code;
+    std::string shown = m_LinkPrefix + code;
+    if (m_Told) m_Told(shown);
+    return shown;
 }
 
 std::string ShareLink::CodeIn(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,12 +18,15 @@ public:
     explicit ShareCodeWriter(std::string contentRoot) : m_Root(std::move(contentRoot)) {}
 
     void SetLinkPrefix(std::string prefix) { m_LinkPrefix = std::move(prefix); }
+    // Told every code written (the desktop prints it, where the panel's text cannot be copied).
+    void OnCodeWritten(std::function<void(const std::string&)> told) { m_Told = std::move(told); }
     // Empty when the level's file cannot be read or the script cannot be held by a code.
     std::string CodeOf(int level, const InputScript& script) const override;
 
 private:
     std::string m_Root;
     std::string m_LinkPrefix;
+    std::function<void(const std::string&)> m_Told;
     mutable std::map<int, std::uint32_t> m_Identities; // a level file is read once
 };
 

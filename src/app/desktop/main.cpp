@@ -291,6 +291,11 @@ int RunWindow(const Options& o) {
     } else {
         // The session hears the level's outcome on the bus, so it lives as long as the game does.
         PlaySession session(*runtime);
+        // A win's share code is drawn on its panel; printed too, so the player can copy it.
+        runtime->ShareWriter().OnCodeWritten([](const std::string& code) {
+            std::printf("brimful: this win's share code: %s\n", code.c_str());
+            std::fflush(stdout);
+        });
         InputRecorder recorder;
         Subscriptions recorderStops; // released before the recorder goes
         DesktopLoop loop(runtime->GetEngine(), runtime->Touches(), window, renderer);
