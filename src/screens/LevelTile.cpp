@@ -2,8 +2,10 @@
 
 #include "core/PlayerProgression.h"
 
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiElement.h"
 #include "platform/ui/UiImage.h"
 #include "screens/LevelMapUI.h"
 
@@ -27,9 +29,26 @@ void LevelTile::Describe(FieldVisitor& v) {
     v.Operation("Press", Delegate<void()>::Bind(this, &LevelTile::Press));
 }
 
-// Every tile carries the same mark (content/help/tile-mark.json): found by its name, not wired.
-void LevelTile::OnCreated() {
-    if (SceneNode* mark = Node().FindChild("HelpMark")) m_HelpMarkText = mark->GetComponent<TextLabel>();
+// Each tile makes its mark on first showing, from the one style the content keeps: twenty copies
+// of it in the game scene would weigh more than the rest of the help together.
+void LevelTile::MakeHelpMark() {
+    m_HelpMarkMade = true;
+    const SceneNode* styleNode = GetScene().FindPath(kHelpMarkStylePath);
+    const UiElement* styleElement = styleNode ? styleNode->GetComponent<UiElement>() : nullptr;
+    const TextLabel* styleText = styleNode ? styleNode->GetComponent<TextLabel>() : nullptr;
+    if (styleElement == nullptr || styleText == nullptr) return;
+    SceneNode& mark = GetScene().CreateNode("HelpMark", &Node());
+    mark.SetLayer(SceneNode::kUiLayer);
+    UiElement& element = mark.AddComponent<UiElement>();
+    element.m_Rect = styleElement->m_Rect;
+    element.m_Order = styleElement->m_Order;
+    element.m_RaycastTarget = false;
+    TextLabel& text = mark.AddComponent<TextLabel>();
+    text.m_FontSize = styleText->m_FontSize;
+    text.m_Color = styleText->m_Color;
+    text.m_WorldSpace = false;
+    text.m_Alignment = styleText->m_Alignment;
+    m_HelpMarkText = &text;
 }
 
 void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore) {
@@ -45,6 +64,7 @@ void LevelTile::Show(int levelNumber, State state, int bestStars, int bestScore)
         m_Stars[i]->m_Color = static_cast<int>(i) < bestStars && !locked ? m_StarWonColor : m_StarMissedColor;
     m_Background->m_Color = locked ? m_LockedColor : state == State::Current ? m_CurrentColor : m_SolvedColor;
     if (m_LockMark) m_LockMark->SetActive(locked);
+    if (!m_HelpMarkMade) MakeHelpMark();
     ShowHelpMark(locked);
 }
 

@@ -43,15 +43,16 @@ public:
     int LevelNumber() const { return m_LevelNumber; }
     State GetState() const { return m_State; }
 
-protected:
-    void OnCreated() override;
+    // How every tile's mark looks: a text element the content keeps once (inactive), found by path.
+    static constexpr std::string_view kHelpMarkStylePath = "Help/TileMark";
 
 private:
     void ShowHelpMark(bool locked);
+    void MakeHelpMark();
 
     TextBuffer m_TextBuffer;
-    TextLabel* m_HelpMarkText =
-        nullptr; // the child "HelpMark": "SKIP", "PAR" or "HINT", how the level was left or won
+    TextLabel* m_HelpMarkText = nullptr; // "SKIP", "PAR" or "HINT": how the level was left or won
+    bool m_HelpMarkMade = false;
     int m_LevelNumber = 0;
     State m_State = State::Locked;
 };
