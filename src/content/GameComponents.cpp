@@ -65,6 +65,7 @@
 #include "screens/EndingUI.h"
 #include "screens/GameStateChangerUI.h"
 #include "screens/HapticsManager.h"
+#include "screens/HintUI.h"
 #include "screens/Leaderboard.h"
 #include "screens/LeaderboardPanelUI.h"
 #include "screens/LeaderboardRank.h"
@@ -74,6 +75,7 @@
 #include "screens/LoadingManager.h"
 #include "screens/LostUIPanel.h"
 #include "screens/MusicManager.h"
+#include "screens/ParUI.h"
 #include "screens/PauseUIPanel.h"
 #include "screens/PieceIntroUI.h"
 #include "screens/PreloadManager.h"
@@ -81,10 +83,13 @@
 #include "screens/SaveNoticeUI.h"
 #include "screens/ScoreUIPanel.h"
 #include "screens/SettingsUIPanel.h"
+#include "screens/ShareCodeUI.h"
+#include "screens/ShareRecorder.h"
 #include "screens/ShootingTutorial.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopTab.h"
 #include "screens/ShopUI.h"
+#include "screens/SkipOfferUI.h"
 #include "screens/StartGameUIPanel.h"
 #include "screens/TitleUI.h"
 #include "screens/TutorialCanvasUI.h"
@@ -190,6 +195,11 @@ const ComponentRegistry& GameComponents() {
         r.Register<PieceIntroUI>();
         r.Register<WalletUIPanel>();
         r.Register<WinUIPanel>();
+        r.Register<HintUI>();
+        r.Register<ParUI>();
+        r.Register<SkipOfferUI>();
+        r.Register<ShareRecorder>();
+        r.Register<ShareCodeUI>();
         return r;
     }();
     return registry;

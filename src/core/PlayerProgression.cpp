@@ -243,6 +243,18 @@ bool PlayerProgression::IsMotionReducedThisFrame() {
     }
     return m_MotionReduced;
 }
+int PlayerProgression::GetNumbered(std::string_view prefix, int number) const {
+    return Read(LevelKey(prefix, number));
+}
+void PlayerProgression::SetNumbered(std::string_view prefix, int number, int value) {
+    Write(LevelKey(prefix, number), value);
+}
+bool PlayerProgression::HasFlag(std::string_view key) const {
+    return Read(key) != 0;
+}
+void PlayerProgression::SetFlag(std::string_view key) {
+    Write(key, 1);
+}
 bool PlayerProgression::HasSeenPieceIntro(std::string_view kind) const {
     return Store().HasKey(m_KeyBuffer.Clear().Append(kPieceIntroSeenPrefix).Append(kind).View());
 }

@@ -127,6 +127,23 @@ public:
     static constexpr std::string_view kThreeStarsCelebratedKey = "ThreeStarsCelebrated";
     bool HasCelebratedThreeStars() const;
     void MarkThreeStarsCelebrated();
+    // Help with a level, under keys beside the record's first ones, each absent (0) until written:
+    // losses on a level, how many lines of its solution the hints have shown, whether it was
+    // skipped, whether its last win needed a hint, whether a win met its par; by chapter, whether
+    // its free hint and free skip are used; and whether the first par was celebrated.
+    static constexpr std::string_view kLevelLossesPrefix = "LevelLosses";
+    static constexpr std::string_view kLevelHintsPrefix = "LevelHints";
+    static constexpr std::string_view kLevelSkippedPrefix = "LevelSkipped";
+    static constexpr std::string_view kLevelHintedWinPrefix = "LevelHintedWin";
+    static constexpr std::string_view kLevelParMetPrefix = "LevelParMet";
+    static constexpr std::string_view kFreeHintUsedPrefix = "ChapterFreeHintUsed";
+    static constexpr std::string_view kFreeSkipUsedPrefix = "ChapterFreeSkipUsed";
+    static constexpr std::string_view kFirstParCelebratedKey = "FirstParCelebrated";
+    // The value under `prefix` followed by `number` ("LevelHints7"); 0 when absent.
+    int GetNumbered(std::string_view prefix, int number) const;
+    void SetNumbered(std::string_view prefix, int number, int value);
+    bool HasFlag(std::string_view key) const;
+    void SetFlag(std::string_view key);
 
     // Plain 32-bit arithmetic on stored values: wraps instead of overflowing.
     static int WrappingAdd(int a, int b);

@@ -30,6 +30,9 @@ public:
     ColorRgba m_SolvedColor{0.17f, 0.24f, 0.45f, 1};
     ColorRgba m_StarWonColor{1.0f, 0.82f, 0.4f, 1};
     ColorRgba m_StarMissedColor{0.25f, 0.35f, 0.47f, 1};
+    ColorRgba m_ParMarkColor{1.0f, 0.82f, 0.4f, 1};
+    ColorRgba m_HintMarkColor{0.56f, 0.79f, 0.98f, 1};
+    ColorRgba m_SkipMarkColor{0.94f, 0.28f, 0.44f, 1};
 
     void Describe(FieldVisitor& v) override;
     // A best score below 0 means the level has not been won yet: no score is shown.
@@ -40,8 +43,16 @@ public:
     int LevelNumber() const { return m_LevelNumber; }
     State GetState() const { return m_State; }
 
+    // How every tile's mark looks: a text element the content keeps once (inactive), found by path.
+    static constexpr std::string_view kHelpMarkStylePath = "Help/TileMark";
+
 private:
+    void ShowHelpMark(bool locked);
+    void MakeHelpMark();
+
     TextBuffer m_TextBuffer;
+    TextLabel* m_HelpMarkText = nullptr; // "SKIP", "PAR" or "HINT": how the level was left or won
+    bool m_HelpMarkMade = false;
     int m_LevelNumber = 0;
     State m_State = State::Locked;
 };

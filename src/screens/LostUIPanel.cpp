@@ -98,12 +98,16 @@ void LostUIPanel::IncrementFadePanel() {
 }
 
 void LostUIPanel::RestartLevel() {
+    Close();
+    EventsManager::Instance->OnLevelRestart();
+}
+
+void LostUIPanel::Close() {
     m_OpacityGroup->SetAlpha(0.0f);
     m_Panel->SetActive(false);
     m_FadeType = FadeType::Idle;
     // A delay still pending must not bring the hidden panel back.
     StopAllRoutines();
-    EventsManager::Instance->OnLevelRestart();
 }
 
 } // namespace brimful

@@ -32,6 +32,8 @@ public:
     void IncrementFadePanel();
     // Bound to the restart button.
     void RestartLevel();
+    // Hides the panel at once without restarting (the level is left another way: a skip).
+    void Close();
 
     FadeType GetFadeType() const { return m_FadeType; }
 

@@ -276,7 +276,8 @@ def expect(what, ok):
 expect("CurrentLevel is 3 (%s)" % value.get("CurrentLevel"), value.get("CurrentLevel") == 3)
 expect("SoundStatus is 1, switched back on while paused (%s)" % value.get("SoundStatus"), value.get("SoundStatus") == 1)
 expect("HapticsStatus is 0 (%s)" % value.get("HapticsStatus"), value.get("HapticsStatus") == 0)
-expect("Coins are 10 + 50 + 100, the replay paid nothing (%s)" % value.get("Coins"), value.get("Coins") == 160)
+# Level 1's one line is its par (a bonus of 30); level 2's two lines are over its par of one.
+expect("Coins are 10 + 50 + 30 + 100, the replay paid nothing (%s)" % value.get("Coins"), value.get("Coins") == 190)
 expect("level 1's best score is kept (%s)" % value.get("LevelBestScore1"), (value.get("LevelBestScore1") or 0) > 0)
 expect("Stars of two wins, 2 to 6 (%s)" % value.get("Stars"), 2 <= (value.get("Stars") or 0) <= 6)
 # A completion carries the number of the level that comes next.

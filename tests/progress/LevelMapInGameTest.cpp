@@ -17,6 +17,7 @@
 #include "screens/EndingUI.h"
 #include "screens/LevelMapUI.h"
 #include "screens/LevelTile.h"
+#include "screens/ParUI.h"
 #include "screens/PauseUIPanel.h"
 #include "screens/WinUIPanel.h"
 
@@ -201,7 +202,8 @@ TEST_F(LevelMapInGameTest, AWinOfTheCurrentLevelKeepsItsBestsAndPaysAsBefore) {
     ASSERT_TRUE(session.Won());
     const PlayOutcome won = session.GetOutcome();
     EXPECT_EQ(Store().GetInt("CurrentLevel"), 2);
-    EXPECT_EQ(Store().GetInt("Coins"), 60);
+    // Level 1's solution draws its one line, its par: the par bonus comes beside the reward.
+    EXPECT_EQ(Store().GetInt("Coins"), 60 + ParUI::Bonus(1));
     EXPECT_EQ(Store().GetInt("LevelBestScore1"), won.score);
     EXPECT_EQ(Store().GetInt("LevelBestStars1"), won.stars);
 }

@@ -7,6 +7,7 @@
 #include "content/GameContentRules.h"
 #include "core/EventsManager.h"
 #include "levels/LevelsManager.h"
+#include "levels/ParTable.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
 #include "platform/audio/HeadlessAudio.h"
@@ -45,6 +46,9 @@ public:
         m_Engine.SetAudio(&m_Audio);
         m_Engine.SetHaptics(&m_Haptics);
         m_Engine.SetNames(&m_Names);
+        // Its wins are raised without play: a par table without entries keeps par bonuses out of
+        // the coins its saves are judged by.
+        ParTable::UseForGame(&m_NoPars);
         m_Loader.SetRules(&GameContentRules::Check);
         m_Loader.SetClipMaker(&GameContentRules::MakeClip);
         m_Engine.SetScenes(&m_Scenes);
@@ -71,6 +75,7 @@ public:
     }
 
     ~ContentGame() {
+        if (&ParTable::ForGame() == &m_NoPars) ParTable::UseForGame(nullptr);
         m_Engine.ReplaceScene(nullptr);
         for (auto& scene : m_Prebuilt) scene.reset(); // while the services still live
     }
@@ -112,6 +117,7 @@ private:
         return m_Loader.LoadScene(m_Engine, files[index], report);
     }
 
+    ParTable m_NoPars;
     std::string m_Notice;
     Engine m_Engine;
     std::unique_ptr<SqliteSettingsStore> m_Store;

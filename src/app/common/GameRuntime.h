@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "app/common/ShareCodeWriter.h"
+#include "levels/ParTable.h"
 #include "platform/ContentReport.h"
 #include "platform/Engine.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/haptics/HapticsService.h"
 #include "platform/input/TouchSource.h"
 #include "platform/services/NameGenerator.h"
+#include "screens/HintBook.h"
 
 namespace brimful {
 
@@ -52,10 +55,14 @@ public:
     ContentLoader& Loader() { return *m_Loader; }
     SceneLoader& Scenes() { return *m_Scenes; }
     AnalyticsService& Analytics() { return *m_Analytics; }
+    // Writes the win panel's share codes; on the web, links to the page holding them.
+    ShareCodeWriter& ShareWriter() { return m_ShareWriter; }
     static constexpr int kBootScene = 0;
     static constexpr int kGameScene = 1;
 
 private:
+    void ReadHelpOfContent(ContentReport& report);
+
     Options m_Options;
     Engine m_Engine;
     TouchSource m_Touches;
@@ -66,6 +73,10 @@ private:
     std::unique_ptr<AnalyticsService> m_Analytics;
     std::unique_ptr<ContentLoader> m_Loader;
     std::unique_ptr<SceneLoader> m_Scenes;
+    ShareCodeWriter m_ShareWriter{m_Options.contentRoot};
+    // The par table and the hints' lines of a content folder other than the build's, read from it.
+    std::unique_ptr<ParTable> m_ParTable;
+    std::unique_ptr<HintBook> m_HintBook;
 };
 
 } // namespace brimful

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,19 +18,20 @@
 #include "app/common/GameRuntime.h"
 #include "app/common/PlaySession.h"
 #include "app/common/ScriptFile.h"
+#include "app/common/ShareCodeWriter.h"
 #include "app/desktop/DemoScene.h"
 #include "core/EventsManager.h"
 #include "look/GameLooks.h"
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopLoop.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/InputRecorder.h"
 #include "platform/desktop/OffscreenContext.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/OffscreenTarget.h"
 #include "platform/gl/PlayfieldViewport.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/input/TouchSource.h"
@@ -45,6 +47,7 @@ using namespace brimful;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
     "usage: brimful [--save PATH] [--level N] [--font FILE] [--record FILE] [--content DIR]\n"
+    "       brimful --code CODE [--save PATH] [--font FILE] [--content DIR]\n"
     "       brimful --screenshot FILE [--level N] [--script FILE] [--frames N] [--size WxH] [--save PATH]\n"
     "               [--timing] [--content DIR]\n"
     "       brimful --demo [--balls N] [--screenshot FILE [--frames N] [--size WxH] [--timing]]\n";
@@ -58,6 +61,7 @@ struct Options {
     std::string save;
     std::string script;
     std::string record;
+    std::string code;    // a shared win (or a link holding one) to play back
     std::string content; // a content folder of the designer's; empty: the game's own
     int level = 0;
     int frames = 30;
@@ -101,7 +105,7 @@ bool Parse(int argc, char** argv, Options& o) {
         }
         if (arg != "--screenshot" && arg != "--frames" && arg != "--size" && arg != "--font" &&
             arg != "--balls" && arg != "--save" && arg != "--level" && arg != "--script" &&
-            arg != "--record" && arg != "--content") {
+            arg != "--record" && arg != "--content" && arg != "--code") {
             std::fprintf(stderr, "brimful: unknown argument '%s'\n%s", argv[i], kUsage);
             return false;
         }
@@ -116,6 +120,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (arg == "--save") o.save = value;
         if (arg == "--script") o.script = value;
         if (arg == "--record") o.record = value;
+        if (arg == "--code") o.code = value;
         if (arg == "--content") o.content = value;
         if (arg == "--level") ok = ParseInt(value, 1, 100000, o.level);
         if (arg == "--frames") ok = ParseInt(value, 1, 100000, o.frames);
@@ -132,6 +137,11 @@ bool Parse(int argc, char** argv, Options& o) {
     }
     if (!o.record.empty() && (!o.screenshot.empty() || o.demo)) {
         std::fprintf(stderr, "brimful: --record goes with the game in a window\n%s", kUsage);
+        return false;
+    }
+    if (!o.code.empty() && (!o.screenshot.empty() || o.demo || !o.record.empty() || o.level > 0)) {
+        std::fprintf(stderr, "brimful: --code goes with the game in a window, at the code's level\n%s",
+                     kUsage);
         return false;
     }
     if (o.timing && o.screenshot.empty()) {
@@ -247,7 +257,16 @@ int RunWindow(const Options& o) {
     // Made first and gone last: the game's sound sources forget themselves in it as they go.
     SdlAudioMixer audio;
     std::unique_ptr<GameRuntime> runtime;
-    if (!o.demo && !OpenGame(o, false, &audio, runtime)) return 2;
+    // A shared win is judged before anything opens; it plays on a save of its own unless --save says.
+    ShareLink::Opened shared;
+    if (!o.code.empty()) {
+        shared = ShareLink::Open(o.code, o.content.empty() ? std::string(BRIMFUL_CONTENT_DIR) : o.content);
+        if (!shared.Ok()) {
+            std::fprintf(stderr, "brimful: --code: %s\n", shared.message.c_str());
+            return 2;
+        }
+    }
+    if (!o.demo && !OpenGame(o, !o.code.empty(), &audio, runtime)) return 2;
     DesktopWindow window;
     std::string error;
     if (!window.Open("Brimful", {450, 800}, error)) {
@@ -274,12 +293,35 @@ int RunWindow(const Options& o) {
     } else {
         // The session hears the level's outcome on the bus, so it lives as long as the game does.
         PlaySession session(*runtime);
+        // A win's share code is drawn on its panel; printed too, so the player can copy it.
+        runtime->ShareWriter().OnCodeWritten([](const std::string& code) {
+            std::printf("brimful: this win's share code: %s\n", code.c_str());
+            std::fflush(stdout);
+        });
         InputRecorder recorder;
         Subscriptions recorderStops; // released before the recorder goes
         DesktopLoop loop(runtime->GetEngine(), runtime->Touches(), window, renderer);
         const bool recording = !o.record.empty();
         int recordedLevel = 0;
-        if (o.level > 0 || recording) {
+        std::optional<ScriptPlayer> player;
+        Subscriptions playbackEnds; // released before the player goes
+        if (!o.code.empty()) {
+            // The shared win plays from its level's start exactly as the simulator plays it; once
+            // the level is decided the player has the game.
+            if (!session.Boot(shared.win.level)) {
+                std::fprintf(stderr, "brimful: the game scene did not load\n");
+                return 1;
+            }
+            player.emplace(shared.win.script, runtime->Touches(),
+                           runtime->GetEngine().CurrentScene()->Get<Camera>());
+            loop.SetScriptPlayer(&*player);
+            EventsManager& bus = *EventsManager::Instance;
+            DesktopLoop* l = &loop;
+            playbackEnds.Add(bus.LevelWon(),
+                             Delegate<void(int, int)>([l](int, int) { l->SetScriptPlayer(nullptr); }));
+            playbackEnds.Add(bus.LevelLost(), Delegate<void()>([l] { l->SetScriptPlayer(nullptr); }));
+            std::printf("brimful: playing the shared win of level %d\n", shared.win.level);
+        } else if (o.level > 0 || recording) {
             // Designers start at a level: boot without drawing, then play from the game scene, with
             // the cards of the levels before it seen and its own still to meet. A recording starts
             // there too with every card seen, as the simulator's replay does, so it replays alike.

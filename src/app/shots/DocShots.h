@@ -41,6 +41,8 @@ public:
     // A saw cutting balls and a wall breaking (FeedbackShots.cpp).
     bool Hits();
     bool Transition(); // the next level entering (MotionShots.cpp)
+    // A hint's ghost line, the skip offer, the map's help marks, the win's share code (HelpShots.cpp).
+    bool Help();
     const std::string& Error() const { return m_Error; }
 
 private:

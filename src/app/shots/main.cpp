@@ -24,9 +24,10 @@ constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
     "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
     "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws,line-fading,three-stars,\n"
-    "           title,shop-page-{2,3,4},shop-styles-in-play}.png\n"
-    "           and DIR/levels.png (DIR defaults to the repository's docs/; NAME is one of boot title hud\n"
-    "           win lose settings levels map pause hits shop styles ending lines stars transition intro)\n"
+    "           title,shop-page-{2,3,4},shop-styles-in-play,hint-ghost,skip-offer,map-help-marks,\n"
+    "           win-share-code}.png and DIR/levels.png (DIR defaults to the repository's docs/; NAME is\n"
+    "           one of boot title hud win lose settings levels map pause hits shop styles ending lines\n"
+    "           stars transition intro help)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -92,7 +93,8 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"styles", &DocShots::StylesInPlay},
                         {"lines", &DocShots::LineFading},
                         {"stars", &DocShots::ThreeStars},
-                        {"transition", &DocShots::Transition}};
+                        {"transition", &DocShots::Transition},
+                        {"help", &DocShots::Help}}; // hint-ghost, skip-offer, map-help-marks, win-share-code
     int taken = 0;
     for (const Shot& shot : all) {
         if (!only.empty() && only != shot.name) continue;

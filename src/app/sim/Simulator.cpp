@@ -20,12 +20,14 @@
 #include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelsManager.h"
+#include "levels/ParTable.h"
 #include "pieces/Cup.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/physics/Body2D.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/Subscriptions.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/ui/UiButton.h"
@@ -33,6 +35,7 @@
 #include "platform/ui/UiImage.h"
 #include "screens/EndingUI.h"
 #include "screens/Leaderboard.h"
+#include "screens/ParUI.h"
 #include "screens/WinUIPanel.h"
 #include <cstdio>
 #include <cstdlib>
@@ -245,6 +248,10 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
         const int coins = store.GetInt("Coins"), stars = store.GetInt("Stars");
         const int total = store.GetInt("TotalScore"), rank = store.GetInt("LeaderboardRank");
         session.SetLevelNumber(number);
+        // The lines the game drew, for the par: a stroke made while the cannons fire draws none.
+        int lines = 0;
+        Subscriptions lineCount;
+        lineCount.Add(EventsManager::Instance->LineDrawed(), Delegate<void()>([&lines] { ++lines; }));
         session.Play(script);
         Simulator::Result result = session.GetOutcome();
         json line = json::parse(result.Json());
@@ -261,7 +268,10 @@ int Simulator::PlayThrough(const std::string& savePath, std::ostream& out, std::
                                     " != " + std::to_string(want));
             };
             expect("CurrentLevel", number + 1);
-            expect("Coins", coins + GameManager::CoinsReward(number));
+            // A win drawn within the level's par earns its bonus besides the level's reward.
+            const int par = ParTable::ForGame().ParOf(shown);
+            const int parBonus = par > 0 && lines <= par ? ParUI::Bonus(shown) : 0;
+            expect("Coins", coins + GameManager::CoinsReward(number) + parBonus);
             expect("Stars", stars + result.stars);
             expect("TotalScore", total + result.score);
             expect("LeaderboardRank", PlayerProgression::WrappingSub(rank, gain));

@@ -6,6 +6,7 @@
 
 #include "app/sim/CommandLine.h"
 #include "app/sim/LevelComposer.h"
+#include "app/sim/ParCommand.h"
 #include "app/sim/PlayPool.h"
 #include "app/sim/RandomPlays.h"
 #include "app/sim/SaveCommand.h"
@@ -158,6 +159,24 @@ CommandTable Table() {
              return {};
          }});
     commands.push_back(
+        {"par",
+         "(--level N | --all) [--searches N] [--search-plays N] [--jobs J] [--seed X] [--out FILE]",
+         "Finds each level's par, the fewest lines it is known to be won with (its stored solutions and\n"
+         "solver searches from fixed seeds, each of a fixed number of plays), and writes it into the\n"
+         "par table the game ships.",
+         {Level("the level whose par to find"),
+          {"--all", Kind::Flag, "", 0, 0, "every level"},
+          {"--searches", Kind::Integer, "N", 1, 20, "solver searches from fixed seeds (default 2)"},
+          {"--search-plays", Kind::Integer, "N", 24, 1000000, "plays each search may make (default 480)"},
+          Jobs(),
+          Seed("the searches' seed"),
+          {"--out", Kind::Text, "FILE", 0, 0, "the par table to update (default: the content's par.json)"}},
+         false,
+         [](const ParsedCommand& c) -> std::string {
+             if (c.Has("--level") == c.Has("--all")) return "needs one of --level N and --all";
+             return {};
+         }});
+    commands.push_back(
         {"generate",
          "--seed S --count N [--difficulty LOW..HIGH] [--out DIR] [--jobs J] [--solve-seconds S]",
          "Composes new levels from the pieces of the shipped ones; writes those the solver and the grader\n"
@@ -185,7 +204,8 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
     const auto seed = static_cast<std::uint64_t>(c.Integer("--seed", 1));
     brimful::Simulator sim(content);
     // A level beyond the content is refused before any work, as every other range is.
-    if ((command == "solve" || command == "grade" || command == "random" || command == "share") &&
+    if ((command == "solve" || command == "grade" || command == "random" || command == "share" ||
+         command == "par") &&
         c.Integer("--level", 0) > sim.LevelCount()) {
         std::cerr << "brimful-sim: " << command << ": --level " << c.Integer("--level", 0)
                   << ": the content has " << sim.LevelCount() << " levels\n";
@@ -232,6 +252,17 @@ int Run(const CommandTable& table, const ParsedCommand& c) {
         options.searchPlays = c.Integer("--search-plays", 960);
         if (command == "solve") return brimful::SearchCommands::Solve(options, std::cout, std::cerr);
         return brimful::SearchCommands::Grade(sim, options, std::cout, std::cerr);
+    }
+    if (command == "par") {
+        brimful::ParCommand::Options options;
+        options.content = content;
+        options.level = static_cast<int>(c.Integer("--level", 0));
+        options.searches = static_cast<int>(c.Integer("--searches", 2));
+        options.searchPlays = c.Integer("--search-plays", 480);
+        options.jobs = jobs;
+        options.seed = seed;
+        options.out = c.Text("--out");
+        return brimful::ParCommand::Run(sim, options, std::cout, std::cerr);
     }
     if (command == "generate") {
         brimful::LevelGenerator::Options options;

@@ -99,7 +99,7 @@ Vec2 BrowserProbe::WorldToPage(Vec2 world) const {
     Scene* scene = m_Runtime.GetEngine().CurrentScene();
     if (scene == nullptr) return {};
     const Vec3 screen = scene->Get<Camera>().WorldToScreen({world.x, world.y, 0});
-    return m_Input.ToClient({screen.x, screen.y});
+    return m_Input->ToClient({screen.x, screen.y});
 }
 
 namespace {
@@ -125,7 +125,7 @@ std::string BrowserProbe::InterfaceSizes(const GlyphAtlas& atlas) const {
     const UiCanvas& canvas = scene->Get<UiCanvas>();
     // Page corners of a rectangle of screen pixels, as a CSS size.
     const auto cssSize = [&](Vec2 min, Vec2 size) {
-        const Vec2 a = m_Input.ToClient(min), b = m_Input.ToClient(min + size);
+        const Vec2 a = m_Input->ToClient(min), b = m_Input->ToClient(min + size);
         return Vec2{std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     };
     std::string out;
@@ -169,7 +169,7 @@ bool BrowserProbe::ButtonPosition(std::string_view operation, Vec2& page) const 
             if (entry.operation != operation) continue;
             Vec2 min, size;
             scene->Get<UiCanvas>().ScreenRect(*button, min, size);
-            page = m_Input.ToClient({min.x + size.x * 0.5f, min.y + size.y * 0.5f});
+            page = m_Input->ToClient({min.x + size.x * 0.5f, min.y + size.y * 0.5f});
             return true;
         }
     }
@@ -199,7 +199,7 @@ std::string BrowserProbe::InterfaceAt(Vec2 page) const {
     Scene* scene = m_Runtime.GetEngine().CurrentScene();
     if (scene == nullptr) return {};
     std::vector<UiElement*> hits;
-    scene->Get<UiCanvas>().Raycast(m_Input.ToPlayfield(page), hits);
+    scene->Get<UiCanvas>().Raycast(m_Input->ToPlayfield(page), hits);
     std::string paths;
     for (const UiElement* element : hits) {
         std::string path;

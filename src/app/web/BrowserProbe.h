@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,10 @@ class BrowserProbe {
 public:
     enum class Outcome { None = 0, Won = 1, Lost = 2 };
 
-    BrowserProbe(GameRuntime& runtime, const WebTouchInput& input) : m_Runtime(runtime), m_Input(input) {}
+    // The page's input may be made anew (a shared win played back hands it the game afterwards):
+    // the probe reads whichever is current.
+    BrowserProbe(GameRuntime& runtime, const std::unique_ptr<WebTouchInput>& input)
+        : m_Runtime(runtime), m_Input(input) {}
 
     // After every frame: notices a new scene and listens to its bus.
     void AfterFrame();
@@ -82,7 +86,7 @@ private:
     void OnLevelRestart() { ++m_Restarts; }
 
     GameRuntime& m_Runtime;
-    const WebTouchInput& m_Input;
+    const std::unique_ptr<WebTouchInput>& m_Input;
     Subscriptions m_BusSubscriptions;
     const Scene* m_Scene = nullptr;
     const LevelsManager* m_Levels = nullptr;

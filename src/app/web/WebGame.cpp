@@ -3,10 +3,12 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "look/GameLooks.h"
 #include "platform/ContentReport.h"
 #include "platform/gl/PlayfieldViewport.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiCanvas.h"
 
@@ -25,6 +27,29 @@ EM_JS(void, brimful_page_graphics_failed, (const char* message), {
     if (typeof Module.brimfulGraphicsFailed === "function") Module.brimfulGraphicsFailed(UTF8ToString(message));
 });
 
+// The page's address when it holds a shared win's code, else nothing.
+EM_JS(char*, brimful_page_shared_link, (), {
+    const href = String(location.href);
+    if (!/[#?&]code=/.test(href)) return 0;
+    const bytes = lengthBytesUTF8(href) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(href, text, bytes);
+    return text;
+});
+// The address a win's code is shared under: this page, with the code after "#code=".
+EM_JS(char*, brimful_page_share_prefix, (), {
+    const prefix = String(location.origin) + String(location.pathname) + "#code=";
+    const bytes = lengthBytesUTF8(prefix) + 1;
+    const text = _malloc(bytes);
+    stringToUTF8(prefix, text, bytes);
+    return text;
+});
+// How the shared win goes, for the page and its tests: "playing", "played" or "refused" (with why).
+EM_JS(void, brimful_page_shared_win, (const char* state, const char* message), {
+    Module.brimfulSharedWin = UTF8ToString(state);
+    if (typeof Module.brimfulSharedWinChanged === "function")
+        Module.brimfulSharedWinChanged(UTF8ToString(state), UTF8ToString(message));
+});
 // Whether the browser asks for reduced motion (the player's system setting).
 EM_JS(int, brimful_page_prefers_reduced_motion, (), {
     return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
@@ -35,11 +60,25 @@ EM_JS(int, brimful_page_prefers_reduced_motion, (), {
 WebGame::WebGame() {
     GameRuntime::Options options;
     options.contentRoot = kContentRoot;
-    options.externalStore = &m_Store;
+    if (char* link = brimful_page_shared_link()) {
+        m_SharedLink = link;
+        std::free(link);
+    }
+    // A shared win plays on a save of its own: the player's progress stays as it was.
+    if (m_SharedLink.empty())
+        options.externalStore = &m_Store;
+    else
+        options.memoryStore = true;
     options.seed = static_cast<std::uint64_t>(emscripten_get_now() * 1000.0);
     m_Runtime = std::make_unique<GameRuntime>(std::move(options), &m_Audio, &m_Haptics);
-    m_Input = std::make_unique<WebTouchInput>(m_Runtime->Touches(), m_Canvas.Selector().c_str());
-    m_Probe = std::make_unique<BrowserProbe>(*m_Runtime, *m_Input);
+    // While a shared win plays, the player's touches would join the script's: they wait.
+    AttachInput(m_SharedLink.empty() ? m_Runtime->Touches() : m_HeldTouches);
+}
+
+void WebGame::AttachInput(TouchSource& touches) {
+    m_Input.reset(); // its page callbacks go before the new input's are set
+    m_Input = std::make_unique<WebTouchInput>(touches, m_Canvas.Selector().c_str());
+    if (!m_Probe) m_Probe = std::make_unique<BrowserProbe>(*m_Runtime, m_Input);
 }
 
 WebGame::~WebGame() {
@@ -63,8 +102,40 @@ bool WebGame::Open(std::string& error) {
     // A player who never chose reduced motion in the game starts with the browser's choice.
     if (!m_Store.HasKey("ReducedMotion") && brimful_page_prefers_reduced_motion() == 1)
         m_Store.SetInt("ReducedMotion", 1);
+    if (char* prefix = brimful_page_share_prefix()) {
+        m_Runtime->ShareWriter().SetLinkPrefix(prefix);
+        std::free(prefix);
+    }
+    if (OpenedWithCode() && StartSharedWin()) return true;
+    if (OpenedWithCode()) AttachInput(m_Runtime->Touches());
     m_Runtime->StartAtBoot();
     return true;
+}
+
+bool WebGame::StartSharedWin() {
+    m_Shared = ShareLink::Open(m_SharedLink, kContentRoot);
+    if (!m_Shared.Ok()) {
+        brimful_page_shared_win("refused", m_Shared.message.c_str());
+        return false;
+    }
+    m_Session = std::make_unique<PlaySession>(*m_Runtime);
+    if (!m_Session->Boot(m_Shared.win.level)) {
+        brimful_page_shared_win("refused", "the game did not start");
+        return false;
+    }
+    m_Player.emplace(m_Shared.win.script, m_Runtime->Touches(), m_Runtime->GetEngine().CurrentScene()->Get<Camera>());
+    brimful_page_shared_win("playing", "");
+    return true;
+}
+
+// The simulator's frame, whatever the display's: the same frames give the same play.
+void WebGame::PlaySharedWinFrame() {
+    if (!m_Player->Finished()) m_Player->BeforeFrame(PlaySession::kFrameSeconds);
+    m_Runtime->Frame(PlaySession::kFrameSeconds);
+    if (!m_Session->Decided()) return;
+    m_Player.reset();
+    AttachInput(m_Runtime->Touches());
+    brimful_page_shared_win("played", "");
 }
 
 void WebGame::Frame(float realSeconds) {
@@ -80,7 +151,10 @@ void WebGame::Frame(float realSeconds) {
     }
     if (m_UpdateMs > kEngineBoundMilliseconds) realSeconds = std::min(realSeconds, kEngineBoundFrameSeconds);
     const double start = emscripten_get_now();
-    m_Runtime->Frame(realSeconds);
+    if (m_Player)
+        PlaySharedWinFrame();
+    else
+        m_Runtime->Frame(realSeconds);
     const double updated = emscripten_get_now();
     if (DrawingPossible())
         if (Scene* scene = m_Runtime->GetEngine().CurrentScene()) m_Renderer.Render(*scene, drawable);

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/common/GameRuntime.h"
+#include "app/common/PlaySession.h"
+#include "app/common/ShareCodeWriter.h"
 #include "app/web/BrowserProbe.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/web/LocalStorageSettingsStore.h"
 #include "platform/web/WebAudioMixer.h"
 #include "platform/web/WebCanvas.h"
@@ -48,9 +52,17 @@ public:
     double LastRenderMilliseconds() const { return m_RenderMs; }
     // How many times the graphics were made again after the browser took the context away.
     int ContextRestores() const { return m_ContextRestores; }
+    // Whether the page was opened with a shared win ("#code=" or "?code=" in its address), which it
+    // plays back on a save of its own, at the simulator's frames, before the player has the game.
+    bool OpenedWithCode() const { return !m_SharedLink.empty(); }
 
 private:
     bool DrawingPossible();
+    // The shared win, judged and booted at its level; false when it plays nothing (the page says why).
+    bool StartSharedWin();
+    void PlaySharedWinFrame();
+    // The page's touches go to `touches`; the probe reads the input's layout.
+    void AttachInput(TouchSource& touches);
 
     WebCanvas m_Canvas;
     GlRenderer m_Renderer;
@@ -60,6 +72,11 @@ private:
     std::unique_ptr<GameRuntime> m_Runtime;
     std::unique_ptr<WebTouchInput> m_Input;
     std::unique_ptr<BrowserProbe> m_Probe;
+    TouchSource m_HeldTouches; // the page's touches while a shared win plays: nothing reads them
+    std::string m_SharedLink;
+    ShareLink::Opened m_Shared;
+    std::unique_ptr<PlaySession> m_Session;
+    std::optional<ScriptPlayer> m_Player;
     bool m_RendererReady = false;
     bool m_ContextLost = false;
     int m_ContextRestores = 0;

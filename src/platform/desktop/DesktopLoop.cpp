@@ -6,12 +6,17 @@
 
 #include "platform/Engine.h"
 #include "platform/desktop/DesktopWindow.h"
-#include "platform/desktop/InputRecorder.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 
 namespace brimful {
+
+namespace {
+constexpr float kScriptFrameSeconds = 1.0f / 60.0f;
+} // namespace
 
 DesktopLoop::DesktopLoop(Engine& engine, TouchSource& touches, DesktopWindow& window, GlRenderer& renderer)
     : m_Engine(engine), m_Touches(touches), m_Window(window), m_Renderer(renderer), m_Input(touches) {}
@@ -25,7 +30,8 @@ bool DesktopLoop::PumpEvents() {
             if (e.key.keysym.sym == SDLK_F11) m_Window.ToggleFullscreen();
             continue;
         }
-        m_Input.Handle(e);
+        // A script in play has the finger; the player's touches wait until it is done.
+        if (m_Player == nullptr) m_Input.Handle(e);
     }
     return true;
 }
@@ -44,7 +50,12 @@ void DesktopLoop::Run() {
             // A copy: the frame may replace the scene, and with it the camera.
             if (m_Recorder) view = scene->Get<Camera>();
         }
-        m_Engine.Frame(static_cast<float>(seconds));
+        if (m_Player) {
+            if (!m_Player->Finished()) m_Player->BeforeFrame(kScriptFrameSeconds);
+            m_Engine.Frame(kScriptFrameSeconds);
+        } else {
+            m_Engine.Frame(static_cast<float>(seconds));
+        }
         if (m_Recorder && view) m_Recorder->Observe(m_Engine.Time().UnscaledDeltaTime(), m_Touches, *view);
         if (Scene* scene = m_Engine.CurrentScene()) m_Renderer.Render(*scene, drawable);
         m_Window.Present();

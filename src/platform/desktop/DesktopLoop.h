@@ -9,6 +9,7 @@ class Engine;
 class DesktopWindow;
 class GlRenderer;
 class InputRecorder;
+class ScriptPlayer;
 class TouchSource;
 
 // The desktop frame loop: window events and input, one engine frame at the real frame length,
@@ -22,6 +23,10 @@ public:
     void Run();
     // Hands every frame's touches to the recorder, with the camera that read them.
     void SetRecorder(InputRecorder* recorder) { m_Recorder = recorder; }
+    // Plays a script instead of the player's touches, a fixed 1/60 s frame at a time (as the
+    // simulator plays it, so the play is the same), paced in real time, until it is taken away
+    // (null); the player's touches count again from then.
+    void SetScriptPlayer(ScriptPlayer* player) { m_Player = player; }
 
 private:
     bool PumpEvents(); // false once asked to quit
@@ -33,6 +38,7 @@ private:
     SdlTouchInput m_Input;
     FramePacer m_Pacer;
     InputRecorder* m_Recorder = nullptr;
+    ScriptPlayer* m_Player = nullptr;
 };
 
 } // namespace brimful

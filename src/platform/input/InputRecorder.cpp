@@ -1,4 +1,4 @@
-#include "platform/desktop/InputRecorder.h"
+#include "platform/input/InputRecorder.h"
 
 #include <algorithm>
 #include <cmath>

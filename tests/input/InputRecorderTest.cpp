@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "platform/desktop/InputRecorder.h"
+#include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/ScriptPlayer.h"
 #include "platform/input/TouchSource.h"
