@@ -23,11 +23,13 @@ void Body2D::Describe(FieldVisitor& v) {
 
 void Body2D::SetKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
+    if (kinematic) EndCoasting();
     ApplyState();
 }
 
 void Body2D::SetSimulated(bool simulated) {
     m_Simulated = simulated;
+    if (!simulated) EndCoasting();
     ApplyState();
 }
 
@@ -61,6 +63,7 @@ void Body2D::SetGravityScale(float scale) {
 
 void Body2D::OnNodeMoved() {
     if (m_Body == nullptr) return;
+    EndCoasting(); // put somewhere else, it may meet anything there
     const NodePose2D pose = NodePose2D::Of(Node());
     m_Body->SetTransform(pose.position, pose.radians);
     // A resting body that is put somewhere else must not hang there asleep.
@@ -73,6 +76,20 @@ void Body2D::CopyPoseToNode() {
     if (!awake && !m_PoseWasAwake) return;
     m_PoseWasAwake = awake;
     NodePose2D{m_Body->GetPosition(), m_Body->GetAngle()}.ApplyTo(Node());
+}
+
+void Body2D::BeginCoasting() {
+    if (m_Coasting || m_Body == nullptr) return;
+    m_Coasting = true;
+    GetScene().Get<PhysicsWorld2D>().AddCoaster(*this);
+    ApplyState();
+}
+
+void Body2D::EndCoasting() {
+    if (!m_Coasting) return;
+    m_Coasting = false;
+    GetScene().Get<PhysicsWorld2D>().RemoveCoaster(*this);
+    ApplyState();
 }
 
 void Body2D::OnCreated() {
@@ -108,12 +125,14 @@ void Body2D::OnEnabled() {
 
 void Body2D::OnDisabled() {
     m_Active = false;
+    EndCoasting();
     ApplyState();
 }
 
 void Body2D::OnDestroyed() {
     m_Active = false;
     if (m_Body == nullptr) return;
+    EndCoasting();
     if (Node().GetTransformListener() == this) Node().SetTransformListener(nullptr);
     const auto& components = Node().Components();
     for (const auto& c : components)
@@ -134,7 +153,7 @@ void Body2D::ApplyState() {
     m_Body->SetGravityScale(m_GravityScale);
     m_Body->SetFixedRotation(m_FixedRotation);
     m_Body->SetBullet(m_Bullet);
-    m_Body->SetEnabled(m_Simulated && m_Active);
+    m_Body->SetEnabled(m_Simulated && m_Active && !m_Coasting);
 }
 
 } // namespace brimful
