@@ -466,6 +466,27 @@ TEST_F(SceneRenderTest, TwoThousandBallsAreOneDrawCall) {
     EXPECT_TRUE(Looks(At({-4, -7, 0}), kRed));
 }
 
+TEST_F(SceneRenderTest, BallsOutOfViewAreLeftOutAndOnesAcrossTheEdgeAreDrawn) {
+    RenderMaterial& material = Material(kRed);
+    const auto ball = [&](Vec3 at) {
+        auto& mesh = Node(at, {0.5f, 0.5f, 1}).AddComponent<MeshView>();
+        mesh.m_Mesh = "circle";
+        mesh.m_Material = &material;
+    };
+    for (int i = 0; i < 1000; ++i) ball({-4.0f + 0.008f * i, -9.0f - 0.05f * i, 0}); // below the view
+    ball({0, 0, 0});
+    ball({0, -8.1f, 0}); // its centre below the lower edge, its top across it
+    // A box of a look that does not say its reach, far off centre, reaching into the view.
+    Mesh(Node({-30, 0, 0}, {58, 1, 1}), "box", kBlue);
+
+    Render();
+
+    EXPECT_EQ(Gpu().Renderer().LastFrame().items, 3);
+    EXPECT_TRUE(Looks(At({0, 0, 0}), kRed));
+    EXPECT_TRUE(Looks(At({0, -7.95f, 0}), kRed));
+    EXPECT_TRUE(Looks(At({-1.5f, 0, 0}), kBlue));
+}
+
 TEST_F(SceneRenderTest, FramesAfterTheFirstAllocateNothing) {
     RenderMaterial& material = Material(kRed);
     for (int i = 0; i < 600; ++i) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/draw/Colors.h"
@@ -45,11 +44,6 @@ constexpr ColorRgba kRagdollColor{0.98f, 0.78f, 0.62f, 1};
 constexpr ColorRgba kTextOutline{0.05f, 0.07f, 0.2f, 1};
 constexpr ColorRgba kWhite{1, 1, 1, 1};
 
-// The exact type of a component, or null: every drawn type is a leaf of the component tree.
-template <class T> const T* As(const Component& c) {
-    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
-}
-
 // A small integer hash, so a burst's particles fly the same way in every frame of the burst.
 std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -89,6 +83,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 
     m_Items.clear();
     m_Clips.clear();
+    m_LastMeshName.clear(); // the looks may have changed since the last frame
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     for (const SceneNode* node : scene.Roots()) Walk(*node, root, Inherited{});
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
@@ -115,6 +110,8 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 
 void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
+    // A node with nothing to draw and no children (a ball's idle effects) costs no transform.
+    if (node.Children().empty() && !DrawsNow(node)) return;
     NodeStyle style = ReadStyle(node, inherited);
     if (style.passed.alpha <= 0) return;
     Transform t = Compose(parent, node);
@@ -149,24 +146,45 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
     for (const auto& owned : node.Components()) {
         const Component& c = *owned;
         if (c.IsDestroyed()) continue;
-        if (const auto* group = As<OpacityGroup>(c)) {
-            if (c.Enabled()) style.passed.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
-        } else if (const auto* display = As<DisplayPose>(c)) {
+        switch (m_Roles.Of(c).styles) {
+        case ComponentRoles::Styles::Nothing:
+            break;
+        case ComponentRoles::Styles::Opacity:
+            if (c.Enabled())
+                style.passed.alpha *= std::clamp(static_cast<const OpacityGroup&>(c).Alpha(), 0.0f, 1.0f);
+            break;
+        case ComponentRoles::Styles::Display:
             if (c.Enabled()) {
-                style.display = display;
-                style.passed.alpha *= std::clamp(display->m_Alpha, 0.0f, 1.0f);
+                style.display = static_cast<const DisplayPose*>(&c);
+                style.passed.alpha *= std::clamp(style.display->m_Alpha, 0.0f, 1.0f);
             }
-        } else if (const auto* highlight = As<HighlightFx>(c)) {
-            style.highlight = highlight;
-        } else if (const auto* e = dynamic_cast<const UiElement*>(&c);
-                   e != nullptr && style.element == nullptr) {
-            style.element = e;
-            style.passed.uiOrder = std::max(style.passed.uiOrder, e->m_Order);
-            if (const auto* button = dynamic_cast<const UiButton*>(&c))
-                style.passed.pressed = style.passed.pressed || button->IsPressed();
+            break;
+        case ComponentRoles::Styles::Highlight:
+            style.highlight = static_cast<const HighlightFx*>(&c);
+            break;
+        case ComponentRoles::Styles::Element:
+        case ComponentRoles::Styles::Button:
+            if (style.element != nullptr) break;
+            style.element = static_cast<const UiElement*>(&c);
+            style.passed.uiOrder = std::max(style.passed.uiOrder, style.element->m_Order);
+            if (m_Roles.Of(c).styles == ComponentRoles::Styles::Button)
+                style.passed.pressed = style.passed.pressed || static_cast<const UiButton&>(c).IsPressed();
+            break;
         }
     }
     return style;
+}
+
+bool FrameBuilder::DrawsNow(const SceneNode& node) {
+    for (const auto& owned : node.Components()) {
+        const Component& c = *owned;
+        if (c.IsDestroyed() || !c.Enabled()) continue;
+        const ComponentRoles::Draws draws = m_Roles.Of(c).draws;
+        if (draws == ComponentRoles::Draws::Particles ? static_cast<const ParticleEffect&>(c).IsPlaying()
+                                                      : draws != ComponentRoles::Draws::Nothing)
+            return true;
+    }
+    return false;
 }
 
 void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style) {
@@ -185,6 +203,7 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
                   .kind = ItemKind::Mesh,
                   .pressed = style.passed.pressed};
         if (!Classify(c, node, style, item)) continue;
+        if (item.kind == ItemKind::Mesh && OutOfView(item)) continue;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
             item.band = kBandScreen;
@@ -196,57 +215,90 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
     }
 }
 
-bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style,
-                            Item& item) const {
+bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) {
     const bool onCanvas = style.element != nullptr;
-    if (const auto* mesh = As<MeshView>(c)) {
-        item.look = m_Looks.FindMesh(mesh->m_Mesh);
+    switch (m_Roles.Of(c).draws) {
+    case ComponentRoles::Draws::Nothing:
+        return false;
+    case ComponentRoles::Draws::Mesh: {
+        const auto& mesh = static_cast<const MeshView&>(c);
+        item.look = FindMesh(mesh.m_Mesh);
         if (item.look == nullptr) item.look = &m_Looks.PlainMesh();
-        item.order = mesh->m_SortOrder;
+        item.order = mesh.m_SortOrder;
         item.band = BandOf(item.look);
-    } else if (const auto* sprite = As<SpriteView>(c)) {
+        return true;
+    }
+    case ComponentRoles::Draws::Sprite: {
+        const auto& sprite = static_cast<const SpriteView&>(c);
         item.kind = ItemKind::Sprite;
-        item.look = m_Looks.FindSprite(SpriteName(sprite->m_Sprite));
-        if (item.look == nullptr) item.picture = m_Looks.FindPicture(SpriteName(sprite->m_Sprite));
-        item.order = sprite->m_SortOrder;
+        item.look = m_Looks.FindSprite(SpriteName(sprite.m_Sprite));
+        if (item.look == nullptr) item.picture = m_Looks.FindPicture(SpriteName(sprite.m_Sprite));
+        item.order = sprite.m_SortOrder;
         item.band = BandOf(item.look);
-    } else if (As<SplineMesh>(c) != nullptr) {
+        return true;
+    }
+    case ComponentRoles::Draws::Spline:
         item.kind = ItemKind::Spline;
         item.band = kBandLines;
-    } else if (As<PolylineView>(c) != nullptr) {
+        return true;
+    case ComponentRoles::Draws::Polyline:
         item.kind = ItemKind::Polyline;
-    } else if (const auto* fx = As<ParticleEffect>(c)) {
-        if (!fx->IsPlaying()) return false;
+        return true;
+    case ComponentRoles::Draws::Particles:
+        if (!static_cast<const ParticleEffect&>(c).IsPlaying()) return false;
         item.kind = ItemKind::Particles;
         item.band = kBandParticles;
-    } else if (const auto* label = As<TextLabel>(c)) {
-        if (label->Text().empty()) return false;
-        if (label->m_WorldSpace) {
+        return true;
+    case ComponentRoles::Draws::Text: {
+        const auto& label = static_cast<const TextLabel&>(c);
+        if (label.Text().empty()) return false;
+        if (label.m_WorldSpace) {
             item.kind = ItemKind::WorldText;
             item.band = kBandWorldOverlay;
-        } else {
-            if (!onCanvas) return false;
-            item.kind = ItemKind::ScreenText;
+            return true;
         }
-    } else if (const auto* image = As<UiImage>(c)) {
-        if (image->m_WorldSpace) {
+        item.kind = ItemKind::ScreenText;
+        return onCanvas;
+    }
+    case ComponentRoles::Draws::Image: {
+        const auto& image = static_cast<const UiImage&>(c);
+        if (image.m_WorldSpace) {
             item.kind = ItemKind::WorldImage;
             item.band = kBandWorldOverlay;
-        } else {
-            if (!onCanvas) return false;
-            item.kind = ItemKind::ScreenImage;
-            item.picture = m_Looks.FindPicture(SpriteName(image->m_Sprite));
+            return true;
         }
-    } else if (As<SliderControl>(c) != nullptr) {
         if (!onCanvas) return false;
+        item.kind = ItemKind::ScreenImage;
+        item.picture = m_Looks.FindPicture(SpriteName(image.m_Sprite));
+        return true;
+    }
+    case ComponentRoles::Draws::Slider:
         item.kind = ItemKind::Slider;
-    } else if (As<Body3D>(c) != nullptr) {
+        return onCanvas;
+    case ComponentRoles::Draws::RagdollPart:
         if (node.GetComponent<MeshView>() != nullptr) return false;
         item.kind = ItemKind::RagdollPart;
-    } else {
-        return false;
+        return true;
     }
-    return true;
+    return false;
+}
+
+const PieceLook* FrameBuilder::FindMesh(std::string_view name) {
+    // Balls come one after another in the walk, all of the same mesh.
+    if (!m_LastMeshName.empty() && name == m_LastMeshName) return m_LastMesh;
+    m_LastMesh = m_Looks.FindMesh(name);
+    m_LastMeshName.assign(name);
+    return m_LastMesh;
+}
+
+bool FrameBuilder::OutOfView(const Item& item) const {
+    if (item.look == nullptr || item.look->reach <= 0 || item.element != nullptr) return false;
+    const Vec2 centre = WorldToPixel(item.pose.position);
+    const float reach =
+        item.look->reach * (item.pose.axisX.Length() + item.pose.axisY.Length()) * m_PixelsPerUnit +
+        kViewMargin;
+    return centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > m_Viewport.x ||
+           centre.y - reach > m_Viewport.y;
 }
 
 int FrameBuilder::ChildClip(const UiElement* element, int clip) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Vec.h"
+#include "platform/gl/ComponentRoles.h"
 #include "platform/gl/draw/LookRegistry.h"
 #include "platform/gl/draw/ShapeBatch.h"
 
@@ -100,14 +102,21 @@ private:
         Inherited passed;
     };
     static constexpr int kClippedAway = -2;
+    // Pixels a look may draw beyond its reach: the edge's smoothing.
+    static constexpr float kViewMargin = 4.0f;
 
     void Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited);
     static Transform Compose(const Transform& parent, const SceneNode& node);
     static void Displace(Transform& t, const DisplayPose& pose);
-    static NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
+    NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
+    // Whether one of the node's own components draws something this frame.
+    bool DrawsNow(const SceneNode& node);
     void CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style);
     // Fills in what kind of item the component makes; false for components that draw nothing.
-    bool Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) const;
+    bool Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item);
+    const PieceLook* FindMesh(std::string_view name);
+    // A mesh whose look says how far it reaches, wholly outside the viewport.
+    bool OutOfView(const Item& item) const;
     // The clip the node's children are drawn with: its own rectangle inside the one it is in.
     int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
@@ -131,6 +140,9 @@ private:
 
     const GlyphAtlas& m_Atlas;
     const LookRegistry& m_Looks;
+    ComponentRoles m_Roles;
+    std::string m_LastMeshName;
+    const PieceLook* m_LastMesh = nullptr;
     ShapeBatch* m_Batch = nullptr;
     const UiCanvas* m_Canvas = nullptr;
     std::vector<Item> m_Items;
