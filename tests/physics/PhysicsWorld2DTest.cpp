@@ -430,8 +430,10 @@ TEST_F(CoastingTest, BallBelowEverythingFallsAsBox2DWouldAndStillReachesTheDrain
     EXPECT_NEAR(c.x + 200, t.x, 1e-3f);
     EXPECT_NEAR(coaster.GetComponent<Body2D>()->Velocity().y, twin.GetComponent<Body2D>()->Velocity().y,
                 1e-3f);
-    EXPECT_NEAR(coaster.GetComponent<Body2D>()->Handle()->GetAngle(),
-                twin.GetComponent<Body2D>()->Handle()->GetAngle(), 1e-4f);
+    EXPECT_NEAR(coaster.GetComponent<Body2D>()->AngularVelocity(),
+                twin.GetComponent<Body2D>()->AngularVelocity(), 1e-3f);
+    EXPECT_NEAR(std::remainder(coaster.LocalRotation().ZDegrees() - twin.LocalRotation().ZDegrees(), 360.0f),
+                0.0f, 1e-2f);
 
     RunFrames(400); // both reach the drain: the coasting ball as the one Box2D stepped
 

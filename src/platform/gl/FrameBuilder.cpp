@@ -67,6 +67,7 @@ std::string_view SpriteName(const Sprite* sprite) {
 FrameBuilder::FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks)
     : m_Atlas(atlas), m_Looks(looks) {
     m_Items.reserve(4096);
+    m_NodeRoles.reserve(64);
     m_Clips.reserve(16);
 }
 
@@ -111,7 +112,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
     // A node with nothing to draw and no children (a ball's idle effects) costs no transform.
-    if (node.Children().empty() && !DrawsNow(node)) return;
+    if (!LearnRoles(node) && node.Children().empty()) return;
     NodeStyle style = ReadStyle(node, inherited);
     if (style.passed.alpha <= 0) return;
     Transform t = Compose(parent, node);
@@ -143,10 +144,11 @@ void FrameBuilder::Displace(Transform& t, const DisplayPose& pose) {
 FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inherited& inherited) {
     NodeStyle style;
     style.passed = inherited;
-    for (const auto& owned : node.Components()) {
-        const Component& c = *owned;
-        if (c.IsDestroyed()) continue;
-        switch (m_Roles.Of(c).styles) {
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Styles styles = m_NodeRoles[i].styles;
+        switch (styles) {
         case ComponentRoles::Styles::Nothing:
             break;
         case ComponentRoles::Styles::Opacity:
@@ -167,7 +169,7 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
             if (style.element != nullptr) break;
             style.element = static_cast<const UiElement*>(&c);
             style.passed.uiOrder = std::max(style.passed.uiOrder, style.element->m_Order);
-            if (m_Roles.Of(c).styles == ComponentRoles::Styles::Button)
+            if (styles == ComponentRoles::Styles::Button)
                 style.passed.pressed = style.passed.pressed || static_cast<const UiButton&>(c).IsPressed();
             break;
         }
@@ -175,23 +177,28 @@ FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inh
     return style;
 }
 
-bool FrameBuilder::DrawsNow(const SceneNode& node) {
-    for (const auto& owned : node.Components()) {
-        const Component& c = *owned;
-        if (c.IsDestroyed() || !c.Enabled()) continue;
-        const ComponentRoles::Draws draws = m_Roles.Of(c).draws;
-        if (draws == ComponentRoles::Draws::Particles ? static_cast<const ParticleEffect&>(c).IsPlaying()
-                                                      : draws != ComponentRoles::Draws::Nothing)
-            return true;
+bool FrameBuilder::LearnRoles(const SceneNode& node) {
+    const auto& components = node.Components();
+    m_NodeRoles.resize(components.size());
+    bool draws = false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Role role = c.IsDestroyed() ? ComponentRoles::Role{} : m_Roles.Of(c);
+        m_NodeRoles[i] = role;
+        if (!c.Enabled() || role.draws == ComponentRoles::Draws::Nothing) continue;
+        draws = draws || role.draws != ComponentRoles::Draws::Particles ||
+                static_cast<const ParticleEffect&>(c).IsPlaying();
     }
-    return false;
+    return draws;
 }
 
 void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style) {
     const WorldPose pose{t.origin, t.axisX.XY(), t.axisY.XY()};
-    for (const auto& owned : node.Components()) {
-        const Component& c = *owned;
-        if (c.IsDestroyed() || !c.Enabled()) continue;
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Draws draws = m_NodeRoles[i].draws;
+        if (draws == ComponentRoles::Draws::Nothing || !c.Enabled()) continue;
         Item item{.component = &c,
                   .highlight = style.highlight,
                   .element = style.element,
@@ -202,7 +209,7 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
                   .clip = style.passed.clip,
                   .kind = ItemKind::Mesh,
                   .pressed = style.passed.pressed};
-        if (!Classify(c, node, style, item)) continue;
+        if (!Classify(c, draws, node, style, item)) continue;
         if (item.kind == ItemKind::Mesh && OutOfView(item)) continue;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
@@ -215,9 +222,10 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
     }
 }
 
-bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) {
+bool FrameBuilder::Classify(const Component& c, ComponentRoles::Draws draws, const SceneNode& node,
+                            const NodeStyle& style, Item& item) {
     const bool onCanvas = style.element != nullptr;
-    switch (m_Roles.Of(c).draws) {
+    switch (draws) {
     case ComponentRoles::Draws::Nothing:
         return false;
     case ComponentRoles::Draws::Mesh: {

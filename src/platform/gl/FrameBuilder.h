@@ -108,12 +108,14 @@ private:
     void Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited);
     static Transform Compose(const Transform& parent, const SceneNode& node);
     static void Displace(Transform& t, const DisplayPose& pose);
+    // The roles of the node's components, into m_NodeRoles; whether one draws something this frame.
+    bool LearnRoles(const SceneNode& node);
+    // The next two read the roles LearnRoles found for the node.
     NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
-    // Whether one of the node's own components draws something this frame.
-    bool DrawsNow(const SceneNode& node);
     void CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style);
     // Fills in what kind of item the component makes; false for components that draw nothing.
-    bool Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item);
+    bool Classify(const Component& c, ComponentRoles::Draws draws, const SceneNode& node,
+                  const NodeStyle& style, Item& item);
     const PieceLook* FindMesh(std::string_view name);
     // A mesh whose look says how far it reaches, wholly outside the viewport.
     bool OutOfView(const Item& item) const;
@@ -141,6 +143,7 @@ private:
     const GlyphAtlas& m_Atlas;
     const LookRegistry& m_Looks;
     ComponentRoles m_Roles;
+    std::vector<ComponentRoles::Role> m_NodeRoles; // of the node being walked
     std::string m_LastMeshName;
     const PieceLook* m_LastMesh = nullptr;
     ShapeBatch* m_Batch = nullptr;

@@ -35,20 +35,28 @@ void Body2D::SetSimulated(bool simulated) {
 
 Vec2 Body2D::Velocity() const {
     if (m_Body == nullptr) return {};
-    const b2Vec2 v = m_Body->GetLinearVelocity();
+    const b2Vec2 v =
+        m_Coasting ? GetScene().Get<PhysicsWorld2D>().CoastingVelocity(*this) : m_Body->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void Body2D::SetVelocity(Vec2 velocity) {
-    if (m_Body) m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (m_Coasting)
+        GetScene().Get<PhysicsWorld2D>().CoastingVelocity(*this) = b2Vec2(velocity.x, velocity.y);
+    else if (m_Body)
+        m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Body2D::AngularVelocity() const {
+    if (m_Coasting) return GetScene().Get<PhysicsWorld2D>().CoastingSpin(*this) * Quat::kRadToDeg;
     return m_Body ? m_Body->GetAngularVelocity() * Quat::kRadToDeg : 0.0f;
 }
 
 void Body2D::SetAngularVelocity(float degreesPerSecond) {
-    if (m_Body) m_Body->SetAngularVelocity(degreesPerSecond * Quat::kDegToRad);
+    if (m_Coasting)
+        GetScene().Get<PhysicsWorld2D>().CoastingSpin(*this) = degreesPerSecond * Quat::kDegToRad;
+    else if (m_Body)
+        m_Body->SetAngularVelocity(degreesPerSecond * Quat::kDegToRad);
 }
 
 void Body2D::SetLinearDrag(float drag) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 
 #include "platform/Vec.h"
@@ -57,6 +58,8 @@ public:
     // Used by the physics world: the body leaves the contact simulation, or comes back to it.
     void BeginCoasting();
     void EndCoasting();
+    std::size_t CoastSlot() const { return m_CoastSlot; }
+    void SetCoastSlot(std::size_t slot) { m_CoastSlot = slot; }
 
 protected:
     void OnCreated() override;
@@ -70,6 +73,7 @@ private:
     bool m_Active = false;       // the node is active and the component enabled
     bool m_PoseWasAwake = false; // the last step that moved the body is copied too, then it rests
     bool m_Coasting = false;
+    std::size_t m_CoastSlot = 0; // its place among the world's coasting bodies
     float m_CoastBelow = std::numeric_limits<float>::lowest();
 };
 

@@ -1,12 +1,14 @@
 #include "platform/physics/PhysicsWorld2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
 #include <box2d/box2d.h>
 
 #include "platform/physics/Body2D.h"
+#include "platform/physics/NodePose2D.h"
 #include "platform/physics/Shape2D.h"
 #include "platform/scene/Scene.h"
 
@@ -39,8 +41,16 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
         unsigned generationB;
     };
 
+    // A coasting body's motion, kept here while its Box2D body is out of the step and written back
+    // when it returns.
     struct Coaster {
         Body2D* body;
+        b2Body* handle;
+        b2Vec2 centre; // of mass
+        float angle;
+        b2Vec2 velocity;
+        float spin;
+        float reach;          // of its shapes from the centre, whatever the turn
         std::uint32_t drains; // the drains it overlaps, one bit each
     };
 
@@ -149,12 +159,14 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
     // One step of a body that touches nothing, as Box2D's island integrates it: gravity, damping,
     // the largest move a step allows, then the new pose.
     void AdvanceCoasters(float h) {
+        if (m_Coasters.empty()) return;
+        FrameDrains();
         const b2Vec2 gravity = m_World.GetGravity();
         for (std::size_t i = m_Coasters.size(); i-- > 0;) {
-            Body2D& body = *m_Coasters[i].body;
-            b2Body* b = body.Handle();
-            b2Vec2 v = b->GetLinearVelocity();
-            float w = b->GetAngularVelocity();
+            Coaster& c = m_Coasters[i];
+            b2Body* b = c.handle;
+            b2Vec2 v = c.velocity;
+            float w = c.spin;
             v += h * b->GetGravityScale() * gravity;
             v *= 1.0f / (1.0f + h * b->GetLinearDamping());
             w *= 1.0f / (1.0f + h * b->GetAngularDamping());
@@ -163,46 +175,91 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
                 v *= b2_maxTranslation / translation.Length();
             const float rotation = h * w;
             if (rotation * rotation > b2_maxRotationSquared) w *= b2_maxRotation / b2Abs(rotation);
-            const b2Vec2 centre = b->GetWorldCenter() + h * v;
-            const float angle = b->GetAngle() + h * w;
-            b->SetTransform(centre - b2Mul(b2Rot(angle), b->GetLocalCenter()), angle);
-            b->SetLinearVelocity(v);
-            b->SetAngularVelocity(w);
-            body.CopyPoseToNode();
-            TouchDrains(m_Coasters[i]);
+            c.centre += h * v;
+            c.angle += h * w;
+            c.velocity = v;
+            c.spin = w;
+            const b2Vec2 local = b->GetLocalCenter();
+            const b2Vec2 origin =
+                local.x == 0 && local.y == 0 ? c.centre : c.centre - b2Mul(b2Rot(c.angle), local);
+            NodePose2D{origin, c.angle}.ApplyTo(c.body->Node());
+            TouchDrains(c);
             // Rising, it may reach the world again.
-            if (v.y > 0) body.EndCoasting();
+            if (v.y > 0) c.body->EndCoasting();
         }
+    }
+
+    // The body's transform where its coasting has brought it.
+    static b2Transform TransformOf(const Coaster& c) {
+        b2Transform xf;
+        xf.q.Set(c.angle);
+        xf.p = c.centre - b2Mul(xf.q, c.handle->GetLocalCenter());
+        return xf;
     }
 
     // Begins a trigger contact for each drain a coasting body has just come to overlap.
     void TouchDrains(Coaster& coaster) {
-        b2Body* b = coaster.body->Handle();
-        b2ContactFilter* filter = m_World.GetContactManager().m_contactFilter;
         const std::size_t drains = std::min(m_Drains.size(), kMostDrains);
-        for (b2Fixture* mine = b->GetFixtureList(); mine != nullptr; mine = mine->GetNext()) {
-            Shape2D* shape = ShapeOf(mine);
-            if (shape == nullptr) continue;
-            b2AABB box;
-            mine->GetShape()->ComputeAABB(&box, b->GetTransform(), 0);
-            for (std::size_t k = 0; k < drains; ++k) {
-                const std::uint32_t bit = 1u << k;
-                const bool touching = Overlaps(*mine, box, *m_Drains[k], filter);
-                if (touching && (coaster.drains & bit) == 0) m_Owner.QueueTriggerBegan(*shape, *m_Drains[k]);
-                coaster.drains = touching ? coaster.drains | bit : coaster.drains & ~bit;
+        b2AABB reach;
+        reach.lowerBound = coaster.centre - b2Vec2(coaster.reach, coaster.reach);
+        reach.upperBound = coaster.centre + b2Vec2(coaster.reach, coaster.reach);
+        for (std::size_t k = 0; k < drains; ++k) {
+            const std::uint32_t bit = 1u << k;
+            const b2AABB& frame = m_DrainFrames[k];
+            const bool near = frame.lowerBound.x <= frame.upperBound.x && b2TestOverlap(reach, frame);
+            if (!near) {
+                coaster.drains &= ~bit;
+                continue;
             }
+            const bool touching = TouchesDrain(coaster, *m_Drains[k]);
+            if (touching && (coaster.drains & bit) == 0)
+                if (Shape2D* shape = ShapeOf(coaster.handle->GetFixtureList()))
+                    m_Owner.QueueTriggerBegan(*shape, *m_Drains[k]);
+            coaster.drains = touching ? coaster.drains | bit : coaster.drains & ~bit;
         }
     }
 
-    static bool Overlaps(b2Fixture& mine, const b2AABB& box, Shape2D& drain, b2ContactFilter* filter) {
+    bool TouchesDrain(const Coaster& coaster, Shape2D& drain) {
+        b2ContactFilter* filter = m_World.GetContactManager().m_contactFilter;
+        const b2Transform xf = TransformOf(coaster);
+        for (b2Fixture* mine = coaster.handle->GetFixtureList(); mine != nullptr; mine = mine->GetNext()) {
+            if (ShapeOf(mine) == nullptr) continue;
+            b2AABB box;
+            mine->GetShape()->ComputeAABB(&box, xf, 0);
+            if (Overlaps(*mine, box, xf, drain, filter)) return true;
+        }
+        return false;
+    }
+
+    // Each drain's boxes in the broad phase, as one box (an empty one when it touches nothing), so
+    // that most coasting bodies pass a drain at the cost of one box test.
+    void FrameDrains() {
+        const std::size_t drains = std::min(m_Drains.size(), kMostDrains);
+        for (std::size_t k = 0; k < drains; ++k) {
+            b2AABB frame;
+            frame.lowerBound.Set(kNoFloor, kNoFloor);
+            frame.upperBound.Set(-kNoFloor, -kNoFloor);
+            const Shape2D& drain = *m_Drains[k];
+            b2Body* host = drain.HostBody();
+            if (host != nullptr && host->IsEnabled() && drain.IsActiveAndEnabled())
+                for (b2Fixture* f = host->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+                    if (ShapeOf(f) != &drain) continue;
+                    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child)
+                        frame.Combine(frame, f->GetAABB(child));
+                }
+            m_DrainFrames[k] = frame;
+        }
+    }
+
+    static bool Overlaps(b2Fixture& mine, const b2AABB& box, const b2Transform& xf, Shape2D& drain,
+                         b2ContactFilter* filter) {
         b2Body* host = drain.HostBody();
         if (host == nullptr || !host->IsEnabled() || !drain.IsActiveAndEnabled()) return false;
         for (b2Fixture* f = host->GetFixtureList(); f != nullptr; f = f->GetNext()) {
             if (ShapeOf(f) != &drain || (filter != nullptr && !filter->ShouldCollide(&mine, f))) continue;
             for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
                 if (!b2TestOverlap(box, f->GetAABB(child))) continue;
-                if (b2TestOverlap(mine.GetShape(), 0, f->GetShape(), child, mine.GetBody()->GetTransform(),
-                                  host->GetTransform()))
+                if (b2TestOverlap(mine.GetShape(), 0, f->GetShape(), child, xf, host->GetTransform()))
                     return true;
             }
         }
@@ -214,6 +271,7 @@ struct PhysicsWorld2D::Impl : b2ContactListener {
     std::vector<PendingTrigger> m_Pending;
     std::vector<Shape2D*> m_Hosts;
     std::vector<Shape2D*> m_Drains;
+    std::array<b2AABB, kMostDrains> m_DrainFrames{};
     std::vector<Coaster> m_Coasters;
     std::vector<Body2D*> m_Starting;
     float m_Floor = std::numeric_limits<float>::lowest(); // none found yet: nothing coasts
@@ -281,16 +339,44 @@ std::size_t PhysicsWorld2D::CoastingCount() const {
 }
 
 void PhysicsWorld2D::AddCoaster(Body2D& body) {
-    m_Impl->m_Coasters.push_back({&body, 0});
+    b2Body* b = body.Handle();
+    // How far its shapes reach from the centre, so a turn never takes them beyond.
+    float reach = 0;
+    const b2Vec2 centre = b->GetWorldCenter();
+    for (b2Fixture* f = b->GetFixtureList(); f != nullptr; f = f->GetNext())
+        for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, b->GetTransform(), child);
+            const b2Vec2 far{std::max(box.upperBound.x - centre.x, centre.x - box.lowerBound.x),
+                             std::max(box.upperBound.y - centre.y, centre.y - box.lowerBound.y)};
+            reach = std::max(reach, far.Length());
+        }
+    body.SetCoastSlot(m_Impl->m_Coasters.size());
+    m_Impl->m_Coasters.push_back(
+        {&body, b, centre, b->GetAngle(), b->GetLinearVelocity(), b->GetAngularVelocity(), reach, 0});
 }
 
 void PhysicsWorld2D::RemoveCoaster(Body2D& body) {
     auto& coasters = m_Impl->m_Coasters;
-    const auto it = std::find_if(coasters.begin(), coasters.end(),
-                                 [&](const Impl::Coaster& c) { return c.body == &body; });
-    if (it == coasters.end()) return;
-    *it = coasters.back();
+    const std::size_t slot = body.CoastSlot();
+    if (slot >= coasters.size() || coasters[slot].body != &body) return;
+    // The Box2D body takes up the motion where coasting has brought it.
+    const Impl::Coaster& c = coasters[slot];
+    const b2Transform xf = Impl::TransformOf(c);
+    c.handle->SetTransform(xf.p, c.angle);
+    c.handle->SetLinearVelocity(c.velocity);
+    c.handle->SetAngularVelocity(c.spin);
+    coasters[slot] = coasters.back();
+    coasters[slot].body->SetCoastSlot(slot);
     coasters.pop_back();
+}
+
+b2Vec2& PhysicsWorld2D::CoastingVelocity(const Body2D& body) {
+    return m_Impl->m_Coasters[body.CoastSlot()].velocity;
+}
+
+float& PhysicsWorld2D::CoastingSpin(const Body2D& body) {
+    return m_Impl->m_Coasters[body.CoastSlot()].spin;
 }
 
 void PhysicsWorld2D::RegisterStaticHost(Shape2D& shape) {

@@ -9,6 +9,7 @@
 
 class b2World;
 class b2Body;
+struct b2Vec2;
 
 namespace brimful {
 
@@ -50,6 +51,9 @@ public:
     void QueueTriggerBegan(Shape2D& a, Shape2D& b);
     void AddCoaster(Body2D& body);
     void RemoveCoaster(Body2D& body);
+    // A coasting body's velocity and spin (radians a second), kept by the world while it coasts.
+    b2Vec2& CoastingVelocity(const Body2D& body);
+    float& CoastingSpin(const Body2D& body);
     void RegisterStaticHost(Shape2D& shape);
     void UnregisterStaticHost(Shape2D& shape);
 
