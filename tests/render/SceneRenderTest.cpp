@@ -474,14 +474,23 @@ TEST_F(SceneRenderTest, BallsOutOfViewAreLeftOutAndOnesAcrossTheEdgeAreDrawn) {
         mesh.m_Material = &material;
     };
     for (int i = 0; i < 1000; ++i) ball({-4.0f + 0.008f * i, -9.0f - 0.05f * i, 0}); // below the view
+    // One below the view with a burst playing on a child: the burst is still drawn.
+    SceneNode& bursting = Node({3, -12, 0}, {0.5f, 0.5f, 1});
+    auto& burstingMesh = bursting.AddComponent<MeshView>();
+    burstingMesh.m_Mesh = "circle";
+    burstingMesh.m_Material = &material;
+    auto& burst = Node({0, 0, 0}, Vec3::One(), &bursting).AddComponent<ParticleEffect>();
+    burst.m_Duration = 10;
     ball({0, 0, 0});
     ball({0, -8.1f, 0}); // its centre below the lower edge, its top across it
     // A box of a look that does not say its reach, far off centre, reaching into the view.
     Mesh(Node({-30, 0, 0}, {58, 1, 1}), "box", kBlue);
 
+    Start();
+    burst.Play();
     Render();
 
-    EXPECT_EQ(Gpu().Renderer().LastFrame().items, 3);
+    EXPECT_EQ(Gpu().Renderer().LastFrame().items, 4); // the two balls in view, the box and the burst
     EXPECT_TRUE(Looks(At({0, 0, 0}), kRed));
     EXPECT_TRUE(Looks(At({0, -7.95f, 0}), kRed));
     EXPECT_TRUE(Looks(At({-1.5f, 0, 0}), kBlue));

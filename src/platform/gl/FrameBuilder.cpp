@@ -113,6 +113,7 @@ void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const In
     if (!node.ActiveSelf()) return;
     // A node with nothing to draw and no children (a ball's idle effects) costs no transform.
     if (!LearnRoles(node) && node.Children().empty()) return;
+    if (PieceOutOfView(node, parent)) return;
     NodeStyle style = ReadStyle(node, inherited);
     if (style.passed.alpha <= 0) return;
     Transform t = Compose(parent, node);
@@ -297,6 +298,39 @@ const PieceLook* FrameBuilder::FindMesh(std::string_view name) {
     m_LastMesh = m_Looks.FindMesh(name);
     m_LastMeshName.assign(name);
     return m_LastMesh;
+}
+
+bool FrameBuilder::PieceOutOfView(const SceneNode& node, const Transform& parent) {
+    // Only a piece in the world drawn by one mesh of known reach (a ball): its place without its turn.
+    const MeshView* mesh = nullptr;
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const ComponentRoles::Role role = m_NodeRoles[i];
+        if (role.styles != ComponentRoles::Styles::Nothing &&
+            role.styles != ComponentRoles::Styles::Highlight)
+            return false;
+        if (role.draws == ComponentRoles::Draws::Nothing || !components[i]->Enabled()) continue;
+        if (role.draws != ComponentRoles::Draws::Mesh || mesh != nullptr) return false;
+        mesh = static_cast<const MeshView*>(components[i].get());
+    }
+    const PieceLook* look = mesh != nullptr ? FindMesh(mesh->m_Mesh) : nullptr;
+    if (look == nullptr || look->reach <= 0) return false;
+    const Vec3 scale = node.LocalScale();
+    // However the node turns, its axes are no longer than this.
+    const float stretch = parent.axisX.Length() + parent.axisY.Length() + parent.axisZ.Length();
+    const float reach =
+        look->reach * (std::fabs(scale.x) + std::fabs(scale.y)) * stretch * m_PixelsPerUnit + kViewMargin;
+    const Vec2 centre = WorldToPixel(parent.origin + parent.Apply(node.LocalPosition()));
+    if (centre.x + reach >= 0 && centre.y + reach >= 0 && centre.x - reach <= m_Viewport.x &&
+        centre.y - reach <= m_Viewport.y)
+        return false;
+    // Out of view: so is the whole node unless a child draws something now (a ball's burst).
+    for (const SceneNode* child : node.Children())
+        if (child->ActiveSelf() && (!child->Children().empty() || LearnRoles(*child))) {
+            LearnRoles(node); // the roles are the node's again for the walk that follows
+            return false;
+        }
+    return true;
 }
 
 bool FrameBuilder::OutOfView(const Item& item) const {

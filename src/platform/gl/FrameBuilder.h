@@ -119,6 +119,9 @@ private:
     const PieceLook* FindMesh(std::string_view name);
     // A mesh whose look says how far it reaches, wholly outside the viewport.
     bool OutOfView(const Item& item) const;
+    // A node drawn by such a mesh alone (its children drawing nothing now), wholly outside the
+    // viewport: it and its children are passed over without their transforms.
+    bool PieceOutOfView(const SceneNode& node, const Transform& parent);
     // The clip the node's children are drawn with: its own rectangle inside the one it is in.
     int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
