@@ -85,6 +85,10 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
     m_Items.clear();
     m_Clips.clear();
     m_LastMeshName.clear(); // the looks may have changed since the last frame
+    if (&scene != m_PiecesScene) {
+        m_Pieces.Clear(); // another scene's nodes may lie where the last one's did
+        m_PiecesScene = &scene;
+    }
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     for (const SceneNode* node : scene.Roots()) Walk(*node, root, Inherited{});
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
@@ -112,6 +116,7 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
     // A node with nothing to draw and no children (a ball's idle effects) costs no transform.
+    if (KnownPieceOutOfView(node, parent)) return;
     if (!LearnRoles(node) && node.Children().empty()) return;
     if (PieceOutOfView(node, parent)) return;
     NodeStyle style = ReadStyle(node, inherited);
@@ -301,19 +306,37 @@ const PieceLook* FrameBuilder::FindMesh(std::string_view name) {
 }
 
 bool FrameBuilder::PieceOutOfView(const SceneNode& node, const Transform& parent) {
-    // Only a piece in the world drawn by one mesh of known reach (a ball): its place without its turn.
-    const MeshView* mesh = nullptr;
+    // Only a piece in the world that one mesh of known reach draws (a ball), whatever is switched on.
+    int meshIndex = -1;
     const auto& components = node.Components();
     for (std::size_t i = 0; i < components.size(); ++i) {
         const ComponentRoles::Role role = m_NodeRoles[i];
         if (role.styles != ComponentRoles::Styles::Nothing &&
             role.styles != ComponentRoles::Styles::Highlight)
             return false;
-        if (role.draws == ComponentRoles::Draws::Nothing || !components[i]->Enabled()) continue;
-        if (role.draws != ComponentRoles::Draws::Mesh || mesh != nullptr) return false;
-        mesh = static_cast<const MeshView*>(components[i].get());
+        if (role.draws == ComponentRoles::Draws::Nothing) continue;
+        if (role.draws != ComponentRoles::Draws::Mesh || meshIndex >= 0) return false;
+        meshIndex = static_cast<int>(i);
     }
-    const PieceLook* look = mesh != nullptr ? FindMesh(mesh->m_Mesh) : nullptr;
+    if (meshIndex < 0) return false;
+    const auto& mesh = static_cast<const MeshView&>(*components[static_cast<std::size_t>(meshIndex)]);
+    const PieceLook* look = FindMesh(mesh.m_Mesh);
+    if (look == nullptr || look->reach <= 0) return false;
+    m_Pieces.Remember(node, meshIndex);
+    if (!mesh.Enabled() || !MeshOutOfView(node, parent, mesh)) return false;
+    if (ChildrenDrawNothing(node)) return true;
+    LearnRoles(node); // the roles are the node's again for the walk that follows
+    return false;
+}
+
+bool FrameBuilder::KnownPieceOutOfView(const SceneNode& node, const Transform& parent) {
+    const MeshView* mesh = m_Pieces.MeshOf(node);
+    return mesh != nullptr && mesh->Enabled() && MeshOutOfView(node, parent, *mesh) &&
+           ChildrenDrawNothing(node);
+}
+
+bool FrameBuilder::MeshOutOfView(const SceneNode& node, const Transform& parent, const MeshView& mesh) {
+    const PieceLook* look = FindMesh(mesh.m_Mesh);
     if (look == nullptr || look->reach <= 0) return false;
     const Vec3 scale = node.LocalScale();
     // However the node turns, its axes are no longer than this.
@@ -321,16 +344,53 @@ bool FrameBuilder::PieceOutOfView(const SceneNode& node, const Transform& parent
     const float reach =
         look->reach * (std::fabs(scale.x) + std::fabs(scale.y)) * stretch * m_PixelsPerUnit + kViewMargin;
     const Vec2 centre = WorldToPixel(parent.origin + parent.Apply(node.LocalPosition()));
-    if (centre.x + reach >= 0 && centre.y + reach >= 0 && centre.x - reach <= m_Viewport.x &&
-        centre.y - reach <= m_Viewport.y)
-        return false;
-    // Out of view: so is the whole node unless a child draws something now (a ball's burst).
+    return centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > m_Viewport.x ||
+           centre.y - reach > m_Viewport.y;
+}
+
+bool FrameBuilder::ChildrenDrawNothing(const SceneNode& node) {
+    // A ball's burst plays on a child, and is drawn where it was played.
     for (const SceneNode* child : node.Children())
-        if (child->ActiveSelf() && (!child->Children().empty() || LearnRoles(*child))) {
-            LearnRoles(node); // the roles are the node's again for the walk that follows
-            return false;
-        }
+        if (child->ActiveSelf() && (!child->Children().empty() || LearnRoles(*child))) return false;
     return true;
+}
+
+// --- pieces remembered ------------------------------------------------------------------------
+
+FrameBuilder::PieceMemo::PieceMemo() : m_Slots(kSlots) {}
+
+std::size_t FrameBuilder::PieceMemo::Home(const SceneNode* node) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (kSlots - 1);
+}
+
+void FrameBuilder::PieceMemo::Remember(const SceneNode& node, int meshIndex) {
+    // Full, it starts afresh: the pieces of the frames that follow fill it again.
+    if ((m_Used + 1) * 4 > kSlots * 3) Clear();
+    std::size_t i = Home(&node);
+    while (m_Slots[i].node != nullptr && m_Slots[i].node != &node) i = (i + 1) & (kSlots - 1);
+    if (m_Slots[i].node == nullptr) ++m_Used;
+    const auto& components = node.Components();
+    m_Slots[i] = {&node, components[static_cast<std::size_t>(meshIndex)].get(), components.size(), meshIndex};
+}
+
+const MeshView* FrameBuilder::PieceMemo::MeshOf(const SceneNode& node) const {
+    for (std::size_t i = Home(&node); m_Slots[i].node != nullptr; i = (i + 1) & (kSlots - 1)) {
+        const Slot& slot = m_Slots[i];
+        if (slot.node != &node) continue;
+        // Still the node it was: the same components, the mesh where it was.
+        const auto& components = node.Components();
+        if (components.size() != slot.components) return nullptr;
+        const Component* mesh = components[static_cast<std::size_t>(slot.meshIndex)].get();
+        if (mesh != slot.mesh || mesh->IsDestroyed()) return nullptr;
+        return static_cast<const MeshView*>(mesh);
+    }
+    return nullptr;
+}
+
+void FrameBuilder::PieceMemo::Clear() {
+    std::fill(m_Slots.begin(), m_Slots.end(), Slot{});
+    m_Used = 0;
 }
 
 bool FrameBuilder::OutOfView(const Item& item) const {

@@ -16,6 +16,7 @@ class Component;
 class DisplayPose;
 class GlyphAtlas;
 class HighlightFx;
+class MeshView;
 class Scene;
 class SceneNode;
 class UiCanvas;
@@ -120,8 +121,34 @@ private:
     // A mesh whose look says how far it reaches, wholly outside the viewport.
     bool OutOfView(const Item& item) const;
     // A node drawn by such a mesh alone (its children drawing nothing now), wholly outside the
-    // viewport: it and its children are passed over without their transforms.
+    // viewport: it and its children are passed over without their transforms. Such nodes are
+    // remembered, so the next frames know them without reading their other components.
     bool PieceOutOfView(const SceneNode& node, const Transform& parent);
+    bool KnownPieceOutOfView(const SceneNode& node, const Transform& parent);
+    bool MeshOutOfView(const SceneNode& node, const Transform& parent, const MeshView& mesh);
+    bool ChildrenDrawNothing(const SceneNode& node);
+
+    // The nodes found to be drawn by one mesh of known reach, by address; an entry holds while the
+    // node has the same number of components and that mesh where it was.
+    class PieceMemo {
+    public:
+        PieceMemo();
+        void Remember(const SceneNode& node, int meshIndex);
+        const MeshView* MeshOf(const SceneNode& node) const;
+        void Clear();
+
+    private:
+        static constexpr std::size_t kSlots = 8192;
+        struct Slot {
+            const SceneNode* node = nullptr;
+            const Component* mesh = nullptr;
+            std::size_t components = 0;
+            int meshIndex = -1;
+        };
+        static std::size_t Home(const SceneNode* node);
+        std::vector<Slot> m_Slots;
+        std::size_t m_Used = 0;
+    };
     // The clip the node's children are drawn with: its own rectangle inside the one it is in.
     int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
@@ -147,6 +174,8 @@ private:
     const LookRegistry& m_Looks;
     ComponentRoles m_Roles;
     std::vector<ComponentRoles::Role> m_NodeRoles; // of the node being walked
+    PieceMemo m_Pieces;
+    const Scene* m_PiecesScene = nullptr;
     std::string m_LastMeshName;
     const PieceLook* m_LastMesh = nullptr;
     ShapeBatch* m_Batch = nullptr;
