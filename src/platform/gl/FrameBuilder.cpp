@@ -322,17 +322,57 @@ bool FrameBuilder::PieceOutOfView(const SceneNode& node, const Transform& parent
     const auto& mesh = static_cast<const MeshView&>(*components[static_cast<std::size_t>(meshIndex)]);
     const PieceLook* look = FindMesh(mesh.m_Mesh);
     if (look == nullptr || look->reach <= 0) return false;
-    m_Pieces.Remember(node, meshIndex);
-    if (!mesh.Enabled() || !MeshOutOfView(node, parent, mesh)) return false;
-    if (ChildrenDrawNothing(node)) return true;
-    LearnRoles(node); // the roles are the node's again for the walk that follows
-    return false;
+    PieceMemo::Effects effects;
+    const bool known = KnowEffects(node, effects);
+    m_Pieces.Remember(node, meshIndex, known ? &effects : nullptr);
+    const bool out = mesh.Enabled() && MeshOutOfView(node, parent, mesh) && ChildrenDrawNothing(node);
+    if (!out) LearnRoles(node); // the roles are the node's again for the walk that follows
+    return out;
+}
+
+bool FrameBuilder::KnowEffects(const SceneNode& node, PieceMemo::Effects& effects) {
+    // Children that are leaves drawing nothing but a burst each (a ball's spawn and destroy effects).
+    const auto& children = node.Children();
+    if (children.size() > effects.fx.size()) return false;
+    effects.count = children.size();
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const SceneNode& child = *children[k];
+        if (!child.Children().empty()) return false;
+        LearnRoles(child);
+        const auto& components = child.Components();
+        const ParticleEffect* fx = nullptr;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const ComponentRoles::Role role = m_NodeRoles[i];
+            if (role.styles != ComponentRoles::Styles::Nothing) return false;
+            if (role.draws == ComponentRoles::Draws::Nothing) continue;
+            if (role.draws != ComponentRoles::Draws::Particles || fx != nullptr) return false;
+            fx = static_cast<const ParticleEffect*>(components[i].get());
+        }
+        effects.child[k] = &child;
+        effects.components[k] = components.size();
+        effects.fx[k] = fx;
+    }
+    return true;
 }
 
 bool FrameBuilder::KnownPieceOutOfView(const SceneNode& node, const Transform& parent) {
-    const MeshView* mesh = m_Pieces.MeshOf(node);
-    return mesh != nullptr && mesh->Enabled() && MeshOutOfView(node, parent, *mesh) &&
-           ChildrenDrawNothing(node);
+    const PieceMemo::Effects* effects = nullptr;
+    const MeshView* mesh = m_Pieces.MeshOf(node, effects);
+    if (mesh == nullptr || !mesh->Enabled() || !MeshOutOfView(node, parent, *mesh)) return false;
+    if (effects == nullptr) return ChildrenDrawNothing(node);
+    // The children as they were remembered: only a burst that plays draws.
+    const auto& children = node.Children();
+    if (children.size() != effects->count) return false;
+    for (std::size_t k = 0; k < effects->count; ++k) {
+        const SceneNode& child = *children[k];
+        if (&child != effects->child[k] || !child.Children().empty() ||
+            child.Components().size() != effects->components[k])
+            return false;
+        const ParticleEffect* fx = effects->fx[k];
+        if (child.ActiveSelf() && fx != nullptr && !fx->IsDestroyed() && fx->Enabled() && fx->IsPlaying())
+            return false;
+    }
+    return true;
 }
 
 bool FrameBuilder::MeshOutOfView(const SceneNode& node, const Transform& parent, const MeshView& mesh) {
@@ -364,17 +404,22 @@ std::size_t FrameBuilder::PieceMemo::Home(const SceneNode* node) {
     return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (kSlots - 1);
 }
 
-void FrameBuilder::PieceMemo::Remember(const SceneNode& node, int meshIndex) {
+void FrameBuilder::PieceMemo::Remember(const SceneNode& node, int meshIndex, const Effects* effects) {
     // Full, it starts afresh: the pieces of the frames that follow fill it again.
     if ((m_Used + 1) * 4 > kSlots * 3) Clear();
     std::size_t i = Home(&node);
     while (m_Slots[i].node != nullptr && m_Slots[i].node != &node) i = (i + 1) & (kSlots - 1);
     if (m_Slots[i].node == nullptr) ++m_Used;
     const auto& components = node.Components();
-    m_Slots[i] = {&node, components[static_cast<std::size_t>(meshIndex)].get(), components.size(), meshIndex};
+    m_Slots[i] = {&node,
+                  components[static_cast<std::size_t>(meshIndex)].get(),
+                  components.size(),
+                  meshIndex,
+                  effects != nullptr,
+                  effects != nullptr ? *effects : Effects{}};
 }
 
-const MeshView* FrameBuilder::PieceMemo::MeshOf(const SceneNode& node) const {
+const MeshView* FrameBuilder::PieceMemo::MeshOf(const SceneNode& node, const Effects*& effects) const {
     for (std::size_t i = Home(&node); m_Slots[i].node != nullptr; i = (i + 1) & (kSlots - 1)) {
         const Slot& slot = m_Slots[i];
         if (slot.node != &node) continue;
@@ -383,6 +428,7 @@ const MeshView* FrameBuilder::PieceMemo::MeshOf(const SceneNode& node) const {
         if (components.size() != slot.components) return nullptr;
         const Component* mesh = components[static_cast<std::size_t>(slot.meshIndex)].get();
         if (mesh != slot.mesh || mesh->IsDestroyed()) return nullptr;
+        effects = slot.knowsEffects ? &slot.effects : nullptr;
         return static_cast<const MeshView*>(mesh);
     }
     return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ class DisplayPose;
 class GlyphAtlas;
 class HighlightFx;
 class MeshView;
+class ParticleEffect;
 class Scene;
 class SceneNode;
 class UiCanvas;
@@ -132,9 +134,17 @@ private:
     // node has the same number of components and that mesh where it was.
     class PieceMemo {
     public:
+        // Its children, when they are leaves that draw nothing but a burst each: what they were.
+        struct Effects {
+            std::size_t count = 0;
+            std::array<const SceneNode*, 2> child{};
+            std::array<std::size_t, 2> components{};
+            std::array<const ParticleEffect*, 2> fx{};
+        };
         PieceMemo();
-        void Remember(const SceneNode& node, int meshIndex);
-        const MeshView* MeshOf(const SceneNode& node) const;
+        void Remember(const SceneNode& node, int meshIndex, const Effects* effects);
+        // The node's mesh, and its children's bursts when known; null when the node is not remembered.
+        const MeshView* MeshOf(const SceneNode& node, const Effects*& effects) const;
         void Clear();
 
     private:
@@ -144,11 +154,14 @@ private:
             const Component* mesh = nullptr;
             std::size_t components = 0;
             int meshIndex = -1;
+            bool knowsEffects = false;
+            Effects effects;
         };
         static std::size_t Home(const SceneNode* node);
         std::vector<Slot> m_Slots;
         std::size_t m_Used = 0;
     };
+    bool KnowEffects(const SceneNode& node, PieceMemo::Effects& effects);
     // The clip the node's children are drawn with: its own rectangle inside the one it is in.
     int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
