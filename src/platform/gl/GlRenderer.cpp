@@ -263,7 +263,6 @@ void GlRenderer::Shutdown() {
     }
     glDeleteBuffers(1, &m_IndexBuffer);
     glDeleteTextures(1, &m_AtlasTexture);
-    ForgetColumn(true);
     m_Program = m_IndexBuffer = m_AtlasTexture = 0;
     m_Ready = false;
 }
@@ -271,7 +270,6 @@ void GlRenderer::Shutdown() {
 bool GlRenderer::RestoreContext(const std::string& fontPath, std::string& error) {
     // The old names belong to the lost context: forgotten, not deleted.
     m_Program = m_IndexBuffer = m_AtlasTexture = 0;
-    ForgetColumn(false);
     for (VertexStore& store : m_Stores) store = VertexStore{};
     m_IndexQuads = 0;
     m_Ready = false;
@@ -334,55 +332,15 @@ void GlRenderer::LayBackground(int height) {
     }
 }
 
-void GlRenderer::ClearBands(int x, int y, int width) const {
-    // A clear touches each pixel once, without the shader.
+void GlRenderer::DrawBackground() {
+    // The gradient as bands of cleared rows: a clear touches each pixel once, without the shader.
+    if (m_BandsHeight != m_Playfield.height) LayBackground(m_Playfield.height);
     glEnable(GL_SCISSOR_TEST);
     for (const Band& band : m_Bands) {
         const GLfloat colour[4] = {band.r, band.g, band.b, 1};
-        glScissor(x, y + band.y, width, band.height);
+        glScissor(m_Playfield.x, m_Playfield.y + band.y, m_Playfield.width, band.height);
         glClearBufferfv(GL_COLOR, 0, colour);
     }
-}
-
-void GlRenderer::DrawBackground() {
-    const bool laid = m_BandsHeight == m_Playfield.height;
-    if (!laid) LayBackground(m_Playfield.height);
-#ifdef __EMSCRIPTEN__
-    // In a browser each GL call crosses into the page's script: the bands are cleared once into a
-    // column one pixel wide and stretched over the playfield by one blit of the same pixels. (The
-    // page's drawing buffer has no multisampling, which a blit into it would need.)
-    if (!laid || m_Column.framebuffer == 0) MakeColumn();
-    GLint drawing = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &drawing);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_Column.framebuffer);
-    glBlitFramebuffer(0, 0, 1, m_Playfield.height, m_Playfield.x, m_Playfield.y,
-                      m_Playfield.x + m_Playfield.width, m_Playfield.y + m_Playfield.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawing));
-#else
-    ClearBands(m_Playfield.x, m_Playfield.y, m_Playfield.width);
-#endif
-}
-
-void GlRenderer::MakeColumn() {
-    ForgetColumn(true);
-    GLint drawing = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-    glGenRenderbuffers(1, &m_Column.renderbuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_Column.renderbuffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 1, m_Playfield.height);
-    glGenFramebuffers(1, &m_Column.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Column.framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_Column.renderbuffer);
-    ClearBands(0, 0, 1);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
-}
-
-void GlRenderer::ForgetColumn(bool release) {
-    if (release && m_Column.framebuffer != 0) glDeleteFramebuffers(1, &m_Column.framebuffer);
-    if (release && m_Column.renderbuffer != 0) glDeleteRenderbuffers(1, &m_Column.renderbuffer);
-    m_Column = {};
 }
 
 void GlRenderer::Render(Scene& scene, Vec2Int drawable) {

@@ -74,15 +74,7 @@ private:
     bool MakeAtlasTexture(std::string& error);
     bool BakePictures(std::string& error);
     void LayBackground(int height);
-    void ClearBands(int x, int y, int width) const;
     void DrawBackground();
-    // The bands in a column of one pixel, for a blit (see DrawBackground).
-    void MakeColumn();
-    void ForgetColumn(bool release);
-    struct Column {
-        unsigned framebuffer = 0, renderbuffer = 0;
-    };
-    Column m_Column;
     // Vertex stores written in turn, so a frame's upload never waits for the draw of the frame
     // before; each is allocated once and grows only when a frame needs more.
     static constexpr int kVertexStores = 3;
