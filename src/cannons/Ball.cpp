@@ -3,6 +3,7 @@
 #include "core/EventsManager.h"
 #include "platform/physics/Body2D.h"
 #include "platform/physics/Shape2D.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshView.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/ObjectPool.h"
@@ -12,7 +13,13 @@ namespace brimful {
 
 namespace {
 constexpr float kMultiplyCooldown = 0.1f; // a fresh ball (a clone included) is not cloned again at once
-}
+// How far below the screen's lower edge a ball that has fallen below every piece stops taking part
+// in contacts: out of sight, it can only fall on to a kill zone, and the balls it would have met
+// there are out of sight too. More than a screen's height, so that only a fall far below the
+// pieces (a kill zone far down) coasts, and the usual kill zone just below the screen, with the
+// balls that fall past it dying, is left to the physics as it always was.
+constexpr float kCoastBelowView = 20.0f;
+} // namespace
 
 void Ball::Describe(FieldVisitor& v) {
     v.Ref("m_Rb2D", m_Rb2D);
@@ -44,6 +51,8 @@ void Ball::OnDespawn() {
 void Ball::ActivatePhysics() {
     m_Rb2D->SetKinematic(false);
     m_Rb2D->SetSimulated(true);
+    const Camera& camera = GetScene().Get<Camera>();
+    m_Rb2D->AllowCoastingBelow(camera.Position().y - camera.VisibleHalfHeight() - kCoastBelowView);
 }
 
 void Ball::DestroyBall() {

@@ -213,7 +213,7 @@ void PaintFanStream(ShapeBatch& batch, const PieceSpot& s) {
 }
 
 void RegisterPieceLooks(LookRegistry& looks, const GamePictures& pictures) {
-    looks.AddMesh("circle", {PaintBall});
+    looks.AddMesh("circle", {PaintBall, LookBand::Pieces, 0.5f});
     looks.AddMesh("saw", {SawPainter(pictures.saw)});
     looks.AddMesh("cup", {PaintCup});
     looks.AddMesh("cannon", {PaintCannon});

@@ -2,10 +2,13 @@
 
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "CannonsTestKit.h"
 #include "cannons/BallsManager.h"
 #include "cannons/BallsTriggerDespawner.h"
 #include "platform/physics/PhysicsWorld2D.h"
+#include "platform/render/Camera.h"
 
 namespace brimful {
 namespace {
@@ -201,6 +204,40 @@ TEST_F(KillZoneTest, UntaggedShapeEnteringTheZoneIsLeftAlone) {
     EXPECT_TRUE(crate.ActiveInHierarchy());
     EXPECT_LT(crate.WorldPosition().y, -3.0f); // it did fall through the zone
     EXPECT_EQ(world.log.Count("BallDespawned"), 0);
+}
+
+// A kill zone far below the screen: a ball falling to it leaves the contact simulation on the way
+// (out of sight, below every piece) and is still taken by the zone.
+TEST_F(BallTest, BallFallingFarBelowTheScreenCoastsAndTheKillZoneStillTakesIt) {
+    Camera& camera = world.scene->Get<Camera>();
+    camera.SetOrthographicSize(5);
+    camera.SetPosition({0, 0, -10});
+    SceneNode& zone = world.scene->CreateNode("KillZone");
+    zone.SetLocalPosition({0, -100, 0});
+    Shape2D& box = zone.AddComponent<Shape2D>();
+    box.m_Kind = Shape2D::Kind::Box;
+    box.m_Size = {200, 4};
+    box.m_IsTrigger = true;
+    zone.AddComponent<BallsTriggerDespawner>();
+    world.Start();
+    Ball& ball = Spawn({0, 0, 0});
+    ball.ActivatePhysics();
+    world.log.Clear();
+
+    world.Run(1.0f); // 6 m down: in sight of the screen's edge, still simulated
+    EXPECT_FALSE(ball.Rb2D().IsCoasting());
+    world.Run(2.0f); // about 50 m down: far below
+    EXPECT_TRUE(ball.Rb2D().IsCoasting());
+    EXPECT_TRUE(IsSpawned(ball));
+    world.Run(3.0f);
+
+    EXPECT_FALSE(IsSpawned(ball));
+    EXPECT_EQ(world.log.Names(), std::vector<std::string>{"BallDespawned"});
+    EXPECT_FALSE(ball.Rb2D().IsCoasting());
+    Ball& again = Spawn({0, 0, 0});
+    ASSERT_EQ(&again, &ball); // the pool hands the same ball out again
+    again.ActivatePhysics();
+    EXPECT_TRUE(again.Rb2D().Handle()->IsEnabled());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -382,6 +383,139 @@ TEST_F(PhysicsWorld2DTest, SteppingWithContactsAndTriggersAllocatesNothingAfterW
     }
     EXPECT_EQ(allocations, 0u);
     EXPECT_GT(recorder.m_Count, before); // balls passed the area while counting
+}
+
+// --- coasting: bodies far below every piece fall on their own -----------------------------------
+
+class CoastingTest : public PhysicsWorld2DTest {
+protected:
+    static constexpr float kCoastBelow = -5.0f;
+
+    // A kill zone far below: a trigger whose shape the world keeps as a drain.
+    SceneNode& MakeDrain(float y) {
+        SceneNode& drain = MakeBox({0, y, 0}, {400, 4}, true);
+        m_Scene->Get<PhysicsWorld2D>().AddDrain(*drain.GetComponent<Shape2D>());
+        return drain;
+    }
+
+    SceneNode& MakeCoastingBall(Vec3 position) {
+        SceneNode& ball = MakeBall(position);
+        ball.GetComponent<Body2D>()->AllowCoastingBelow(kCoastBelow);
+        return ball;
+    }
+
+    static bool Coasting(const SceneNode& ball) { return ball.GetComponent<Body2D>()->IsCoasting(); }
+};
+
+TEST_F(CoastingTest, BallBelowEverythingFallsAsBox2DWouldAndStillReachesTheDrain) {
+    SceneNode& drain = MakeDrain(-300);
+    auto& drainRecorder = drain.AddComponent<TriggerRecorder>();
+    SceneNode& coaster = MakeCoastingBall({-100, 0, 0});
+    SceneNode& twin = MakeBall({100, 0, 0});
+    // Left to Box2D all the way, and not a piece the other must stay above.
+    twin.GetComponent<Body2D>()->AllowCoastingBelow(-1e9f);
+    auto& coasterRecorder = coaster.AddComponent<TriggerRecorder>();
+    m_Scene->Start();
+    coaster.GetComponent<Body2D>()->SetAngularVelocity(90);
+    twin.GetComponent<Body2D>()->SetAngularVelocity(90);
+
+    RunFrames(120); // two seconds: far below the height it may coast from
+
+    EXPECT_TRUE(Coasting(coaster));
+    EXPECT_FALSE(coaster.GetComponent<Body2D>()->Handle()->IsEnabled()); // out of Box2D's step
+    EXPECT_FALSE(Coasting(twin));
+    EXPECT_EQ(m_Scene->Get<PhysicsWorld2D>().CoastingCount(), 1u);
+    const Vec3 c = coaster.WorldPosition(), t = twin.WorldPosition();
+    EXPECT_NEAR(c.y, t.y, 1e-3f);
+    EXPECT_NEAR(c.x + 200, t.x, 1e-3f);
+    EXPECT_NEAR(coaster.GetComponent<Body2D>()->Velocity().y, twin.GetComponent<Body2D>()->Velocity().y,
+                1e-3f);
+    EXPECT_NEAR(coaster.GetComponent<Body2D>()->AngularVelocity(),
+                twin.GetComponent<Body2D>()->AngularVelocity(), 1e-3f);
+    EXPECT_NEAR(std::remainder(coaster.LocalRotation().ZDegrees() - twin.LocalRotation().ZDegrees(), 360.0f),
+                0.0f, 1e-2f);
+
+    RunFrames(400); // both reach the drain: the coasting ball as the one Box2D stepped
+
+    EXPECT_EQ(drainRecorder.m_Count, 2);
+    EXPECT_EQ(coasterRecorder.m_Count, 1);
+    EXPECT_EQ(coasterRecorder.m_LastOther, drain.GetComponent<Shape2D>());
+}
+
+struct StayCase {
+    const char* name;
+    float ballY;
+    float boxY; // a solid box below the ball, or none at NaN
+    float drainY;
+    bool coasts;
+};
+
+class CoastingRuleTest : public CoastingTest, public ::testing::WithParamInterface<StayCase> {};
+
+TEST_P(CoastingRuleTest, BallCoastsOnlyBelowEveryPieceAndTheGivenHeightAndAwayFromTheDrain) {
+    const StayCase& c = GetParam();
+    MakeDrain(c.drainY);
+    if (!std::isnan(c.boxY)) MakeBox({0, c.boxY, 0}, {20, 1}, false);
+    SceneNode& ball = MakeCoastingBall({0, c.ballY, 0});
+    m_Scene->Start();
+
+    RunFrames(30);
+
+    EXPECT_EQ(Coasting(ball), c.coasts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, CoastingRuleTest,
+                         ::testing::Values(StayCase{"BelowEverything", -10, NAN, -300, true},
+                                           StayCase{"AboveItsHeight", 20, NAN, -300, false},
+                                           StayCase{"AboveASolidFarBelow", -10, -200, -300, false},
+                                           StayCase{"BelowASolid", -10, 0, -300, true},
+                                           StayCase{"AtTheDrain", -10, NAN, -12, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CoastingTest, RisingMovedOrDeactivatedBallRejoinsTheSimulation) {
+    MakeDrain(-300);
+    SceneNode& ball = MakeCoastingBall({0, -10, 0});
+    m_Scene->Start();
+    Body2D& body = *ball.GetComponent<Body2D>();
+    RunFrames(10);
+    ASSERT_TRUE(body.IsCoasting());
+
+    body.SetVelocity({0, 30});
+    RunFrames(1);
+    EXPECT_FALSE(body.IsCoasting());
+    EXPECT_TRUE(body.Handle()->IsEnabled());
+    EXPECT_EQ(m_Scene->Get<PhysicsWorld2D>().CoastingCount(), 0u);
+
+    RunFrames(400);
+    ASSERT_TRUE(body.IsCoasting()); // falling again
+    ball.SetLocalPosition({0, -20, 0});
+    EXPECT_FALSE(body.IsCoasting());
+    EXPECT_TRUE(body.Handle()->IsEnabled());
+
+    RunFrames(10);
+    ASSERT_TRUE(body.IsCoasting());
+    ball.SetActive(false);
+    EXPECT_FALSE(body.IsCoasting());
+    EXPECT_EQ(m_Scene->Get<PhysicsWorld2D>().CoastingCount(), 0u);
+    ball.SetLocalPosition({0, 50, 0});
+    ball.SetActive(true);
+    EXPECT_TRUE(body.Handle()->IsEnabled());
+    EXPECT_NEAR(BodyPosition(ball).y, 50.0f, 1e-4f);
+}
+
+TEST_F(CoastingTest, ADrainTakenAwayTakesNoMoreBalls) {
+    SceneNode& drain = MakeDrain(-60);
+    auto& drainRecorder = drain.AddComponent<TriggerRecorder>();
+    SceneNode& ball = MakeCoastingBall({0, -10, 0});
+    m_Scene->Start();
+    RunFrames(10);
+    ASSERT_TRUE(Coasting(ball));
+    m_Scene->Get<PhysicsWorld2D>().RemoveDrain(*drain.GetComponent<Shape2D>());
+
+    RunFrames(240);
+
+    EXPECT_EQ(drainRecorder.m_Count, 0); // it is now a piece like any other, below the coasting ball
+    EXPECT_LT(ball.WorldPosition().y, -70.0f);
 }
 
 } // namespace

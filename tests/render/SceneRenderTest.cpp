@@ -466,6 +466,45 @@ TEST_F(SceneRenderTest, TwoThousandBallsAreOneDrawCall) {
     EXPECT_TRUE(Looks(At({-4, -7, 0}), kRed));
 }
 
+TEST_F(SceneRenderTest, BallsOutOfViewAreLeftOutAndOnesAcrossTheEdgeAreDrawn) {
+    RenderMaterial& material = Material(kRed);
+    const auto ball = [&](Vec3 at) -> SceneNode& {
+        SceneNode& node = Node(at, {0.5f, 0.5f, 1});
+        auto& mesh = node.AddComponent<MeshView>();
+        mesh.m_Mesh = "circle";
+        mesh.m_Material = &material;
+        return node;
+    };
+    SceneNode& first = ball({-4, -9, 0});
+    for (int i = 1; i < 1000; ++i) ball({-4.0f + 0.008f * i, -9.0f - 0.05f * i, 0}); // below the view
+    // One below the view with a burst on a child: the burst is drawn while it plays.
+    SceneNode& bursting = Node({3, -12, 0}, {0.5f, 0.5f, 1});
+    auto& burstingMesh = bursting.AddComponent<MeshView>();
+    burstingMesh.m_Mesh = "circle";
+    burstingMesh.m_Material = &material;
+    auto& burst = Node({0, 0, 0}, Vec3::One(), &bursting).AddComponent<ParticleEffect>();
+    burst.m_Duration = 10;
+    ball({0, 0, 0});
+    ball({0, -8.1f, 0}); // its centre below the lower edge, its top across it
+    // A box of a look that does not say its reach, far off centre, reaching into the view.
+    Mesh(Node({-30, 0, 0}, {58, 1, 1}), "box", kBlue);
+
+    Render();
+
+    EXPECT_EQ(Gpu().Renderer().LastFrame().items, 3); // the two balls in view and the box
+    EXPECT_TRUE(Looks(At({0, 0, 0}), kRed));
+    EXPECT_TRUE(Looks(At({0, -7.95f, 0}), kRed));
+    EXPECT_TRUE(Looks(At({-1.5f, 0, 0}), kBlue));
+
+    // The next frames know the balls out of view; one that comes into view, or whose burst plays,
+    // is drawn again.
+    burst.Play();
+    first.SetLocalPosition({2, 3, 0});
+    Render();
+    EXPECT_EQ(Gpu().Renderer().LastFrame().items, 5);
+    EXPECT_TRUE(Looks(At({2, 3, 0}), kRed));
+}
+
 TEST_F(SceneRenderTest, FramesAfterTheFirstAllocateNothing) {
     RenderMaterial& material = Material(kRed);
     for (int i = 0; i < 600; ++i) {

@@ -1,7 +1,7 @@
 #include "app/common/GameRuntime.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
 #include <sstream>
 #include <system_error>
 
@@ -43,7 +43,8 @@ GameRuntime::GameRuntime(Options options, AudioMixer* audio, HapticsBackend* hap
         m_Scenes->Register(index, [this, index](Engine& engine) {
             ContentReport report;
             auto scene = m_Loader->LoadScene(engine, kSceneFiles[index], report);
-            for (const auto& fault : report.Faults()) std::cerr << report.Format(fault) << "\n";
+            for (const auto& fault : report.Faults())
+                std::fprintf(stderr, "%s\n", report.Format(fault).c_str());
             return scene;
         });
     }
@@ -81,7 +82,7 @@ bool GameRuntime::Open(ContentReport& report) {
         }
         std::string notice;
         auto store = SqliteSettingsStore::Open(path, &notice);
-        if (!notice.empty()) std::cerr << notice << "\n";
+        if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
         m_Analytics = std::make_unique<SqliteAnalyticsService>(store->Database());
         m_OwnedStore = std::move(store);
         m_Store = m_OwnedStore.get();

@@ -39,41 +39,77 @@ double Number(const nlohmann::json& r, const char* key, double fallback, double 
     return std::isfinite(v) ? std::clamp(v, lo, hi) : fallback;
 }
 
-double Oscillator(Wave wave, double phase, std::uint32_t& noise) {
+// The sine of a fraction of a turn (0 to 1): a polynomial on a quarter turn, within 1e-9 of
+// std::sin, and several times cheaper, so the minute of music made at start costs far less.
+double SineOfTurn(double t) {
+    double sign = 1;
+    if (t >= 0.5) {
+        t -= 0.5;
+        sign = -1;
+    }
+    if (t > 0.25) t = 0.5 - t;
+    const double x = 2 * kPi * t, x2 = x * x;
+    // Taylor to the x^13 term: on [0, pi/2] the next term is below 7e-10.
+    const double p =
+        1 + x2 * (-1.0 / 6 +
+                  x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                          x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800 + x2 / 6227020800.0)))));
+    return sign * x * p;
+}
+
+// One wave's value at a phase (in turns); noise keeps its state between calls.
+template <Wave kWave> double Oscillator(double phase, std::uint32_t& noise) {
     const double t = phase - std::floor(phase);
-    switch (wave) {
-    case Wave::Sine:
-        return std::sin(2 * kPi * t);
-    case Wave::Triangle:
-        return 1 - 4 * std::fabs(t - 0.5);
-    case Wave::Square:
-        return t < 0.5 ? 0.7 : -0.7;
-    case Wave::Saw:
-        return 2 * t - 1;
-    case Wave::Noise:
+    if constexpr (kWave == Wave::Sine) return SineOfTurn(t);
+    if constexpr (kWave == Wave::Triangle) return 1 - 4 * std::fabs(t - 0.5);
+    if constexpr (kWave == Wave::Square) return t < 0.5 ? 0.7 : -0.7;
+    if constexpr (kWave == Wave::Saw) return 2 * t - 1;
+    if constexpr (kWave == Wave::Noise) {
         noise = noise * 1664525u + 1013904223u;
         return static_cast<double>(noise >> 8) / static_cast<double>(1u << 23) - 1.0;
     }
     return 0;
 }
 
-// Adds one tone with a linear pitch sweep and an attack/release envelope.
-void AddTone(std::vector<float>& out, double rate, Wave wave, double start, double length, double from,
-             double to, double volume, double attack, double release) {
+// Adds one tone with a linear pitch sweep and an attack/release envelope. The phase at sample i is
+// the sum of the frequencies so far over the rate, written in closed form: no sample waits for the
+// one before, so the loop runs at the processor's full width.
+template <Wave kWave>
+void AddToneOf(std::vector<float>& out, double rate, double start, double length, double from, double to,
+               double volume, double attack, double release) {
     const auto first = static_cast<std::size_t>(start * rate);
     const auto count = static_cast<std::size_t>(length * rate);
     if (out.size() < first + count) out.resize(first + count, 0.0f);
-    double phase = 0;
+    const double perSample = 1.0 / rate;
+    const double step = from * perSample;
+    const double sweep = (to - from) / (std::max(length, 1e-6) * rate * rate) * 0.5;
     std::uint32_t noise = 12345u;
+    float* samples = out.data() + first;
     for (std::size_t i = 0; i < count; ++i) {
-        const double t = static_cast<double>(i) / rate;
-        const double f = from + (to - from) * (t / std::max(length, 1e-6));
-        phase += f / rate;
+        const double n = static_cast<double>(i);
+        const double t = n * perSample;
+        const double phase = (n + 1) * step + sweep * n * (n + 1);
         double env = 1;
         if (attack > 0 && t < attack) env = t / attack;
         const double left = length - t;
         if (release > 0 && left < release) env = std::min(env, left / release);
-        out[first + i] += static_cast<float>(volume * env * Oscillator(wave, phase, noise));
+        samples[i] += static_cast<float>(volume * env * Oscillator<kWave>(phase, noise));
+    }
+}
+
+void AddTone(std::vector<float>& out, double rate, Wave wave, double start, double length, double from,
+             double to, double volume, double attack, double release) {
+    switch (wave) {
+    case Wave::Sine:
+        return AddToneOf<Wave::Sine>(out, rate, start, length, from, to, volume, attack, release);
+    case Wave::Triangle:
+        return AddToneOf<Wave::Triangle>(out, rate, start, length, from, to, volume, attack, release);
+    case Wave::Square:
+        return AddToneOf<Wave::Square>(out, rate, start, length, from, to, volume, attack, release);
+    case Wave::Saw:
+        return AddToneOf<Wave::Saw>(out, rate, start, length, from, to, volume, attack, release);
+    case Wave::Noise:
+        return AddToneOf<Wave::Noise>(out, rate, start, length, from, to, volume, attack, release);
     }
 }
 

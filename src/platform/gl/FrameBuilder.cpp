@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "platform/gl/GlyphAtlas.h"
 #include "platform/gl/draw/Colors.h"
@@ -45,11 +44,6 @@ constexpr ColorRgba kRagdollColor{0.98f, 0.78f, 0.62f, 1};
 constexpr ColorRgba kTextOutline{0.05f, 0.07f, 0.2f, 1};
 constexpr ColorRgba kWhite{1, 1, 1, 1};
 
-// The exact type of a component, or null: every drawn type is a leaf of the component tree.
-template <class T> const T* As(const Component& c) {
-    return typeid(c) == typeid(T) ? static_cast<const T*>(&c) : nullptr;
-}
-
 // A small integer hash, so a burst's particles fly the same way in every frame of the burst.
 std::uint32_t Hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -73,6 +67,7 @@ std::string_view SpriteName(const Sprite* sprite) {
 FrameBuilder::FrameBuilder(const GlyphAtlas& atlas, const LookRegistry& looks)
     : m_Atlas(atlas), m_Looks(looks) {
     m_Items.reserve(4096);
+    m_NodeRoles.reserve(64);
     m_Clips.reserve(16);
 }
 
@@ -89,6 +84,11 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 
     m_Items.clear();
     m_Clips.clear();
+    m_LastMeshName.clear(); // the looks may have changed since the last frame
+    if (&scene != m_PiecesScene) {
+        m_Pieces.Clear(); // another scene's nodes may lie where the last one's did
+        m_PiecesScene = &scene;
+    }
     const Transform root{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}};
     for (const SceneNode* node : scene.Roots()) Walk(*node, root, Inherited{});
     std::sort(m_Items.begin(), m_Items.end(), [](const Item& a, const Item& b) {
@@ -115,6 +115,10 @@ void FrameBuilder::Build(Scene& scene, Vec2Int viewport, ShapeBatch& batch) {
 
 void FrameBuilder::Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited) {
     if (!node.ActiveSelf()) return;
+    // A node with nothing to draw and no children (a ball's idle effects) costs no transform.
+    if (KnownPieceOutOfView(node, parent)) return;
+    if (!LearnRoles(node) && node.Children().empty()) return;
+    if (PieceOutOfView(node, parent)) return;
     NodeStyle style = ReadStyle(node, inherited);
     if (style.passed.alpha <= 0) return;
     Transform t = Compose(parent, node);
@@ -146,34 +150,61 @@ void FrameBuilder::Displace(Transform& t, const DisplayPose& pose) {
 FrameBuilder::NodeStyle FrameBuilder::ReadStyle(const SceneNode& node, const Inherited& inherited) {
     NodeStyle style;
     style.passed = inherited;
-    for (const auto& owned : node.Components()) {
-        const Component& c = *owned;
-        if (c.IsDestroyed()) continue;
-        if (const auto* group = As<OpacityGroup>(c)) {
-            if (c.Enabled()) style.passed.alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
-        } else if (const auto* display = As<DisplayPose>(c)) {
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Styles styles = m_NodeRoles[i].styles;
+        switch (styles) {
+        case ComponentRoles::Styles::Nothing:
+            break;
+        case ComponentRoles::Styles::Opacity:
+            if (c.Enabled())
+                style.passed.alpha *= std::clamp(static_cast<const OpacityGroup&>(c).Alpha(), 0.0f, 1.0f);
+            break;
+        case ComponentRoles::Styles::Display:
             if (c.Enabled()) {
-                style.display = display;
-                style.passed.alpha *= std::clamp(display->m_Alpha, 0.0f, 1.0f);
+                style.display = static_cast<const DisplayPose*>(&c);
+                style.passed.alpha *= std::clamp(style.display->m_Alpha, 0.0f, 1.0f);
             }
-        } else if (const auto* highlight = As<HighlightFx>(c)) {
-            style.highlight = highlight;
-        } else if (const auto* e = dynamic_cast<const UiElement*>(&c);
-                   e != nullptr && style.element == nullptr) {
-            style.element = e;
-            style.passed.uiOrder = std::max(style.passed.uiOrder, e->m_Order);
-            if (const auto* button = dynamic_cast<const UiButton*>(&c))
-                style.passed.pressed = style.passed.pressed || button->IsPressed();
+            break;
+        case ComponentRoles::Styles::Highlight:
+            style.highlight = static_cast<const HighlightFx*>(&c);
+            break;
+        case ComponentRoles::Styles::Element:
+        case ComponentRoles::Styles::Button:
+            if (style.element != nullptr) break;
+            style.element = static_cast<const UiElement*>(&c);
+            style.passed.uiOrder = std::max(style.passed.uiOrder, style.element->m_Order);
+            if (styles == ComponentRoles::Styles::Button)
+                style.passed.pressed = style.passed.pressed || static_cast<const UiButton&>(c).IsPressed();
+            break;
         }
     }
     return style;
 }
 
+bool FrameBuilder::LearnRoles(const SceneNode& node) {
+    const auto& components = node.Components();
+    m_NodeRoles.resize(components.size());
+    bool draws = false;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Role role = c.IsDestroyed() ? ComponentRoles::Role{} : m_Roles.Of(c);
+        m_NodeRoles[i] = role;
+        if (!c.Enabled() || role.draws == ComponentRoles::Draws::Nothing) continue;
+        draws = draws || role.draws != ComponentRoles::Draws::Particles ||
+                static_cast<const ParticleEffect&>(c).IsPlaying();
+    }
+    return draws;
+}
+
 void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style) {
     const WorldPose pose{t.origin, t.axisX.XY(), t.axisY.XY()};
-    for (const auto& owned : node.Components()) {
-        const Component& c = *owned;
-        if (c.IsDestroyed() || !c.Enabled()) continue;
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const ComponentRoles::Draws draws = m_NodeRoles[i].draws;
+        if (draws == ComponentRoles::Draws::Nothing || !c.Enabled()) continue;
         Item item{.component = &c,
                   .highlight = style.highlight,
                   .element = style.element,
@@ -184,7 +215,8 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
                   .clip = style.passed.clip,
                   .kind = ItemKind::Mesh,
                   .pressed = style.passed.pressed};
-        if (!Classify(c, node, style, item)) continue;
+        if (!Classify(c, draws, node, style, item)) continue;
+        if (item.kind == ItemKind::Mesh && OutOfView(item)) continue;
         if (item.kind == ItemKind::ScreenText || item.kind == ItemKind::ScreenImage ||
             item.kind == ItemKind::Slider) {
             item.band = kBandScreen;
@@ -196,57 +228,225 @@ void FrameBuilder::CollectItems(const SceneNode& node, const Transform& t, const
     }
 }
 
-bool FrameBuilder::Classify(const Component& c, const SceneNode& node, const NodeStyle& style,
-                            Item& item) const {
+bool FrameBuilder::Classify(const Component& c, ComponentRoles::Draws draws, const SceneNode& node,
+                            const NodeStyle& style, Item& item) {
     const bool onCanvas = style.element != nullptr;
-    if (const auto* mesh = As<MeshView>(c)) {
-        item.look = m_Looks.FindMesh(mesh->m_Mesh);
+    switch (draws) {
+    case ComponentRoles::Draws::Nothing:
+        return false;
+    case ComponentRoles::Draws::Mesh: {
+        const auto& mesh = static_cast<const MeshView&>(c);
+        item.look = FindMesh(mesh.m_Mesh);
         if (item.look == nullptr) item.look = &m_Looks.PlainMesh();
-        item.order = mesh->m_SortOrder;
+        item.order = mesh.m_SortOrder;
         item.band = BandOf(item.look);
-    } else if (const auto* sprite = As<SpriteView>(c)) {
+        return true;
+    }
+    case ComponentRoles::Draws::Sprite: {
+        const auto& sprite = static_cast<const SpriteView&>(c);
         item.kind = ItemKind::Sprite;
-        item.look = m_Looks.FindSprite(SpriteName(sprite->m_Sprite));
-        if (item.look == nullptr) item.picture = m_Looks.FindPicture(SpriteName(sprite->m_Sprite));
-        item.order = sprite->m_SortOrder;
+        item.look = m_Looks.FindSprite(SpriteName(sprite.m_Sprite));
+        if (item.look == nullptr) item.picture = m_Looks.FindPicture(SpriteName(sprite.m_Sprite));
+        item.order = sprite.m_SortOrder;
         item.band = BandOf(item.look);
-    } else if (As<SplineMesh>(c) != nullptr) {
+        return true;
+    }
+    case ComponentRoles::Draws::Spline:
         item.kind = ItemKind::Spline;
         item.band = kBandLines;
-    } else if (As<PolylineView>(c) != nullptr) {
+        return true;
+    case ComponentRoles::Draws::Polyline:
         item.kind = ItemKind::Polyline;
-    } else if (const auto* fx = As<ParticleEffect>(c)) {
-        if (!fx->IsPlaying()) return false;
+        return true;
+    case ComponentRoles::Draws::Particles:
+        if (!static_cast<const ParticleEffect&>(c).IsPlaying()) return false;
         item.kind = ItemKind::Particles;
         item.band = kBandParticles;
-    } else if (const auto* label = As<TextLabel>(c)) {
-        if (label->Text().empty()) return false;
-        if (label->m_WorldSpace) {
+        return true;
+    case ComponentRoles::Draws::Text: {
+        const auto& label = static_cast<const TextLabel&>(c);
+        if (label.Text().empty()) return false;
+        if (label.m_WorldSpace) {
             item.kind = ItemKind::WorldText;
             item.band = kBandWorldOverlay;
-        } else {
-            if (!onCanvas) return false;
-            item.kind = ItemKind::ScreenText;
+            return true;
         }
-    } else if (const auto* image = As<UiImage>(c)) {
-        if (image->m_WorldSpace) {
+        item.kind = ItemKind::ScreenText;
+        return onCanvas;
+    }
+    case ComponentRoles::Draws::Image: {
+        const auto& image = static_cast<const UiImage&>(c);
+        if (image.m_WorldSpace) {
             item.kind = ItemKind::WorldImage;
             item.band = kBandWorldOverlay;
-        } else {
-            if (!onCanvas) return false;
-            item.kind = ItemKind::ScreenImage;
-            item.picture = m_Looks.FindPicture(SpriteName(image->m_Sprite));
+            return true;
         }
-    } else if (As<SliderControl>(c) != nullptr) {
         if (!onCanvas) return false;
+        item.kind = ItemKind::ScreenImage;
+        item.picture = m_Looks.FindPicture(SpriteName(image.m_Sprite));
+        return true;
+    }
+    case ComponentRoles::Draws::Slider:
         item.kind = ItemKind::Slider;
-    } else if (As<Body3D>(c) != nullptr) {
+        return onCanvas;
+    case ComponentRoles::Draws::RagdollPart:
         if (node.GetComponent<MeshView>() != nullptr) return false;
         item.kind = ItemKind::RagdollPart;
-    } else {
-        return false;
+        return true;
+    }
+    return false;
+}
+
+const PieceLook* FrameBuilder::FindMesh(std::string_view name) {
+    // Balls come one after another in the walk, all of the same mesh.
+    if (!m_LastMeshName.empty() && name == m_LastMeshName) return m_LastMesh;
+    m_LastMesh = m_Looks.FindMesh(name);
+    m_LastMeshName.assign(name);
+    return m_LastMesh;
+}
+
+bool FrameBuilder::PieceOutOfView(const SceneNode& node, const Transform& parent) {
+    // Only a piece in the world that one mesh of known reach draws (a ball), whatever is switched on.
+    int meshIndex = -1;
+    const auto& components = node.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        const ComponentRoles::Role role = m_NodeRoles[i];
+        if (role.styles != ComponentRoles::Styles::Nothing &&
+            role.styles != ComponentRoles::Styles::Highlight)
+            return false;
+        if (role.draws == ComponentRoles::Draws::Nothing) continue;
+        if (role.draws != ComponentRoles::Draws::Mesh || meshIndex >= 0) return false;
+        meshIndex = static_cast<int>(i);
+    }
+    if (meshIndex < 0) return false;
+    const auto& mesh = static_cast<const MeshView&>(*components[static_cast<std::size_t>(meshIndex)]);
+    const PieceLook* look = FindMesh(mesh.m_Mesh);
+    if (look == nullptr || look->reach <= 0) return false;
+    PieceMemo::Effects effects;
+    const bool known = KnowEffects(node, effects);
+    m_Pieces.Remember(node, meshIndex, known ? &effects : nullptr);
+    const bool out = mesh.Enabled() && MeshOutOfView(node, parent, mesh) && ChildrenDrawNothing(node);
+    if (!out) LearnRoles(node); // the roles are the node's again for the walk that follows
+    return out;
+}
+
+bool FrameBuilder::KnowEffects(const SceneNode& node, PieceMemo::Effects& effects) {
+    // Children that are leaves drawing nothing but a burst each (a ball's spawn and destroy effects).
+    const auto& children = node.Children();
+    if (children.size() > effects.fx.size()) return false;
+    effects.count = children.size();
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const SceneNode& child = *children[k];
+        if (!child.Children().empty()) return false;
+        LearnRoles(child);
+        const auto& components = child.Components();
+        const ParticleEffect* fx = nullptr;
+        for (std::size_t i = 0; i < components.size(); ++i) {
+            const ComponentRoles::Role role = m_NodeRoles[i];
+            if (role.styles != ComponentRoles::Styles::Nothing) return false;
+            if (role.draws == ComponentRoles::Draws::Nothing) continue;
+            if (role.draws != ComponentRoles::Draws::Particles || fx != nullptr) return false;
+            fx = static_cast<const ParticleEffect*>(components[i].get());
+        }
+        effects.child[k] = &child;
+        effects.components[k] = components.size();
+        effects.fx[k] = fx;
     }
     return true;
+}
+
+bool FrameBuilder::KnownPieceOutOfView(const SceneNode& node, const Transform& parent) {
+    const PieceMemo::Effects* effects = nullptr;
+    const MeshView* mesh = m_Pieces.MeshOf(node, effects);
+    if (mesh == nullptr || !mesh->Enabled() || !MeshOutOfView(node, parent, *mesh)) return false;
+    if (effects == nullptr) return ChildrenDrawNothing(node);
+    // The children as they were remembered: only a burst that plays draws.
+    const auto& children = node.Children();
+    if (children.size() != effects->count) return false;
+    for (std::size_t k = 0; k < effects->count; ++k) {
+        const SceneNode& child = *children[k];
+        if (&child != effects->child[k] || !child.Children().empty() ||
+            child.Components().size() != effects->components[k])
+            return false;
+        const ParticleEffect* fx = effects->fx[k];
+        if (child.ActiveSelf() && fx != nullptr && !fx->IsDestroyed() && fx->Enabled() && fx->IsPlaying())
+            return false;
+    }
+    return true;
+}
+
+bool FrameBuilder::MeshOutOfView(const SceneNode& node, const Transform& parent, const MeshView& mesh) {
+    const PieceLook* look = FindMesh(mesh.m_Mesh);
+    if (look == nullptr || look->reach <= 0) return false;
+    const Vec3 scale = node.LocalScale();
+    // However the node turns, its axes are no longer than this.
+    const float stretch = parent.axisX.Length() + parent.axisY.Length() + parent.axisZ.Length();
+    const float reach =
+        look->reach * (std::fabs(scale.x) + std::fabs(scale.y)) * stretch * m_PixelsPerUnit + kViewMargin;
+    const Vec2 centre = WorldToPixel(parent.origin + parent.Apply(node.LocalPosition()));
+    return centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > m_Viewport.x ||
+           centre.y - reach > m_Viewport.y;
+}
+
+bool FrameBuilder::ChildrenDrawNothing(const SceneNode& node) {
+    // A ball's burst plays on a child, and is drawn where it was played.
+    for (const SceneNode* child : node.Children())
+        if (child->ActiveSelf() && (!child->Children().empty() || LearnRoles(*child))) return false;
+    return true;
+}
+
+// --- pieces remembered ------------------------------------------------------------------------
+
+FrameBuilder::PieceMemo::PieceMemo() : m_Slots(kSlots) {}
+
+std::size_t FrameBuilder::PieceMemo::Home(const SceneNode* node) {
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> 40) & (kSlots - 1);
+}
+
+void FrameBuilder::PieceMemo::Remember(const SceneNode& node, int meshIndex, const Effects* effects) {
+    // Full, it starts afresh: the pieces of the frames that follow fill it again.
+    if ((m_Used + 1) * 4 > kSlots * 3) Clear();
+    std::size_t i = Home(&node);
+    while (m_Slots[i].node != nullptr && m_Slots[i].node != &node) i = (i + 1) & (kSlots - 1);
+    if (m_Slots[i].node == nullptr) ++m_Used;
+    const auto& components = node.Components();
+    m_Slots[i] = {&node,
+                  components[static_cast<std::size_t>(meshIndex)].get(),
+                  components.size(),
+                  meshIndex,
+                  effects != nullptr,
+                  effects != nullptr ? *effects : Effects{}};
+}
+
+const MeshView* FrameBuilder::PieceMemo::MeshOf(const SceneNode& node, const Effects*& effects) const {
+    for (std::size_t i = Home(&node); m_Slots[i].node != nullptr; i = (i + 1) & (kSlots - 1)) {
+        const Slot& slot = m_Slots[i];
+        if (slot.node != &node) continue;
+        // Still the node it was: the same components, the mesh where it was.
+        const auto& components = node.Components();
+        if (components.size() != slot.components) return nullptr;
+        const Component* mesh = components[static_cast<std::size_t>(slot.meshIndex)].get();
+        if (mesh != slot.mesh || mesh->IsDestroyed()) return nullptr;
+        effects = slot.knowsEffects ? &slot.effects : nullptr;
+        return static_cast<const MeshView*>(mesh);
+    }
+    return nullptr;
+}
+
+void FrameBuilder::PieceMemo::Clear() {
+    std::fill(m_Slots.begin(), m_Slots.end(), Slot{});
+    m_Used = 0;
+}
+
+bool FrameBuilder::OutOfView(const Item& item) const {
+    if (item.look == nullptr || item.look->reach <= 0 || item.element != nullptr) return false;
+    const Vec2 centre = WorldToPixel(item.pose.position);
+    const float reach =
+        item.look->reach * (item.pose.axisX.Length() + item.pose.axisY.Length()) * m_PixelsPerUnit +
+        kViewMargin;
+    return centre.x + reach < 0 || centre.y + reach < 0 || centre.x - reach > m_Viewport.x ||
+           centre.y - reach > m_Viewport.y;
 }
 
 int FrameBuilder::ChildClip(const UiElement* element, int clip) {

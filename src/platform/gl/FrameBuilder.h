@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/Vec.h"
+#include "platform/gl/ComponentRoles.h"
 #include "platform/gl/draw/LookRegistry.h"
 #include "platform/gl/draw/ShapeBatch.h"
 
@@ -14,6 +17,8 @@ class Component;
 class DisplayPose;
 class GlyphAtlas;
 class HighlightFx;
+class MeshView;
+class ParticleEffect;
 class Scene;
 class SceneNode;
 class UiCanvas;
@@ -100,14 +105,63 @@ private:
         Inherited passed;
     };
     static constexpr int kClippedAway = -2;
+    // Pixels a look may draw beyond its reach: the edge's smoothing.
+    static constexpr float kViewMargin = 4.0f;
 
     void Walk(const SceneNode& node, const Transform& parent, const Inherited& inherited);
     static Transform Compose(const Transform& parent, const SceneNode& node);
     static void Displace(Transform& t, const DisplayPose& pose);
-    static NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
+    // The roles of the node's components, into m_NodeRoles; whether one draws something this frame.
+    bool LearnRoles(const SceneNode& node);
+    // The next two read the roles LearnRoles found for the node.
+    NodeStyle ReadStyle(const SceneNode& node, const Inherited& inherited);
     void CollectItems(const SceneNode& node, const Transform& t, const NodeStyle& style);
     // Fills in what kind of item the component makes; false for components that draw nothing.
-    bool Classify(const Component& c, const SceneNode& node, const NodeStyle& style, Item& item) const;
+    bool Classify(const Component& c, ComponentRoles::Draws draws, const SceneNode& node,
+                  const NodeStyle& style, Item& item);
+    const PieceLook* FindMesh(std::string_view name);
+    // A mesh whose look says how far it reaches, wholly outside the viewport.
+    bool OutOfView(const Item& item) const;
+    // A node drawn by such a mesh alone (its children drawing nothing now), wholly outside the
+    // viewport: it and its children are passed over without their transforms. Such nodes are
+    // remembered, so the next frames know them without reading their other components.
+    bool PieceOutOfView(const SceneNode& node, const Transform& parent);
+    bool KnownPieceOutOfView(const SceneNode& node, const Transform& parent);
+    bool MeshOutOfView(const SceneNode& node, const Transform& parent, const MeshView& mesh);
+    bool ChildrenDrawNothing(const SceneNode& node);
+
+    // The nodes found to be drawn by one mesh of known reach, by address; an entry holds while the
+    // node has the same number of components and that mesh where it was.
+    class PieceMemo {
+    public:
+        // Its children, when they are leaves that draw nothing but a burst each: what they were.
+        struct Effects {
+            std::size_t count = 0;
+            std::array<const SceneNode*, 2> child{};
+            std::array<std::size_t, 2> components{};
+            std::array<const ParticleEffect*, 2> fx{};
+        };
+        PieceMemo();
+        void Remember(const SceneNode& node, int meshIndex, const Effects* effects);
+        // The node's mesh, and its children's bursts when known; null when the node is not remembered.
+        const MeshView* MeshOf(const SceneNode& node, const Effects*& effects) const;
+        void Clear();
+
+    private:
+        static constexpr std::size_t kSlots = 8192;
+        struct Slot {
+            const SceneNode* node = nullptr;
+            const Component* mesh = nullptr;
+            std::size_t components = 0;
+            int meshIndex = -1;
+            bool knowsEffects = false;
+            Effects effects;
+        };
+        static std::size_t Home(const SceneNode* node);
+        std::vector<Slot> m_Slots;
+        std::size_t m_Used = 0;
+    };
+    bool KnowEffects(const SceneNode& node, PieceMemo::Effects& effects);
     // The clip the node's children are drawn with: its own rectangle inside the one it is in.
     int ChildClip(const UiElement* element, int clip);
     void Emit(const Item& item);
@@ -131,6 +185,12 @@ private:
 
     const GlyphAtlas& m_Atlas;
     const LookRegistry& m_Looks;
+    ComponentRoles m_Roles;
+    std::vector<ComponentRoles::Role> m_NodeRoles; // of the node being walked
+    PieceMemo m_Pieces;
+    const Scene* m_PiecesScene = nullptr;
+    std::string m_LastMeshName;
+    const PieceLook* m_LastMesh = nullptr;
     ShapeBatch* m_Batch = nullptr;
     const UiCanvas* m_Canvas = nullptr;
     std::vector<Item> m_Items;

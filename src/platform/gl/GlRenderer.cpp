@@ -39,40 +39,46 @@ std::string LayersSource(const PictureAtlas& pictures) {
 const std::string kVersion = "#version 300 es\n";
 const std::string kPrecisions = "precision highp float;\nprecision highp int;\n";
 
-unsigned Compile(GLenum type, const char* source, std::string& error) {
+unsigned Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
+    return shader;
 }
 
+// Why a shader did not compile, or empty when it did.
+std::string CompileError(GLuint shader) {
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return {};
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    return std::string("shader does not compile: ") + log;
+}
+
+// Only the link's status is asked for: each question waits for the driver (in a browser, for the
+// GPU process), and a shader that does not compile fails the link too, so its log is read then.
 unsigned Link(const char* vertexSource, const char* fragmentSource, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
-    if (vs == 0) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
-    if (fs == 0) {
-        glDeleteShader(vs);
-        return 0;
-    }
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        error = CompileError(vs);
+        if (error.empty()) error = CompileError(fs);
+        if (error.empty()) {
+            char log[2048] = {};
+            glGetProgramInfoLog(program, sizeof log, nullptr, log);
+            error = std::string("shader program does not link: ") + log;
+        }
+    }
+    glDeleteShader(vs);
+    glDeleteShader(fs);
     if (ok == GL_TRUE) return program;
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("shader program does not link: ") + log;
     glDeleteProgram(program);
     return 0;
 }
@@ -139,11 +145,16 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     m_IndexQuads = 0;
     EnsureIndices(4096);
 
+#ifndef __EMSCRIPTEN__
+    // In a browser this question waits until the GPU process has done all of the above, a good part
+    // of the page's start; there a failed call shows in what it made (the link status, the atlas's
+    // framebuffer) instead.
     if (const GLenum status = glGetError(); status != GL_NO_ERROR) {
         error = "GL error " + std::to_string(status) + " while setting up the renderer";
         Shutdown();
         return false;
     }
+#endif
     m_Ready = true;
     return true;
 }

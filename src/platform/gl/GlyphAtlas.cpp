@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace brimful {
 
@@ -124,12 +125,16 @@ std::uint64_t GlyphAtlas::Fingerprint(const std::vector<unsigned char>& fontByte
 
 bool GlyphAtlas::Load(const std::string& fontPath, std::string& error, bool bakeNow) {
     auto font = std::make_unique<FontData>();
-    std::ifstream in(fontPath, std::ios::binary);
+    // C's files rather than a stream: the web build links no iostreams.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(fontPath.c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) {
         error = "cannot open font file " + fontPath;
         return false;
     }
-    font->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    unsigned char chunk[16384];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in.get())) > 0;)
+        font->bytes.insert(font->bytes.end(), chunk, chunk + got);
     const int offset = font->bytes.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->bytes.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->info, font->bytes.data(), offset)) {
         error = "not a TrueType font: " + fontPath;

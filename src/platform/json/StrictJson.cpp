@@ -1,7 +1,8 @@
 #include "platform/json/StrictJson.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -119,15 +120,16 @@ bool StrictJson::ReadFile(const std::filesystem::path& path, const std::string& 
         report.Add(file, "", "not a regular file");
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
+    // C's files rather than a stream: the web build links no iostreams.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.string().c_str(), "rb"),
+                                                             &std::fclose);
     if (!in) {
         report.Add(file, "", "cannot read the file");
         return false;
     }
     // Read one byte more than allowed, so a file that grew after the check is still refused.
     text.assign(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    text.resize(std::fread(text.data(), 1, text.size(), in.get()));
     if (text.size() > kMaxFileBytes) {
         report.Add(file, "", "larger than " + std::to_string(kMaxFileBytes) + " bytes");
         return false;

@@ -23,30 +23,40 @@ void Body2D::Describe(FieldVisitor& v) {
 
 void Body2D::SetKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
+    if (kinematic) EndCoasting();
     ApplyState();
 }
 
 void Body2D::SetSimulated(bool simulated) {
     m_Simulated = simulated;
+    if (!simulated) EndCoasting();
     ApplyState();
 }
 
 Vec2 Body2D::Velocity() const {
     if (m_Body == nullptr) return {};
-    const b2Vec2 v = m_Body->GetLinearVelocity();
+    const b2Vec2 v =
+        m_Coasting ? GetScene().Get<PhysicsWorld2D>().CoastingVelocity(*this) : m_Body->GetLinearVelocity();
     return {v.x, v.y};
 }
 
 void Body2D::SetVelocity(Vec2 velocity) {
-    if (m_Body) m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+    if (m_Coasting)
+        GetScene().Get<PhysicsWorld2D>().CoastingVelocity(*this) = b2Vec2(velocity.x, velocity.y);
+    else if (m_Body)
+        m_Body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
 }
 
 float Body2D::AngularVelocity() const {
+    if (m_Coasting) return GetScene().Get<PhysicsWorld2D>().CoastingSpin(*this) * Quat::kRadToDeg;
     return m_Body ? m_Body->GetAngularVelocity() * Quat::kRadToDeg : 0.0f;
 }
 
 void Body2D::SetAngularVelocity(float degreesPerSecond) {
-    if (m_Body) m_Body->SetAngularVelocity(degreesPerSecond * Quat::kDegToRad);
+    if (m_Coasting)
+        GetScene().Get<PhysicsWorld2D>().CoastingSpin(*this) = degreesPerSecond * Quat::kDegToRad;
+    else if (m_Body)
+        m_Body->SetAngularVelocity(degreesPerSecond * Quat::kDegToRad);
 }
 
 void Body2D::SetLinearDrag(float drag) {
@@ -61,6 +71,7 @@ void Body2D::SetGravityScale(float scale) {
 
 void Body2D::OnNodeMoved() {
     if (m_Body == nullptr) return;
+    EndCoasting(); // put somewhere else, it may meet anything there
     const NodePose2D pose = NodePose2D::Of(Node());
     m_Body->SetTransform(pose.position, pose.radians);
     // A resting body that is put somewhere else must not hang there asleep.
@@ -73,6 +84,20 @@ void Body2D::CopyPoseToNode() {
     if (!awake && !m_PoseWasAwake) return;
     m_PoseWasAwake = awake;
     NodePose2D{m_Body->GetPosition(), m_Body->GetAngle()}.ApplyTo(Node());
+}
+
+void Body2D::BeginCoasting() {
+    if (m_Coasting || m_Body == nullptr) return;
+    m_Coasting = true;
+    GetScene().Get<PhysicsWorld2D>().AddCoaster(*this);
+    ApplyState();
+}
+
+void Body2D::EndCoasting() {
+    if (!m_Coasting) return;
+    m_Coasting = false;
+    GetScene().Get<PhysicsWorld2D>().RemoveCoaster(*this);
+    ApplyState();
 }
 
 void Body2D::OnCreated() {
@@ -108,12 +133,14 @@ void Body2D::OnEnabled() {
 
 void Body2D::OnDisabled() {
     m_Active = false;
+    EndCoasting();
     ApplyState();
 }
 
 void Body2D::OnDestroyed() {
     m_Active = false;
     if (m_Body == nullptr) return;
+    EndCoasting();
     if (Node().GetTransformListener() == this) Node().SetTransformListener(nullptr);
     const auto& components = Node().Components();
     for (const auto& c : components)
@@ -134,7 +161,7 @@ void Body2D::ApplyState() {
     m_Body->SetGravityScale(m_GravityScale);
     m_Body->SetFixedRotation(m_FixedRotation);
     m_Body->SetBullet(m_Bullet);
-    m_Body->SetEnabled(m_Simulated && m_Active);
+    m_Body->SetEnabled(m_Simulated && m_Active && !m_Coasting);
 }
 
 } // namespace brimful

@@ -1,13 +1,15 @@
 #include "platform/scene/FieldVisitor.h"
 
-#include <sstream>
+#include <cstdio>
 
 namespace brimful {
 
 std::string FieldVisitor::BoundText(double bound) {
-    std::ostringstream text;
-    text << bound; // six significant digits: a float bound prints as it was written
-    return text.str();
+    // Six significant digits, as a stream prints it: a float bound prints as it was written. (No
+    // stream here: the web build links no iostreams.)
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", bound);
+    return text;
 }
 
 } // namespace brimful

@@ -15,26 +15,54 @@ namespace {
 // The JavaScript in EM_JS and EM_ASM is not C++: clang-format would turn !== into != =.
 // clang-format off
 EM_JS(void, brimful_audio_init, (), {
+    // The context is made at the first touch, not at start: making it costs the page's start tens
+    // of milliseconds, and it could not sound before a touch anyway.
     const Context = window.AudioContext || window.webkitAudioContext;
-    const audio = {context : null, master : null, music : null, buffers : [], voices : new Map()};
-    if (Context) {
+    const audio = {context : null, master : null, music : null, buffers : [], voices : new Map(), waiting : new Map(),
+                   available : typeof Context === "function", masterVolume : 1, musicVolume : 1};
+    audio.running = function() { return audio.context !== null && audio.context.state === "running"; };
+    audio.open = function() {
+        if (audio.context !== null || !audio.available) return;
         try {
             audio.context = new Context();
             audio.master = audio.context.createGain();
+            audio.master.gain.value = audio.masterVolume;
             audio.master.connect(audio.context.destination);
             audio.music = audio.context.createGain();
+            audio.music.gain.value = audio.musicVolume;
             audio.music.connect(audio.master);
         } catch (e) {
             audio.context = null;
+            audio.master = null;
+            audio.music = null;
+            audio.available = false;
+            return;
         }
-    }
-    audio.running = function() { return audio.context !== null && audio.context.state === "running"; };
+        // The loops asked for before (the music) start now.
+        const waiting = Array.from(audio.waiting.entries());
+        audio.waiting.clear();
+        // (No destructuring here: Emscripten's minifier of this version drops it.)
+        for (const entry of waiting) {
+            const w = entry[1];
+            audio.start(entry[0], w.buffer, w.volume, w.loop, w.music);
+        }
+    };
     audio.resume = function() {
         if (audio.context !== null && audio.context.state !== "running" && audio.context.state !== "closed") {
             audio.context.resume().catch(function() {});
         }
     };
+    // A clip's samples wait as they are until there is a context to make its buffer in.
+    audio.buffer = function(index) {
+        const entry = audio.buffers[index];
+        if (entry === undefined || entry instanceof AudioBuffer) return entry;
+        const buffer = audio.context.createBuffer(1, entry.samples.length, entry.rate);
+        buffer.getChannelData(0).set(entry.samples);
+        audio.buffers[index] = buffer;
+        return buffer;
+    };
     audio.stop = function(key) {
+        audio.waiting.delete(key);
         const voice = audio.voices.get(key);
         if (voice === undefined) return;
         audio.voices.delete(key);
@@ -45,15 +73,36 @@ EM_JS(void, brimful_audio_init, (), {
         }
         voice.disconnect();
     };
+    audio.start = function(key, index, volume, loop, music) {
+        const voice = audio.context.createBufferSource();
+        voice.buffer = audio.buffer(index);
+        voice.loop = loop !== 0;
+        const channel = music !== 0 ? audio.music : audio.master;
+        let target = channel;
+        if (volume !== 1) {
+            const gain = audio.context.createGain();
+            gain.gain.value = volume;
+            gain.connect(channel);
+            target = gain;
+        }
+        voice.connect(target);
+        voice.onended = function() {
+            if (audio.voices.get(key) === voice) audio.voices.delete(key);
+            target !== channel && target.disconnect();
+        };
+        audio.voices.set(key, voice);
+        voice.start();
+    };
     // Browsers let audio start only inside a user gesture: every gesture tries until it runs.
     const gestures = ["touchend", "mousedown", "pointerup", "keydown"];
     const onGesture = function() {
+        audio.open();
         audio.resume();
-        if (audio.context === null || audio.running()) {
+        if (!audio.available || audio.running()) {
             for (const name of gestures) window.removeEventListener(name, onGesture, true);
         }
     };
-    if (audio.context !== null) {
+    if (audio.available) {
         for (const name of gestures) window.addEventListener(name, onGesture, true);
         // Silent while the page is hidden (another app, a locked phone); back when it shows again.
         let wasRunning = false;
@@ -70,64 +119,57 @@ EM_JS(void, brimful_audio_init, (), {
     Module.brimfulAudio = audio;
 });
 
-EM_JS(int, brimful_audio_available, (), { return Module.brimfulAudio.context !== null ? 1 : 0; });
+EM_JS(int, brimful_audio_available, (), { return Module.brimfulAudio.available ? 1 : 0; });
 EM_JS(int, brimful_audio_running, (), { return Module.brimfulAudio.running() ? 1 : 0; });
 
 EM_JS(int, brimful_audio_make_buffer, (const float* samples, int count, int sampleRate), {
     const audio = Module.brimfulAudio;
-    if (audio.context === null || count <= 0) return -1;
-    const buffer = audio.context.createBuffer(1, count, sampleRate);
-    buffer.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-    audio.buffers.push(buffer);
+    if (!audio.available || count <= 0) return -1;
+    audio.buffers.push({samples : HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate : sampleRate});
     return audio.buffers.length - 1;
 });
 
 EM_JS(void, brimful_audio_play, (int key, int buffer, float volume, int loop, int music), {
     const audio = Module.brimfulAudio;
     audio.stop(key);
-    if (audio.context === null || buffer < 0) return;
+    if (!audio.available || buffer < 0) return;
     if (!loop && !audio.running()) return;
-    const voice = audio.context.createBufferSource();
-    voice.buffer = audio.buffers[buffer];
-    voice.loop = loop !== 0;
-    const channel = music !== 0 ? audio.music : audio.master;
-    let target = channel;
-    if (volume !== 1) {
-        const gain = audio.context.createGain();
-        gain.gain.value = volume;
-        gain.connect(channel);
-        target = gain;
+    // A loop asked for before the first touch waits for the context.
+    if (audio.context === null) {
+        audio.waiting.set(key, {buffer : buffer, volume : volume, loop : loop, music : music});
+        return;
     }
-    voice.connect(target);
-    voice.onended = function() {
-        if (audio.voices.get(key) === voice) audio.voices.delete(key);
-        target !== channel && target.disconnect();
-    };
-    audio.voices.set(key, voice);
-    voice.start();
+    audio.start(key, buffer, volume, loop, music);
 });
 
 EM_JS(void, brimful_audio_stop, (int key), { Module.brimfulAudio.stop(key); });
-EM_JS(int, brimful_audio_playing, (int key), { return Module.brimfulAudio.voices.has(key) ? 1 : 0; });
+EM_JS(int, brimful_audio_playing, (int key), {
+    const audio = Module.brimfulAudio;
+    return audio.voices.has(key) || audio.waiting.has(key) ? 1 : 0;
+});
 
 EM_JS(void, brimful_audio_set_master, (float volume), {
     const audio = Module.brimfulAudio;
+    audio.masterVolume = volume;
     if (audio.master !== null) audio.master.gain.value = volume;
 });
 
 EM_JS(void, brimful_audio_set_music, (float volume), {
     const audio = Module.brimfulAudio;
+    audio.musicVolume = volume;
     if (audio.music !== null) audio.music.gain.value = volume;
 });
 
 EM_JS(void, brimful_audio_close, (), {
     const audio = Module.brimfulAudio;
     for (const key of Array.from(audio.voices.keys())) audio.stop(key);
+    audio.waiting.clear();
     audio.buffers = [];
     if (audio.context !== null) audio.context.close().catch(function() {});
     audio.context = null;
     audio.master = null;
     audio.music = null;
+    audio.available = false;
 });
 
 // A source's key on the page side: its address (wasm32 addresses fit an int).

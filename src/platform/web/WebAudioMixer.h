@@ -11,9 +11,10 @@ class SoundClip;
 
 // Plays sources through the browser's Web Audio: each clip is copied once into an audio buffer,
 // each play is a buffer source through the source's gain and the master gain. Browsers keep audio
-// silent until the page is touched; Resume (called from the first touch) starts it. Until then
-// one-shot sounds are dropped rather than all heard at once later; looping ones (the music) wait
-// and start with it. Music sources go through a gain of their own beside the master gain.
+// silent until the page is touched, so the audio context itself is made at the first touch (making
+// it at start slowed the page's first frame); until then one-shot sounds are dropped rather than all
+// heard at once later, and looping ones (the music) wait and start with it. Music sources go through
+// a gain of their own beside the master gain.
 class WebAudioMixer : public AudioMixer {
 public:
     WebAudioMixer();

@@ -59,6 +59,9 @@ enum class LookBand : std::uint8_t { Pieces, OverLines };
 struct PieceLook {
     PiecePainter paint;
     LookBand band = LookBand::Pieces;
+    // How far from its centre the look draws, in its own units along each axis (a unit box reaches
+    // 0.5); a look off the screen by more is not drawn. 0: not said, always drawn.
+    float reach = 0;
 };
 
 // The looks the frame builder draws, by mesh or sprite name, registered by the game before the
