@@ -22,10 +22,11 @@ using namespace brimful;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
-    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
+    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,\n"
+    "           level-map-chapters,pause,shop,\n"
     "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws}.png and DIR/levels.png\n"
     "           (DIR defaults to the repository's docs/; NAME is one of boot hud win lose settings levels\n"
-    "           map pause hits shop ending transition intro)\n"
+    "           map chapters pause hits shop ending transition intro)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -83,6 +84,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"settings", &DocShots::Settings},
                         {"levels", &DocShots::Levels},
                         {"map", &DocShots::LevelMap},
+                        {"chapters", &DocShots::LevelMapChapters},
                         {"pause", &DocShots::Pause},
                         {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
                         {"shop", &DocShots::Shop},
