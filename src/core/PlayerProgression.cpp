@@ -186,8 +186,12 @@ int PlayerProgression::GetLeaderboardSeed() {
     }
     return Read(m_LeaderboardSeedID);
 }
+int PlayerProgression::LevelSaveSlot(int levelNumber) const {
+    if (levelNumber < 1 || levelNumber > static_cast<int>(m_LevelSaveSlots.size())) return levelNumber;
+    return m_LevelSaveSlots[static_cast<std::size_t>(levelNumber - 1)];
+}
 std::string_view PlayerProgression::LevelKey(std::string_view prefix, int levelNumber) const {
-    return m_KeyBuffer.Clear().Append(prefix).Append(levelNumber).View();
+    return m_KeyBuffer.Clear().Append(prefix).Append(LevelSaveSlot(levelNumber)).View();
 }
 int PlayerProgression::GetLevelBestStars(int levelNumber) const {
     return Read(LevelKey(kLevelBestStarsPrefix, levelNumber));

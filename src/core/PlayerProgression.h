@@ -87,6 +87,11 @@ public:
     // first ones ("LevelBestStars7", "LevelBestScore7"); absent until the level is first won.
     static constexpr std::string_view kLevelBestStarsPrefix = "LevelBestStars";
     static constexpr std::string_view kLevelBestScorePrefix = "LevelBestScore";
+    // A level that moved keeps the number its bests were first saved under: slots[number - 1] is
+    // that number for each level in play order (a level past the list saves under its own number).
+    // Set by the levels manager when the scene is built, before any best is read.
+    void SetLevelSaveSlots(std::vector<int> slots) { m_LevelSaveSlots = std::move(slots); }
+    int LevelSaveSlot(int levelNumber) const;
     int GetLevelBestStars(int levelNumber) const;
     int GetLevelBestScore(int levelNumber) const;
     bool HasWonLevel(int levelNumber) const;
@@ -131,6 +136,7 @@ private:
     std::string_view LevelKey(std::string_view prefix, int levelNumber) const;
 
     int m_ValuesReadAsFirstRun = 0;
+    std::vector<int> m_LevelSaveSlots;
     long m_MotionReadFrame = -1;
     bool m_MotionReduced = false;
     mutable TextBuffer m_KeyBuffer;
