@@ -200,9 +200,7 @@ hold 0 -5 0.1
 sleep 0.4
 click GameStateChangerUI.RestartLevel
 sleep 0.5
-stroke 1.2 4.0 1.6 -1.0
-sleep 0.2
-stroke 1.8 -1.2 -2.0 -4.2
+stroke 2.34 -1.41 0.15 -6.45
 sleep 0.3
 hold 0 -2 7
 wait_stored CurrentLevel 3 60

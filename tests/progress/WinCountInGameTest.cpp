@@ -82,10 +82,10 @@ protected:
 };
 
 TEST_F(WinCountInGameTest, TheWinPanelShowsSoonAfterTheWinIsSecuredAndPaysWhatTheLastBallsAddUpTo) {
-    // Level 47's cup is full long before its last balls have trickled in.
-    ASSERT_NO_FATAL_FAILURE(BootAt(47));
+    // Level 6's cup is full long before its last balls have trickled in.
+    ASSERT_NO_FATAL_FAILURE(BootAt(6));
     InputScript script;
-    ASSERT_NO_FATAL_FAILURE(LoadSolution(47, script));
+    ASSERT_NO_FATAL_FAILURE(LoadSolution(6, script));
     const float start = Now();
     session.Play(script);
     ASSERT_TRUE(session.Won());
@@ -101,9 +101,9 @@ TEST_F(WinCountInGameTest, TheWinPanelShowsSoonAfterTheWinIsSecuredAndPaysWhatTh
 }
 
 TEST_F(WinCountInGameTest, TheScoreCountsOnBehindThePanelAndContinueTakesTheWinAsItStands) {
-    ASSERT_NO_FATAL_FAILURE(BootAt(47));
+    ASSERT_NO_FATAL_FAILURE(BootAt(6));
     InputScript script;
-    ASSERT_NO_FATAL_FAILURE(LoadSolution(47, script));
+    ASSERT_NO_FATAL_FAILURE(LoadSolution(6, script));
     PlayUntil(script, [&] { return win->CoversScreen(); });
     ASSERT_TRUE(win->CoversScreen());
     EXPECT_TRUE(ButtonsShown()); // up until the panel covers them
