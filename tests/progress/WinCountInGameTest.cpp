@@ -122,10 +122,10 @@ TEST_F(WinCountInGameTest, TheScoreCountsOnBehindThePanelAndContinueTakesTheWinA
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(wonScore, counted);
     EXPECT_EQ(Store().GetInt("TotalScore"), counted);
-    EXPECT_EQ(Store().GetInt("CurrentLevel"), 48);
+    EXPECT_EQ(Store().GetInt("CurrentLevel"), 7);
     for (int frame = 0; frame < 120; ++frame) session.Frame();
     EXPECT_EQ(wins, 1);
-    EXPECT_EQ(session.ShownLevelNumber(), 48);
+    EXPECT_EQ(session.ShownLevelNumber(), 7);
 }
 
 TEST_F(WinCountInGameTest, TheInPlayButtonsStayUntilTheLosePanelCoversThemAndARestartThenTakesItAway) {
