@@ -8,6 +8,7 @@
 
 #include "app/shots/DocShots.h"
 #include "app/shots/ShotRig.h"
+#include "core/PlayerProgression.h"
 #include "levels/Chapters.h"
 #include "platform/desktop/PngFile.h"
 #include "platform/gl/PlayfieldViewport.h"
@@ -28,10 +29,9 @@ bool DocShots::LevelMapChapters() {
     if (chapters == nullptr || chapters->Count() < 2) return Fail("the game has fewer than two chapters");
     SettingsStore& store = game.runtime->Store();
     const int current = chapters->FirstLevel(2) + 2;
-    for (int level = 1; level < current; ++level) {
-        store.SetInt("LevelBestStars" + std::to_string(level), 1 + level % 3);
-        store.SetInt("LevelBestScore" + std::to_string(level), 20 + 7 * level % 40);
-    }
+    // Through the record, so each best lands under its level's save slot.
+    for (int level = 1; level < current; ++level)
+        PlayerProgression::Instance->RecordLevelBest(level, 20 + 7 * level % 40, 1 + level % 3);
     store.SetInt("CurrentLevel", current);
     if (!game.session->Tap("LevelMapUI.Open")) return Fail("no map button to press");
 
