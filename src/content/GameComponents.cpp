@@ -20,6 +20,7 @@
 #include "levels/Chapters.h"
 #include "levels/Level.h"
 #include "levels/LevelCompleteChecker.h"
+#include "levels/LevelSaveSlot.h"
 #include "levels/LevelTransition.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
@@ -122,6 +123,7 @@ const ComponentRegistry& GameComponents() {
         r.Register<LevelCompleteChecker>();
         r.Register<LevelsManager>();
         r.Register<Chapters>();
+        r.Register<LevelSaveSlot>();
         r.Register<PerformanceComparer>();
         r.Register<Resettable>();
         r.Register<LevelTransition>();

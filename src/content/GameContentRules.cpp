@@ -165,6 +165,17 @@ void GameContentRules::Check(Scene& scene, const ContentOrigins& origins, Conten
     ForEach<Cannon>(scene, origins, [&](Cannon& c, const ContentOrigin& o) {
         CheckWording(c.m_TapRemainderGO, o, "m_TapRemainderGO", report);
     });
+    // Two levels saving their bests under one number would share them.
+    ForEach<LevelsManager>(scene, origins, [&](LevelsManager& m, const ContentOrigin& o) {
+        const std::vector<int> slots = m.SaveSlots();
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            for (std::size_t j = 0; j < i; ++j)
+                if (slots[i] == slots[j])
+                    fault(o, "m_Levels",
+                          "expected levels that save their bests under different numbers, got levels " +
+                              std::to_string(j + 1) + " and " + std::to_string(i + 1) + " both under " +
+                              std::to_string(slots[i]) + " (LevelSaveSlot)");
+    });
     // Every level is in a chapter, and no chapter reaches past the last level.
     const LevelsManager* levels = scene.FindComponent<LevelsManager>();
     ForEach<Chapters>(scene, origins, [&](Chapters& c, const ContentOrigin& o) {

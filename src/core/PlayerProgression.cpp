@@ -186,8 +186,12 @@ int PlayerProgression::GetLeaderboardSeed() {
     }
     return Read(m_LeaderboardSeedID);
 }
+int PlayerProgression::LevelSaveSlot(int levelNumber) const {
+    if (levelNumber < 1 || levelNumber > static_cast<int>(m_LevelSaveSlots.size())) return levelNumber;
+    return m_LevelSaveSlots[static_cast<std::size_t>(levelNumber - 1)];
+}
 std::string_view PlayerProgression::LevelKey(std::string_view prefix, int levelNumber) const {
-    return m_KeyBuffer.Clear().Append(prefix).Append(levelNumber).View();
+    return m_KeyBuffer.Clear().Append(prefix).Append(LevelSaveSlot(levelNumber)).View();
 }
 int PlayerProgression::GetLevelBestStars(int levelNumber) const {
     return Read(LevelKey(kLevelBestStarsPrefix, levelNumber));
@@ -248,6 +252,12 @@ int PlayerProgression::GetNumbered(std::string_view prefix, int number) const {
 }
 void PlayerProgression::SetNumbered(std::string_view prefix, int number, int value) {
     Write(LevelKey(prefix, number), value);
+}
+int PlayerProgression::GetChapterValue(std::string_view prefix, int chapter) const {
+    return Read(m_KeyBuffer.Clear().Append(prefix).Append(chapter).View());
+}
+void PlayerProgression::SetChapterValue(std::string_view prefix, int chapter, int value) {
+    Write(m_KeyBuffer.Clear().Append(prefix).Append(chapter).View(), value);
 }
 bool PlayerProgression::HasFlag(std::string_view key) const {
     return Read(key) != 0;

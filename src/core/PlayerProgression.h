@@ -87,6 +87,11 @@ public:
     // first ones ("LevelBestStars7", "LevelBestScore7"); absent until the level is first won.
     static constexpr std::string_view kLevelBestStarsPrefix = "LevelBestStars";
     static constexpr std::string_view kLevelBestScorePrefix = "LevelBestScore";
+    // A level that moved keeps the number its bests were first saved under: slots[number - 1] is
+    // that number for each level in play order (a level past the list saves under its own number).
+    // Set by the levels manager when the scene is built, before any best is read.
+    void SetLevelSaveSlots(std::vector<int> slots) { m_LevelSaveSlots = std::move(slots); }
+    int LevelSaveSlot(int levelNumber) const;
     int GetLevelBestStars(int levelNumber) const;
     int GetLevelBestScore(int levelNumber) const;
     bool HasWonLevel(int levelNumber) const;
@@ -139,9 +144,13 @@ public:
     static constexpr std::string_view kFreeHintUsedPrefix = "ChapterFreeHintUsed";
     static constexpr std::string_view kFreeSkipUsedPrefix = "ChapterFreeSkipUsed";
     static constexpr std::string_view kFirstParCelebratedKey = "FirstParCelebrated";
-    // The value under `prefix` followed by `number` ("LevelHints7"); 0 when absent.
-    int GetNumbered(std::string_view prefix, int number) const;
-    void SetNumbered(std::string_view prefix, int number, int value);
+    // A level's value under `prefix` and the level's save slot ("LevelHints7"); 0 when absent.
+    int GetNumbered(std::string_view prefix, int levelNumber) const;
+    void SetNumbered(std::string_view prefix, int levelNumber, int value);
+    // A chapter's value under `prefix` and the chapter's number ("ChapterFreeHintUsed2"), which no
+    // level's save slot moves; 0 when absent.
+    int GetChapterValue(std::string_view prefix, int chapter) const;
+    void SetChapterValue(std::string_view prefix, int chapter, int value);
     bool HasFlag(std::string_view key) const;
     void SetFlag(std::string_view key);
 
@@ -158,6 +167,7 @@ private:
     std::string_view LevelKey(std::string_view prefix, int levelNumber) const;
 
     int m_ValuesReadAsFirstRun = 0;
+    std::vector<int> m_LevelSaveSlots;
     long m_MotionReadFrame = -1;
     bool m_MotionReduced = false;
     mutable TextBuffer m_KeyBuffer;

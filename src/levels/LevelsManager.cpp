@@ -8,6 +8,7 @@
 #include "core/PlayerProgression.h"
 #include "levels/Level.h"
 #include "levels/LevelCompleteChecker.h"
+#include "levels/LevelSaveSlot.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/store/SettingsStore.h"
@@ -37,8 +38,20 @@ void LevelsManager::OnCreated() {
         most.push_back(level && level->m_LevelCompleteChecker
                            ? level->m_LevelCompleteChecker->MostLevelScore()
                            : std::numeric_limits<int>::max());
-    if (PlayerProgression* progression = PlayerProgression::Instance)
+    if (PlayerProgression* progression = PlayerProgression::Instance) {
+        // Bests are found under the levels' save slots before any is read or repaired.
+        progression->SetLevelSaveSlots(SaveSlots());
         progression->RepairLevelBestsAtStart(most);
+    }
+}
+
+std::vector<int> LevelsManager::SaveSlots() const {
+    std::vector<int> slots;
+    for (std::size_t i = 0; i < m_Levels.size(); ++i) {
+        const LevelSaveSlot* slot = m_Levels[i] ? m_Levels[i]->Node().GetComponent<LevelSaveSlot>() : nullptr;
+        slots.push_back(slot ? slot->m_Slot : static_cast<int>(i) + 1);
+    }
+    return slots;
 }
 
 void LevelsManager::OnFirstActivated() {

@@ -39,6 +39,8 @@ public:
     // than the stored number's is played as a replay: its win pays nothing and advances nothing.
     void RequestLevel(int levelNumber);
     bool IsReplay() const { return m_IsReplay; }
+    // The number each level's bests are saved under, in the configured play order (see LevelSaveSlot).
+    std::vector<int> SaveSlots() const;
 
 protected:
     void OnCreated() override;

@@ -54,7 +54,7 @@ int HintUI::LinesShown() const {
 
 bool HintUI::FreeHintLeft() const {
     const int chapter = SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber);
-    return PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeHintUsedPrefix, chapter) == 0;
+    return PlayerProgression::Instance->GetChapterValue(PlayerProgression::kFreeHintUsedPrefix, chapter) == 0;
 }
 
 int HintUI::NextPrice() const {
@@ -76,8 +76,8 @@ void HintUI::ShowHint() {
         // The coins and the line bought are kept together or not at all.
         SettingsStore::Group group(&GetEngine().Store());
         if (price == 0)
-            progression.SetNumbered(PlayerProgression::kFreeHintUsedPrefix,
-                                    SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
+            progression.SetChapterValue(PlayerProgression::kFreeHintUsedPrefix,
+                                        SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
         else
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelHintsPrefix, m_LevelNumber, LinesShown() + 1);

@@ -50,7 +50,7 @@ bool SkipOfferUI::IsOffered() const {
 
 int SkipOfferUI::Price() const {
     const int chapter = SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber);
-    if (PlayerProgression::Instance->GetNumbered(PlayerProgression::kFreeSkipUsedPrefix, chapter) == 0)
+    if (PlayerProgression::Instance->GetChapterValue(PlayerProgression::kFreeSkipUsedPrefix, chapter) == 0)
         return 0;
     return SkipAndHintRules::SkipPrice(m_LevelNumber);
 }
@@ -98,8 +98,8 @@ void SkipOfferUI::SkipLevel() {
         // The coins, the mark and the level moved on are kept together or not at all.
         SettingsStore::Group group(&GetEngine().Store());
         if (price == 0)
-            progression.SetNumbered(PlayerProgression::kFreeSkipUsedPrefix,
-                                    SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
+            progression.SetChapterValue(PlayerProgression::kFreeSkipUsedPrefix,
+                                        SkipAndHintRules::ChapterOf(m_Chapters, m_LevelNumber), 1);
         else
             progression.SubCoins(price);
         progression.SetNumbered(PlayerProgression::kLevelSkippedPrefix, m_LevelNumber, 1);

@@ -52,7 +52,7 @@ const TableCase kTableCases[] = {
 
 class ChapterTableTest : public ContentLoaderTest, public ::testing::WithParamInterface<TableCase> {
 protected:
-    std::vector<std::string> LoadWithTable(const std::string& table) {
+    std::vector<std::string> LoadWithTable(const std::string& table, int secondLevelsSlot = 0) {
         json scene = Scene();
         json& levels = scene["nodes"][0];
         levels["children"].push_back({{"include", "levels/level-02.json"}});
@@ -63,6 +63,8 @@ protected:
         Write("levels/level-01.json", Level());
         json second = Level();
         second["name"] = "Level02";
+        if (secondLevelsSlot > 0)
+            second["components"].push_back({{"type", "LevelSaveSlot"}, {"m_Slot", secondLevelsSlot}});
         Write("levels/level-02.json", second);
         return Faults();
     }
@@ -82,6 +84,16 @@ TEST_F(ChapterTableTest, ATableThatCoversEveryLevelOnceIsAccepted) {
     const auto faults = LoadWithTable(
         R"([{"name": "ONE", "firstLevel": 1, "lastLevel": 1}, {"name": "TWO", "firstLevel": 2, "lastLevel": 2}])");
     for (const std::string& fault : faults) EXPECT_EQ(fault.find("m_Chapters"), std::string::npos) << fault;
+}
+
+TEST_F(ChapterTableTest, TwoLevelsSavingTheirBestsUnderOneNumberAreRefused) {
+    const char* table = R"([{"name": "ONE", "firstLevel": 1, "lastLevel": 2}])";
+    EXPECT_TRUE(
+        HasLine(LoadWithTable(table, 1),
+                "scenes/game.json: /nodes/0/components/0/m_Levels: expected levels that save their bests "
+                "under different numbers, got levels 1 and 2 both under 1 (LevelSaveSlot)"));
+    for (const std::string& fault : LoadWithTable(table, 7))
+        EXPECT_EQ(fault.find("m_Levels"), std::string::npos) << fault;
 }
 
 TEST(ChaptersTest, EveryLevelNumberHasTheChapterWhoseRangeHoldsIt) {

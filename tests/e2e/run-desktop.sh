@@ -204,9 +204,7 @@ hold 0 -5 0.1
 sleep 0.4
 click GameStateChangerUI.RestartLevel
 sleep 0.5
-stroke 1.2 4.0 1.6 -1.0
-sleep 0.2
-stroke 1.8 -1.2 -2.0 -4.2
+stroke 2.34 -1.41 0.15 -6.45
 sleep 0.3
 hold 0 -2 7
 wait_stored CurrentLevel 3 60
@@ -276,8 +274,8 @@ def expect(what, ok):
 expect("CurrentLevel is 3 (%s)" % value.get("CurrentLevel"), value.get("CurrentLevel") == 3)
 expect("SoundStatus is 1, switched back on while paused (%s)" % value.get("SoundStatus"), value.get("SoundStatus") == 1)
 expect("HapticsStatus is 0 (%s)" % value.get("HapticsStatus"), value.get("HapticsStatus") == 0)
-# Level 1's one line is its par (a bonus of 30); level 2's two lines are over its par of one.
-expect("Coins are 10 + 50 + 30 + 100, the replay paid nothing (%s)" % value.get("Coins"), value.get("Coins") == 190)
+# Level 1's one line is its par (a bonus of 30), and so is level 2's (a bonus of 50).
+expect("Coins are 10 + 50 + 30 + 100 + 50, both levels won within par, the replay paid nothing (%s)" % value.get("Coins"), value.get("Coins") == 240)
 expect("level 1's best score is kept (%s)" % value.get("LevelBestScore1"), (value.get("LevelBestScore1") or 0) > 0)
 expect("Stars of two wins, 2 to 6 (%s)" % value.get("Stars"), 2 <= (value.get("Stars") or 0) <= 6)
 # A completion carries the number of the level that comes next.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
 #include "levels/Chapters.h"
 #include "levels/LevelsManager.h"
 #include "levels/ParTable.h"
@@ -71,6 +73,10 @@ protected:
         session.Play(script);
         ASSERT_TRUE(session.Won());
     }
+    // A level's help value, under its save slot (a level moved in the campaign keeps its old number).
+    int LevelValue(std::string_view prefix, int level) const {
+        return PlayerProgression::Instance->GetNumbered(prefix, level);
+    }
     static std::string Tile(int index) {
         return "Screens/Map/Panel/Card/Tiles/Tile" + std::string(index < 10 ? "0" : "") +
                std::to_string(index);
@@ -89,18 +95,18 @@ protected:
 };
 
 TEST_F(HelpInGameTest, HintsShowTheSolutionsLinesOneByOneTheFirstFreeThenForRisingCoins) {
-    ASSERT_NO_FATAL_FAILURE(BootAt(2, 500));
-    const auto& lines = HintBook::Shipped().LinesOf(2);
+    ASSERT_NO_FATAL_FAILURE(BootAt(4, 500));
+    const auto& lines = HintBook::Shipped().LinesOf(4);
     ASSERT_EQ(lines.size(), 2u);
     const HintUI& hints = *GetScene().FindComponent<HintUI>();
     for (const PolylineView* ghost : hints.m_Ghosts) EXPECT_FALSE(ghost->Node().ActiveSelf());
 
-    ASSERT_NO_FATAL_FAILURE(Lose(2));
+    ASSERT_NO_FATAL_FAILURE(Lose(4));
     EXPECT_EQ(TextAt(std::string(kLoseHint) + "/Label"), "FREE HINT");
     ASSERT_TRUE(Press(kLoseHint)); // buys the line and plays the level again with it
     EXPECT_FALSE(Shown("Screens/Lose/Panel"));
     EXPECT_EQ(Stored("Coins"), 500);
-    EXPECT_EQ(Stored("LevelHints2"), 1);
+    EXPECT_EQ(LevelValue("LevelHints", 4), 1);
     EXPECT_EQ(Stored("ChapterFreeHintUsed1"), 1);
     const PolylineView& first = *hints.m_Ghosts[0];
     ASSERT_TRUE(first.Node().ActiveInHierarchy());
@@ -111,25 +117,25 @@ TEST_F(HelpInGameTest, HintsShowTheSolutionsLinesOneByOneTheFirstFreeThenForRisi
     EXPECT_FLOAT_EQ(first.GetPosition(1).y, lines[0].to.y);
     EXPECT_FALSE(hints.m_Ghosts[1]->Node().ActiveSelf());
 
-    // The second line, from the pause panel during play: it costs a win's pay of level 2.
+    // The second line, from the pause panel during play: it costs a win's pay of level 4.
     ASSERT_TRUE(Press("Screens/InPlay/Panel/Pause"));
-    EXPECT_EQ(TextAt(std::string(kPauseHint) + "/Label"), "HINT 100");
+    EXPECT_EQ(TextAt(std::string(kPauseHint) + "/Label"), "HINT 200");
     ASSERT_TRUE(Press(kPauseHint));
     EXPECT_FALSE(Shown("Screens/Pause/Panel")); // play resumes with the line to see
-    EXPECT_EQ(Stored("Coins"), 400);
-    EXPECT_EQ(Stored("LevelHints2"), 2);
+    EXPECT_EQ(Stored("Coins"), 300);
+    EXPECT_EQ(LevelValue("LevelHints", 4), 2);
     EXPECT_TRUE(hints.m_Ghosts[1]->Node().ActiveInHierarchy());
     EXPECT_FALSE(Shown(kPauseHint));
     EXPECT_EQ(TextAt("Screens/Pause/Panel/Card/Help/HintMessage"), "NO MORE HINTS");
 
     // A win with the lines shown is a hinted win: paid in full, never a par, marked on the map.
     ASSERT_TRUE(Press("Screens/InPlay/Panel/Restart"));
-    ASSERT_NO_FATAL_FAILURE(Win(2));
-    EXPECT_EQ(Stored("LevelHintedWin2"), 1);
-    EXPECT_EQ(Stored("Coins"), 400 + 100);
+    ASSERT_NO_FATAL_FAILURE(Win(4));
+    EXPECT_EQ(LevelValue("LevelHintedWin", 4), 1);
+    EXPECT_EQ(Stored("Coins"), 300 + 200);
     EXPECT_FALSE(GetScene().FindComponent<ParUI>()->LastWinMetPar());
     ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));
-    EXPECT_EQ(MarkOnMap(2), "HINT");
+    EXPECT_EQ(MarkOnMap(4), "HINT");
     EXPECT_EQ(MarkOnMap(1), "");
 }
 
@@ -148,16 +154,29 @@ TEST_F(HelpInGameTest, AWinWithAHintIsPaidInFullButIsNoPar) {
 }
 
 TEST_F(HelpInGameTest, EachChapterHasAFreeHintOfItsOwn) {
-    ASSERT_NO_FATAL_FAILURE(BootAt(14, 0));
-    ASSERT_EQ(GetScene().FindComponent<Chapters>()->ChapterOf(14), 2);
+    ASSERT_NO_FATAL_FAILURE(BootAt(22, 0));
+    ASSERT_EQ(GetScene().FindComponent<Chapters>()->ChapterOf(22), 2);
     Store().SetInt("ChapterFreeHintUsed1", 1);
     EventsManager::Instance->OnCoinsChanged();
     const HintUI& hints = *GetScene().FindComponent<HintUI>();
     EXPECT_EQ(hints.NextPrice(), 0);
     EXPECT_TRUE(hints.CanShowHint());
     Store().SetInt("ChapterFreeHintUsed2", 1);
-    EXPECT_EQ(hints.NextPrice(), SkipAndHintRules::HintPrice(14, 1));
+    EXPECT_EQ(hints.NextPrice(), SkipAndHintRules::HintPrice(22, 1));
     EXPECT_FALSE(hints.CanShowHint()); // no coins
+}
+
+// A chapter's free hint is kept under the chapter's number, whatever save slots the levels of that
+// number carry (level 4 saves under another number).
+TEST_F(HelpInGameTest, AChaptersFreeHintIsKeptUnderTheChaptersNumber) {
+    ASSERT_NO_FATAL_FAILURE(BootAt(48, 0));
+    ASSERT_EQ(GetScene().FindComponent<Chapters>()->ChapterOf(48), 4);
+    ASSERT_NE(PlayerProgression::Instance->LevelSaveSlot(4), 4);
+    const HintUI& hints = *GetScene().FindComponent<HintUI>();
+    EXPECT_EQ(hints.NextPrice(), 0);
+    Store().SetInt("ChapterFreeHintUsed4", 1);
+    EventsManager::Instance->OnCoinsChanged();
+    EXPECT_EQ(hints.NextPrice(), SkipAndHintRules::HintPrice(48, 1));
 }
 
 TEST_F(HelpInGameTest, AHintThatCannotBePaidForSaysWhatItCostsAndOffersNoButton) {
@@ -208,7 +227,7 @@ TEST_F(HelpInGameTest, TheThirdLossOffersASkipWhichMovesOnAndLeavesTheLevelOpenA
     ASSERT_NO_FATAL_FAILURE(Win(2));
     EXPECT_EQ(Stored("LevelSkipped2"), 0);
     ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));
-    EXPECT_EQ(MarkOnMap(2), "");
+    EXPECT_EQ(MarkOnMap(2), "PAR"); // its solution draws its par of lines
 }
 
 TEST_F(HelpInGameTest, TheContentsLastLevelIsNeverSkipped) {
@@ -247,9 +266,16 @@ TEST_F(HelpInGameTest, AWinWithinParSaysSoPaysABonusMarksTheMapAndTheFirstIsCele
     ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));
     EXPECT_EQ(MarkOnMap(1), "PAR");
 
-    // Level 2's solution draws more lines than its par: no par.
-    ASSERT_GT(ParTable::Shipped().ParOf(2), 0);
-    ASSERT_NO_FATAL_FAILURE(Win(2));
+    // Levels 2 and 3 follow, the first par already celebrated; level 4's solution draws more lines
+    // than its par: no par.
+    for (const int level : {2, 3}) {
+        ASSERT_NO_FATAL_FAILURE(Win(level));
+        EXPECT_FALSE(Shown("Screens/Win/Panel/Help/FirstPar")) << level;
+        ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));
+    }
+    ASSERT_EQ(ParTable::Shipped().ParOf(4), 1);
+    ASSERT_NO_FATAL_FAILURE(Win(4));
+    EXPECT_EQ(par.LinesDrawn(), 2);
     EXPECT_FALSE(par.LastWinMetPar());
     EXPECT_FALSE(Shown("Screens/Win/Panel/Help/Par"));
     ASSERT_TRUE(PressWhenShown("Screens/Win/Panel/Continue"));

@@ -156,6 +156,37 @@ TEST_F(LevelMapInGameTest, TheMapOpensOnThePageOfTheCurrentLevelsChapter) {
     EXPECT_EQ(last, chapters.LastLevel(1));
 }
 
+// A save written before the levels were put in their present order keeps each level's bests under
+// the number it had then; every tile shows the bests of its own level.
+TEST_F(LevelMapInGameTest, AnOldSavesBestsStayWithTheirLevelsWhereverTheyMoved) {
+    BootAt(1);
+    const std::vector<int> slots = levels->SaveSlots();
+    bool moved = false;
+    for (std::size_t i = 0; i < slots.size(); ++i) moved |= slots[i] != static_cast<int>(i) + 1;
+    ASSERT_TRUE(moved) << "no level has moved: the old save would show nothing new";
+    for (const int slot : slots) {
+        Store().SetInt("LevelBestStars" + std::to_string(slot), 1 + slot % 3);
+        Store().SetInt("LevelBestScore" + std::to_string(slot), slot);
+    }
+    Store().SetInt("CurrentLevel", levels->LevelCount() + 1);
+    ASSERT_TRUE(OpenMap());
+    while (map->Page() > 0) map->PreviousPage();
+    int seen = 0;
+    for (int page = 0; page < map->PageCount(); ++page, map->NextPage())
+        for (const LevelTile* tile : map->m_Tiles) {
+            if (!tile->Node().ActiveSelf()) continue;
+            const int slot = slots[static_cast<std::size_t>(tile->LevelNumber() - 1)];
+            SCOPED_TRACE("level " + std::to_string(tile->LevelNumber()) + ", saved as " +
+                         std::to_string(slot));
+            EXPECT_EQ(tile->m_ScoreText->Text(), std::to_string(slot));
+            int lit = 0;
+            for (const UiImage* star : tile->m_Stars) lit += star->m_Color.r == tile->m_StarWonColor.r;
+            EXPECT_EQ(lit, 1 + slot % 3);
+            ++seen;
+        }
+    EXPECT_EQ(seen, levels->LevelCount());
+}
+
 TEST_F(LevelMapInGameTest, ALockedTileDoesNothing) {
     BootAt(2);
     const int changes = session.LevelChanges();

@@ -25,7 +25,7 @@
 namespace brimful {
 namespace {
 
-constexpr int kFirstSawLevel = 5;
+constexpr int kFirstSawLevel = 8;
 
 // The shipped game on a fresh save, meeting the introduction cards as a new player does.
 class PieceIntroInGameTest : public testing::RealGameTest {

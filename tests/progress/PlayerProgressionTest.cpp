@@ -335,5 +335,24 @@ TEST_F(LevelBestsTest, EachLevelKeepsItsBestStarsAndBestScoreApart) {
     EXPECT_FALSE(progression->HasWonLevel(4));
 }
 
+// A level that moved keeps the number its bests were saved under; a level past the slots saves under
+// its own number.
+TEST_F(LevelBestsTest, AMovedLevelReadsAndWritesItsBestsUnderItsSaveSlot) {
+    Start();
+    store.SetInt("LevelBestStars3", 2);
+    store.SetInt("LevelBestScore3", 41);
+    progression->SetLevelSaveSlots({3, 1, 2});
+    EXPECT_EQ(progression->GetLevelBestStars(1), 2);
+    EXPECT_EQ(progression->GetLevelBestScore(1), 41);
+    EXPECT_TRUE(progression->HasWonLevel(1));
+    EXPECT_FALSE(progression->HasWonLevel(3)) << "level 3 now saves under 2, which holds nothing";
+    progression->RecordLevelBest(2, 17, 1);
+    EXPECT_EQ(store.GetInt("LevelBestScore1"), 17);
+    EXPECT_FALSE(store.HasKey("LevelBestScore2"));
+    progression->RecordLevelBest(4, 5, 3);
+    EXPECT_EQ(store.GetInt("LevelBestStars4"), 3);
+    EXPECT_EQ(progression->LevelScoreGain(1, 50), 9);
+}
+
 } // namespace
 } // namespace brimful

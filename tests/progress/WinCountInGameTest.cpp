@@ -82,10 +82,10 @@ protected:
 };
 
 TEST_F(WinCountInGameTest, TheWinPanelShowsSoonAfterTheWinIsSecuredAndPaysWhatTheLastBallsAddUpTo) {
-    // Level 47's cup is full long before its last balls have trickled in.
-    ASSERT_NO_FATAL_FAILURE(BootAt(47));
+    // Level 6's cup is full long before its last balls have trickled in.
+    ASSERT_NO_FATAL_FAILURE(BootAt(6));
     InputScript script;
-    ASSERT_NO_FATAL_FAILURE(LoadSolution(47, script));
+    ASSERT_NO_FATAL_FAILURE(LoadSolution(6, script));
     const float start = Now();
     session.Play(script);
     ASSERT_TRUE(session.Won());
@@ -101,9 +101,9 @@ TEST_F(WinCountInGameTest, TheWinPanelShowsSoonAfterTheWinIsSecuredAndPaysWhatTh
 }
 
 TEST_F(WinCountInGameTest, TheScoreCountsOnBehindThePanelAndContinueTakesTheWinAsItStands) {
-    ASSERT_NO_FATAL_FAILURE(BootAt(47));
+    ASSERT_NO_FATAL_FAILURE(BootAt(6));
     InputScript script;
-    ASSERT_NO_FATAL_FAILURE(LoadSolution(47, script));
+    ASSERT_NO_FATAL_FAILURE(LoadSolution(6, script));
     PlayUntil(script, [&] { return win->CoversScreen(); });
     ASSERT_TRUE(win->CoversScreen());
     EXPECT_TRUE(ButtonsShown()); // up until the panel covers them
@@ -122,10 +122,10 @@ TEST_F(WinCountInGameTest, TheScoreCountsOnBehindThePanelAndContinueTakesTheWinA
     EXPECT_EQ(wins, 1);
     EXPECT_EQ(wonScore, counted);
     EXPECT_EQ(Store().GetInt("TotalScore"), counted);
-    EXPECT_EQ(Store().GetInt("CurrentLevel"), 48);
+    EXPECT_EQ(Store().GetInt("CurrentLevel"), 7);
     for (int frame = 0; frame < 120; ++frame) session.Frame();
     EXPECT_EQ(wins, 1);
-    EXPECT_EQ(session.ShownLevelNumber(), 48);
+    EXPECT_EQ(session.ShownLevelNumber(), 7);
 }
 
 TEST_F(WinCountInGameTest, TheInPlayButtonsStayUntilTheLosePanelCoversThemAndARestartThenTakesItAway) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "levels/Level.h"
 #include "levels/LevelCompleteChecker.h"
@@ -25,12 +27,16 @@ protected:
         if (notice == nullptr || !notice->m_Panel->ActiveSelf()) return "";
         return std::string(notice->m_Text->Text());
     }
-    // The most level 23 can score, as the game bounds it.
+    // The most the level whose bests are saved under 23 can score, as the game bounds it.
     int MostOfLevel23() {
         ContentGame game(dir.Path() / "probe.db");
         EXPECT_TRUE(game.Boot());
         const LevelsManager* levels = game.GetEngine().CurrentScene()->FindComponent<LevelsManager>();
-        return levels->m_Levels.at(22)->m_LevelCompleteChecker->MostLevelScore();
+        const std::vector<int> slots = levels->SaveSlots();
+        const auto saved = std::find(slots.begin(), slots.end(), 23);
+        EXPECT_NE(saved, slots.end());
+        return levels->m_Levels.at(static_cast<std::size_t>(saved - slots.begin()))
+            ->m_LevelCompleteChecker->MostLevelScore();
     }
 
     testing::TempDirectory dir;

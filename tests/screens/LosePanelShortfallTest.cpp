@@ -40,7 +40,7 @@ TEST_F(LosePanelShortfallTest, NothingCaughtIsNoNearMissAndEachCupSaysWhatItLack
         int level;
         const char* shortfall;
     };
-    const Case cases[] = {{3, "THE CUP NEEDS 15 MORE"}, {10, "LEFT CUP: 10 MORE\nRIGHT CUP: 10 MORE"}};
+    const Case cases[] = {{3, "THE CUP NEEDS 15 MORE"}, {32, "LEFT CUP: 10 MORE\nRIGHT CUP: 10 MORE"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         GameRuntime fresh(Options(), nullptr, nullptr);

@@ -23,9 +23,9 @@ const fs::path kContent = BRIMFUL_TEST_CONTENT_DIR;
 // on any solution, and this long on average over them all.
 constexpr double kLongestWaitSeconds = 6.0;
 constexpr double kMeanWaitSeconds = 2.5;
-// Level 22's eighty balls come through its wall and X10 no faster than this whatever the lines
+// Level 41's eighty balls come through its wall and X10 no faster than this whatever the lines
 // below them; its solution is the one allowed over the longest wait, until the level is reworked.
-const std::map<std::string, double> kLongerWaits = {{"level-22.json", 6.1}};
+const std::map<std::string, double> kLongerWaits = {{"level-41.json", 6.1}};
 // A real player lifts the finger soon after the last ball has left; a press held longer on empty
 // cannons would only move the end of the input closer to the panel.
 constexpr double kHoldAfterLastBallSeconds = 0.5;

@@ -35,11 +35,11 @@ ParTable ReadTable(const std::filesystem::path& file) {
     return table;
 }
 
-// Level 2's stored solution draws two lines; a search finds it won with one.
+// Level 4's stored solution draws two lines; a search finds it won with one.
 TEST(ParCommandTest, ParIsTheSolversCountWhereItDrawsFewerLinesThanTheStoredSolution) {
     TempDirectory dir;
     const auto table = dir.Path() / "par.json";
-    const auto ended = RunSim({"par", "--level", "2", "--searches", "1", "--search-plays", "96", "--jobs",
+    const auto ended = RunSim({"par", "--level", "4", "--searches", "1", "--search-plays", "480", "--jobs",
                                "2", "--out", table.string()},
                               300);
     ASSERT_EQ(ended.status, 0) << ended.err;
@@ -50,21 +50,21 @@ TEST(ParCommandTest, ParIsTheSolversCountWhereItDrawsFewerLinesThanTheStoredSolu
     PlayPool pool(kContent, 1, 2);
     std::ostringstream err;
     ASSERT_TRUE(pool.Open(err)) << err.str();
-    const LevelSurvey survey = LevelSurvey::Of(pool, 2, err);
+    const LevelSurvey survey = LevelSurvey::Of(pool, 4, err);
     ASSERT_TRUE(survey.ok);
     Solver::Options search;
-    search.level = 2;
+    search.level = 4;
     search.lines = 2;
     search.seconds = Solver::kNoClock;
     search.batch = 48;
-    search.maxBatches = 2;
+    search.maxBatches = 10;
     search.seed = 1 * 7919ULL;
     const Solver::Result solved = Solver(pool, survey).Solve(search, err);
     ASSERT_TRUE(solved.won);
     ASSERT_EQ(solved.fewestLines, 1);
 
     EXPECT_EQ(line["par"], solved.fewestLines);
-    EXPECT_EQ(ReadTable(table).ParOf(2), solved.fewestLines);
+    EXPECT_EQ(ReadTable(table).ParOf(4), solved.fewestLines);
 }
 
 TEST(ParCommandTest, ALevelsParIsWrittenBesideTheEntriesAlreadyThere) {

@@ -79,7 +79,9 @@ TEST_F(ReplayTest, PlayThroughContinuesASavePastTheLastLevel) {
     const std::string save = (dir.Path() / "save.db").string();
     const int count = sim.LevelCount();
     // Under the sanitizers the first pass starts three levels before the end, the second plays six.
-    const int firstLevels = LongPlayCount(count, 3), secondLevels = LongPlayCount(count, 6);
+    // The second pass plays each repeated level (all but the first six) once: a moving gate keeps
+    // moving between plays, so a level met a third time meets it elsewhere than its solution does.
+    const int firstLevels = LongPlayCount(count, 3), secondLevels = LongPlayCount(count - 6, 6);
     if (firstLevels < count) {
         const auto store = SqliteSettingsStore::Open(save, nullptr);
         store->SetString("HasEverPlayedBefore", "true");

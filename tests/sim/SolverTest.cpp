@@ -106,15 +106,15 @@ TEST(SolverTest, TheClockCutsTheBatchInPlayShort) {
     PlayPool pool(kContent, 1, 2);
     std::ostringstream err;
     ASSERT_TRUE(pool.Open(err)) << err.str();
-    const LevelSurvey survey = LevelSurvey::Of(pool, 61, err);
+    const LevelSurvey survey = LevelSurvey::Of(pool, 21, err);
     ASSERT_TRUE(survey.ok);
     Solver::Options options;
-    options.level = 61;
+    options.level = 21;
     options.seconds = 2;
     const auto start = std::chrono::steady_clock::now();
     const Solver::Result result = Solver(pool, survey).Solve(options, err);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(took, options.seconds + 2) << result.Json(61);
+    EXPECT_LT(took, options.seconds + 2) << result.Json(21);
     EXPECT_TRUE(result.cutShort);
     EXPECT_LT(result.plays, options.batch);
 }
@@ -187,7 +187,7 @@ TEST(PlayGradeTest, ALostPlayThroughAGateOutranksOneStraightToTheCup) {
     ASSERT_TRUE(pool.Open(err)) << err.str();
     const InputScript none = Placement{{}, {0, -2}}.ToScript(4, "");
     const auto grades = ScriptJudge::Play(
-        pool, 19, {none, oneLine({-4.4f, 3.44f}, {0.07f, 2.08f}), oneLine({-4.4f, 3.5f}, {3.0f, -4.5f})},
+        pool, 44, {none, oneLine({-4.4f, 3.44f}, {0.07f, 2.08f}), oneLine({-4.4f, 3.5f}, {3.0f, -4.5f})},
         err);
     const PlayGrade &idle = grades[0], &gate = grades[1], &straight = grades[2];
     EXPECT_FALSE(gate.won);

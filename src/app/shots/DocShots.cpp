@@ -12,6 +12,7 @@
 #include "app/shots/ContactSheet.h"
 #include "app/shots/ShotRig.h"
 #include "core/EventsManager.h"
+#include "core/PlayerProgression.h"
 #include "input/SplinesDrawer.h"
 #include "levels/LevelsManager.h"
 #include "levels/PerformanceComparer.h"
@@ -220,13 +221,11 @@ bool DocShots::LevelMap() {
     // Five levels in: the first four won with their bests, level 5 current, the rest locked.
     Game game;
     if (!Start(5, false, game)) return false;
-    SettingsStore& store = game.runtime->Store();
     const int stars[] = {3, 2, 3, 1};
     const int scores[] = {24, 31, 58, 40};
-    for (int level = 1; level <= 4; ++level) {
-        store.SetInt("LevelBestStars" + std::to_string(level), stars[level - 1]);
-        store.SetInt("LevelBestScore" + std::to_string(level), scores[level - 1]);
-    }
+    // Through the record, so each best lands under its level's save slot.
+    for (int level = 1; level <= 4; ++level)
+        PlayerProgression::Instance->RecordLevelBest(level, scores[level - 1], stars[level - 1]);
     if (!game.session->Tap("LevelMapUI.Open")) return Fail("no map button to press");
     Frames(game, 5);
     return Save(game, "screenshots/level-map.png");

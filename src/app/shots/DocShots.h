@@ -31,6 +31,7 @@ public:
     bool Settings();
     bool Levels();
     bool LevelMap();
+    bool LevelMapChapters(); // one chapter's page on three screen shapes (MapShots.cpp)
     bool Pause();
     bool Shop();
     bool Ending();

@@ -22,12 +22,12 @@ using namespace brimful;
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr const char* kUsage =
     "usage: brimful-shots [--out DIR] [--only NAME] [--font FILE]\n"
-    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,pause,shop,\n"
-    "           ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,rail-saws,line-fading,three-stars,\n"
-    "           title,shop-page-{2,3,4},shop-styles-in-play,hint-ghost,skip-offer,map-help-marks,\n"
-    "           win-share-code}.png and DIR/levels.png (DIR defaults to the repository's docs/; NAME is\n"
-    "           one of boot title hud win lose settings levels map pause hits shop styles ending lines\n"
-    "           stars transition intro help)\n"
+    "           writes DIR/screenshots/{boot,hud,win-leaderboard,lose,settings-open,level-map,\n"
+    "           level-map-chapters,pause,shop,ending,saw-hit,wall-hit,transition,piece-intro,rail-gate,\n"
+    "           rail-saws,line-fading,three-stars,title,shop-page-{2,3,4},shop-styles-in-play,hint-ghost,\n"
+    "           skip-offer,map-help-marks,win-share-code}.png and DIR/levels.png (DIR defaults to the\n"
+    "           repository's docs/; NAME is one of boot title hud win lose settings levels map chapters\n"
+    "           pause hits shop styles ending lines stars transition intro help)\n"
     "       brimful-shots --print-layout [--size WxH]\n"
     "           where the game's buttons and world fall in a window of that size (default 450x800)\n";
 
@@ -86,6 +86,7 @@ int TakeShots(const std::string& outDir, const std::string& only, const std::str
                         {"settings", &DocShots::Settings},
                         {"levels", &DocShots::Levels},
                         {"map", &DocShots::LevelMap},
+                        {"chapters", &DocShots::LevelMapChapters},
                         {"pause", &DocShots::Pause},
                         {"hits", &DocShots::Hits}, // saw-hit.png and wall-hit.png
                         {"shop", &DocShots::Shop},
