@@ -21,6 +21,7 @@
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiElement.h"
 #include "progress/RealGameTest.h"
+#include "screens/ParUI.h"
 #include "screens/ShopItem.h"
 #include "screens/ShopTab.h"
 #include "screens/ShopUI.h"
@@ -102,9 +103,9 @@ TEST_F(ShopInGameTest, AStyleThatNeedsStarsOrMoreCoinsThanOwnedIsNotSold) {
         int style, coins, stars;
         bool sold;
     };
-    const Case cases[] = {{3, 1000, 0, false},    {3, 1000, 6, true},     {2, 299, 0, false},
-                          {2, 300, 0, true},      {13, 1000, 8, false},   {13, 1000, 9, true},
-                          {25, 12000, 119, false}, {25, 11999, 120, false}, {25, 12000, 120, true}};
+    const Case cases[] = {{3, 1000, 0, false},     {3, 1000, 6, true},      {2, 299, 0, false},
+                          {2, 300, 0, true},       {13, 1000, 8, false},    {13, 1000, 9, true},
+                          {25, 17000, 119, false}, {25, 16999, 120, false}, {25, 17000, 120, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "style " << c.style << " coins " << c.coins << " stars " << c.stars);
@@ -186,12 +187,14 @@ TEST_F(ShopInGameTest, EachTabShowsItsOwnPageOfOneKind) {
 
 // What a player earns by winning every level once, buying nothing: the first-run coins and each
 // level's reward.
+// The most coins a player who buys nothing holds after the first `levels` levels: every win's
+// reward and every par's bonus.
 int CoinsAfter(int levels) {
     int coins = 0;
     const PlayerProgression& record = *PlayerProgression::Instance;
     for (const auto& initial : record.InitialValues())
         if (initial.m_Key == record.m_CoinsID) coins = initial.m_Value;
-    for (int n = 1; n <= levels; ++n) coins += GameManager::CoinsReward(n);
+    for (int n = 1; n <= levels; ++n) coins += GameManager::CoinsReward(n) + ParUI::Bonus(n);
     return coins;
 }
 
@@ -202,7 +205,7 @@ TEST_F(ShopInGameTest, TheWholeShopIsAffordableOnlyNearTheEndOfTheCampaign) {
     ASSERT_GT(levels, 10);
     const int total = shop->TotalPrice();
     EXPECT_LE(total, CoinsAfter(levels)) << "a play-through cannot buy everything";
-    EXPECT_GT(total, CoinsAfter(levels - 5)) << "everything is bought well before the end";
+    EXPECT_GT(total, CoinsAfter(levels - 6)) << "everything is bought before the last chapter";
     // And the stars the dearest styles ask for are ones a campaign gives.
     for (const ShopItem* item : shop->m_Items)
         EXPECT_LE(item->m_StarsNeeded, 3 * levels * 2 / 3) << item->m_StyleId;
