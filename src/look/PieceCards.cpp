@@ -334,8 +334,11 @@ PicturePainter MovingCard(CardStory story) {
 void RegisterPieceCards(LookRegistry& looks, const GamePictures& pictures) {
     const PiecePainter saw = SawPainter(pictures.saw);
     const auto card = [&looks](std::string_view key, CardStory story) {
-        for (const PieceKind& kind : kPieceKinds)
-            if (kind.key == key) looks.AddPicture(std::string(kind.picture), MovingCard(std::move(story)));
+        for (const PieceKind& kind : kPieceKinds) {
+            if (kind.key != key) continue;
+            looks.AddPicture(std::string(kind.picture), MovingCard(std::move(story)));
+            return; // each kind's card is registered once
+        }
     };
     card("Gate", GateCard);
     card("HiddenGate", HiddenGateCard);
