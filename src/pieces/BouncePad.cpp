@@ -29,7 +29,7 @@ void BouncePad::OnTriggerBegan(Shape2D& other) {
     const Vec3 up3 = Node().Up();
     const Vec2 up{up3.x, up3.y};
     const Vec2 v = ball->Rb2D().Velocity();
-    const float across = v.x * up.x + v.y * up.y;
+    const float across = Vec2::Dot(v, up);
     const Vec2 along = v - up * across;
     ball->Rb2D().SetVelocity(along * m_KeepAlong + up * m_LaunchSpeed);
     ++m_Throws;

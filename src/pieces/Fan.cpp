@@ -51,7 +51,7 @@ void Fan::OnFrame() {
         ++inStream;
         Body2D& body = ball->Rb2D();
         const Vec2 v = body.Velocity();
-        const float along = v.x * up.x + v.y * up.y;
+        const float along = Vec2::Dot(v, up);
         if (along >= m_MostSpeed) continue;
         const float gain = std::min(m_Push * dt, m_MostSpeed - along);
         body.SetVelocity(v + up * gain);

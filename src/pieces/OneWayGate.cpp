@@ -35,7 +35,7 @@ void OneWayGate::OnTriggerBegan(Shape2D& other) {
     const Vec3 up3 = Node().Up();
     const Vec2 up{up3.x, up3.y};
     const Vec2 v = ball->Rb2D().Velocity();
-    const float across = v.x * up.x + v.y * up.y;
+    const float across = Vec2::Dot(v, up);
     const Vec3 at = other.Node().WorldPosition(), centre = Node().WorldPosition();
     const float side = (at.x - centre.x) * up.x + (at.y - centre.y) * up.y;
     // Moving along the arrows, or already beyond the gate's middle on the far side: it passes.

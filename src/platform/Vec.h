@@ -15,6 +15,7 @@ struct Vec2 {
     float Length() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrLength() const { return x * x + y * y; }
     static float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+    static constexpr float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
     // The unit vector along this one, or the fallback when it is too short to have a direction.
     Vec2 NormalisedOr(Vec2 fallback) const {
         const float length = Length();
